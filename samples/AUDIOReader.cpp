@@ -1,0 +1,135 @@
+#include "AUDIOReader.h"
+
+#include <algorithm>
+
+namespace {
+
+constexpr float kScale16 = 3.0517578125e-05f;        // 2^-15
+constexpr float kScale24 = 1.1920928955078125e-07f;  // 2^-23
+
+template <int Bytes, bool BigEndian>
+inline float decodeSample(const uint8_t* p) {
+  if constexpr (Bytes == 2) {
+    const uint32_t u = BigEndian ? (uint32_t{p[0]} << 8 | p[1]) : (uint32_t{p[1]} << 8 | p[0]);
+    return static_cast<float>(static_cast<int16_t>(u)) * kScale16;
+  } else {
+    const uint32_t u = BigEndian ? (uint32_t{p[0]} << 16 | uint32_t{p[1]} << 8 | p[2])
+                                 : (uint32_t{p[2]} << 16 | uint32_t{p[1]} << 8 | p[0]);
+    // Bit 23 is the sign: move it to bit 31 and shift back arithmetically.
+    return static_cast<float>(static_cast<int32_t>(u << 8) >> 8) * kScale24;
+  }
+}
+
+// Decodes n whole samples from p. k is the channel of the next sample and is kept across calls.
+template <int Bytes, bool BigEndian>
+void decodeRun(const uint8_t* p, uint32_t n, uint32_t& k, uint32_t channelCount, float*& first,
+               float*& second) {
+  if (channelCount == 1) {
+    for (uint32_t i = 0; i < n; ++i) first[i] = decodeSample<Bytes, BigEndian>(p + i * Bytes);
+    first += n;
+    return;
+  }
+  uint32_t i = 0;
+  if (channelCount == 2) {
+    if (k == 1 && i < n) {
+      *second++ = decodeSample<Bytes, BigEndian>(p);
+      k = 0;
+      ++i;
+    }
+    const uint32_t pairs = (n - i) / 2;
+    const uint8_t* q = p + i * Bytes;
+    for (uint32_t f = 0; f < pairs; ++f) {
+      first[f] = decodeSample<Bytes, BigEndian>(q + (2 * f) * Bytes);
+      second[f] = decodeSample<Bytes, BigEndian>(q + (2 * f + 1) * Bytes);
+    }
+    first += pairs;
+    second += pairs;
+    i += pairs * 2;
+  }
+  for (; i < n; ++i) {
+    const float v = decodeSample<Bytes, BigEndian>(p + i * Bytes);
+    if (k == 0) *first++ = v;
+    else if (k == 1) *second++ = v;
+    if (++k == channelCount) k = 0;
+  }
+}
+
+}  // namespace
+
+bool AUDIOReader::readBytes(uint8_t* dst, uint32_t n) {
+  uint32_t copied = 0;
+  while (copied < n && available > 0) {
+    dst[copied++] = buffer[position++];
+    --available;
+  }
+  if (copied == n) return true;
+  if (fillBuffer() == 0) return false;
+  while (copied < n && available > 0) {
+    dst[copied++] = buffer[position++];
+    --available;
+  }
+  return copied == n;
+}
+
+bool AUDIOReader::readU16LE(uint16_t& v) {
+  uint8_t b[2];
+  if (!readBytes(b, 2)) return false;
+  v = static_cast<uint16_t>(b[0] | b[1] << 8);
+  return true;
+}
+
+bool AUDIOReader::readU32LE(uint32_t& v) {
+  uint8_t b[4];
+  if (!readBytes(b, 4)) return false;
+  v = uint32_t{b[0]} | uint32_t{b[1]} << 8 | uint32_t{b[2]} << 16 | uint32_t{b[3]} << 24;
+  return true;
+}
+
+bool AUDIOReader::readU16BE(uint16_t& v) {
+  uint8_t b[2];
+  if (!readBytes(b, 2)) return false;
+  v = static_cast<uint16_t>(b[0] << 8 | b[1]);
+  return true;
+}
+
+bool AUDIOReader::readU32BE(uint32_t& v) {
+  uint8_t b[4];
+  if (!readBytes(b, 4)) return false;
+  v = uint32_t{b[0]} << 24 | uint32_t{b[1]} << 16 | uint32_t{b[2]} << 8 | uint32_t{b[3]};
+  return true;
+}
+
+template <int Bytes, bool BigEndian>
+bool AUDIOReader::decodeAll(uint32_t& count, float* first, float* second) {
+  uint32_t k = 0;
+  while (count > 0 && remainingBytes >= Bytes) {
+    if (available >= Bytes) {
+      // Whole samples straight out of the block.
+      const uint32_t n = std::min({count, remainingBytes / Bytes, available / Bytes});
+      decodeRun<Bytes, BigEndian>(buffer + position, n, k, channels, first, second);
+      position += n * Bytes;
+      available -= n * Bytes;
+      remainingBytes -= n * Bytes;
+      count -= n;
+    } else {
+      // A sample split across two blocks.
+      uint8_t b[Bytes];
+      if (!readBytes(b, Bytes)) return true;
+      remainingBytes -= Bytes;
+      --count;
+      decodeRun<Bytes, BigEndian>(b, 1, k, channels, first, second);
+    }
+  }
+  return true;
+}
+
+bool AUDIOReader::decodeInterleaved(uint32_t& count, float* first, float* second, bool bigEndian) {
+  if (bitsPerSample != 16 && bitsPerSample != 24) return false;
+  if (channels == 0) return true;  // nothing can be placed; the headers refuse such files
+  if (bitsPerSample == 16) {
+    return bigEndian ? decodeAll<2, true>(count, first, second)
+                     : decodeAll<2, false>(count, first, second);
+  }
+  return bigEndian ? decodeAll<3, true>(count, first, second)
+                   : decodeAll<3, false>(count, first, second);
+}

@@ -1,0 +1,33 @@
+#include "AudioData.h"
+
+#include <limits>
+#include <new>
+
+void AudioData::clear() {
+  loaded = false;
+  sampleRate = 0.0f;
+  channels = 0;
+  frames = 0;
+  channelStride = 0;
+  sampleCount = 0;
+  data.reset();
+  firstChannel = left = right = nullptr;
+}
+
+bool AudioData::allocate(int32_t channelCount, int32_t frameCount) {
+  const float rate = sampleRate;
+  clear();
+  sampleRate = rate;
+  if (channelCount <= 0 || frameCount < 0) return false;
+  const int64_t count = int64_t{channelCount} * frameCount;
+  if (count > std::numeric_limits<int32_t>::max()) return false;
+  // Zeroed, so planes that no reader fills (a third channel, frames a short file lacks) are silent.
+  data.reset(new (std::nothrow) float[static_cast<size_t>(count)]());
+  if (!data) return false;
+  channels = channelCount;
+  frames = channelStride = frameCount;
+  sampleCount = static_cast<int32_t>(count);
+  firstChannel = left = data.get();
+  right = channelCount > 1 ? data.get() + frameCount : data.get();
+  return true;
+}

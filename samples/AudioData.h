@@ -1,0 +1,30 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+// A decoded sample: 32-bit float samples, one plane per channel, the planes one after the other
+// in `data`. Filled by the readers, read by the voices.
+struct AudioData {
+  std::string name;  // the name under which the sound was requested
+  std::string path;  // the file system path that was read
+  float sampleRate = 0.0f;
+  int32_t channels = 0;
+  int32_t frames = 0;
+  int32_t channelStride = 0;  // samples from one channel plane to the next; equals frames
+  int32_t sampleCount = 0;    // frames x channels, the number of floats in data
+  std::unique_ptr<float[]> data;
+  float* firstChannel = nullptr;  // = data; where the readers write channel 0
+  float* left = nullptr;          // = data; channel 0 for playback
+  float* right = nullptr;         // = data + channelStride when stereo, else = data
+  bool loaded = false;
+
+  // Empties the record back to "nothing decoded", keeping name and path.
+  void clear();
+
+  // Sets frames, channels and the derived counts, and allocates zeroed planes for them, with
+  // firstChannel, left and right pointing into them. False when the count does not fit the
+  // record's 32-bit fields or memory runs out; the record is then left cleared.
+  bool allocate(int32_t channelCount, int32_t frameCount);
+};

@@ -1,0 +1,9 @@
+#pragma once
+
+class WAVEReader_File;
+class AIFFReader_File;
+
+// The one WAVE and the one AIFF file reader of the process, made when the library is loaded.
+// Every load of its format goes through it; loads must not overlap (they run on the main thread).
+WAVEReader_File& sharedWaveReader();
+AIFFReader_File& sharedAiffReader();
