@@ -1,22 +1,32 @@
 #include "AUDIOReader.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace {
 
 constexpr float kScale16 = 3.0517578125e-05f;        // 2^-15
 constexpr float kScale24 = 1.1920928955078125e-07f;  // 2^-23
 
+// Whole-word loads: the block array carries kReadSlack spare bytes, so reading a 32-bit word at
+// the last sample of a block stays inside it.
+inline uint32_t load32(const uint8_t* p) {
+  uint32_t v;
+  std::memcpy(&v, p, sizeof v);
+  return v;
+}
+
 template <int Bytes, bool BigEndian>
 inline float decodeSample(const uint8_t* p) {
   if constexpr (Bytes == 2) {
     const uint32_t u = BigEndian ? (uint32_t{p[0]} << 8 | p[1]) : (uint32_t{p[1]} << 8 | p[0]);
     return static_cast<float>(static_cast<int16_t>(u)) * kScale16;
+  } else if constexpr (BigEndian) {
+    // b0 b1 b2 in the top three bytes; the arithmetic shift carries the sign (bit 23).
+    return static_cast<float>(static_cast<int32_t>(__builtin_bswap32(load32(p))) >> 8) * kScale24;
   } else {
-    const uint32_t u = BigEndian ? (uint32_t{p[0]} << 16 | uint32_t{p[1]} << 8 | p[2])
-                                 : (uint32_t{p[2]} << 16 | uint32_t{p[1]} << 8 | p[0]);
-    // Bit 23 is the sign: move it to bit 31 and shift back arithmetically.
-    return static_cast<float>(static_cast<int32_t>(u << 8) >> 8) * kScale24;
+    // b0 b1 b2 in the low three bytes: move bit 23 to bit 31 and shift back.
+    return static_cast<float>(static_cast<int32_t>(load32(p) << 8) >> 8) * kScale24;
   }
 }
 
@@ -113,7 +123,7 @@ bool AUDIOReader::decodeAll(uint32_t& count, float* first, float* second) {
       count -= n;
     } else {
       // A sample split across two blocks.
-      uint8_t b[Bytes];
+      uint8_t b[4] = {};  // room for a whole-word load
       if (!readBytes(b, Bytes)) return true;
       remainingBytes -= Bytes;
       --count;

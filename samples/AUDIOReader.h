@@ -10,6 +10,9 @@ struct AudioData;
 // load at a time.
 class AUDIOReader {
 public:
+  // Spare bytes after a byte source's block, so that decoding may load whole words.
+  static constexpr uint32_t kReadSlack = 4;
+
   // Byte source.
   virtual void resetBuffer() = 0;
   virtual uint32_t fillBuffer() = 0;  // returns the bytes now available

@@ -65,7 +65,7 @@ public:
   }
 
 private:
-  uint8_t bytes[kBlockSize];
+  uint8_t bytes[kBlockSize + AUDIOReader::kReadSlack] = {};
   std::FILE* file = nullptr;
   uint64_t fileSize = 0;
 };
