@@ -1,5 +1,118 @@
 #include "AudioResource.h"
 
-// Placeholder until the loader lands.
-AudioResource::AudioResource(std::string n) : name(std::move(n)) {}
+#include <array>
+#include <initializer_list>
+#include <optional>
+#include <string_view>
+#include <utility>
+
+#include "AIFFReader_File.h"
+#include "OwnBundle.h"
+#include "SPCMIReader.h"
+#include "SharedReaders.h"
+#include "WAVEReader_File.h"
+#include "cf/Bundle.h"
+#include "cf/String.h"
+#include "cf/URL.h"
+
+namespace {
+
+constexpr size_t kMaxPathLength = 999;
+constexpr size_t kMinSpcmiPathLength = 7;  // at least one character before ".spcmi"
+constexpr size_t kBuiltInPathCapacity = 512;
+
+bool endsWithIgnoringCase(std::string_view text, std::string_view suffix) {
+  if (text.size() < suffix.size()) return false;
+  const std::string_view tail = text.substr(text.size() - suffix.size());
+  for (size_t i = 0; i < suffix.size(); ++i) {
+    char c = tail[i];
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    if (c != suffix[i]) return false;
+  }
+  return true;
+}
+
+bool endsWithAny(std::string_view text, std::initializer_list<std::string_view> suffixes) {
+  for (std::string_view s : suffixes) {
+    if (endsWithIgnoringCase(text, s)) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+AudioResource::AudioResource(std::string n) : name(std::move(n)) {
+  try {
+    ok = load();
+  } catch (...) {
+    // Out of memory or a failing platform service: the load fails like any other.
+    ok = false;
+  }
+  if (!ok) data.reset();
+}
+
 AudioResource::~AudioResource() = default;
+
+bool AudioResource::load() {
+  // The name is handed on as a C text: one with a zero inside would name another file.
+  if (name.find('\0') != std::string::npos) return false;
+  if (name.starts_with("::")) return loadBuiltIn(name.substr(2));
+
+  const size_t length = name.size();
+  if (length > kMaxPathLength) return false;
+  if (endsWithAny(name, {".aiff", ".aifc", ".aif"})) return loadWith(sharedAiffReader(), name);
+  if (endsWithAny(name, {".wave", ".wav"})) return loadWith(sharedWaveReader(), name);
+  if (length >= kMinSpcmiPathLength && endsWithIgnoringCase(name, ".spcmi")) {
+    return loadSPCMI(name);
+  }
+  return false;
+}
+
+bool AudioResource::loadBuiltIn(const std::string& resourceName) {
+  const cf::Bundle& own = ownBundle();
+  const cf::Bundle& main = cf::Bundle::main();
+  const auto exact = cf::String::fromASCII(resourceName.c_str());
+  if (!exact) return false;
+  const cf::String lower = exact->lowercased();
+
+  // By type first, then: own bundle before the host's, the exact name before the lower-case one.
+  const std::array<std::pair<const cf::Bundle*, const cf::String*>, 4> places{
+      {{&own, &*exact}, {&main, &*exact}, {&own, &lower}, {&main, &lower}}};
+  std::optional<cf::URL> url;
+  bool spcmi = false;
+  for (const char* typeName : {"spcmi", "aiff", "aif"}) {
+    const auto type = cf::String::fromASCII(typeName);
+    for (const auto& [bundle, resource] : places) {
+      url = bundle->resourceURL(*resource, *type);
+      if (url) break;
+    }
+    if (url) {
+      spcmi = type->str() == "spcmi";
+      break;
+    }
+  }
+  if (!url) return false;
+
+  char path[kBuiltInPathCapacity];
+  if (!url->fileSystemPath(true, path, sizeof path)) return false;
+  return spcmi ? loadSPCMI(path) : loadWith(sharedAiffReader(), path);
+}
+
+bool AudioResource::loadWith(AUDIOReader& reader, const std::string& path) {
+  data = std::make_unique<AudioData>();
+  data->name = name;
+  data->path = path;
+  if (reader.openFile(path.c_str(), *data)) return true;
+  data.reset();
+  return false;
+}
+
+bool AudioResource::loadSPCMI(const std::string& path) {
+  data = std::make_unique<AudioData>();
+  data->name = path;
+  data->path = path;
+  SPCMIReader reader(path);
+  if (reader.read(*data)) return true;
+  data.reset();
+  return false;
+}

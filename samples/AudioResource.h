@@ -5,6 +5,8 @@
 
 #include "AudioData.h"
 
+class AUDIOReader;
+
 // Resolves one sample name to a decoded record. A name that begins with "::" names a sample
 // shipped in the plug-in bundle; any other name is a file path whose extension chooses the
 // reader. Main thread only: loads read files and must not overlap.
@@ -18,4 +20,11 @@ public:
   std::string name;
   std::unique_ptr<AudioData> data;  // the caller takes it when ok
   bool ok = false;
+
+private:
+  bool load();
+  // A sample of the bundles: "<resourceName>.spcmi", ".aiff" or ".aif".
+  bool loadBuiltIn(const std::string& resourceName);
+  bool loadWith(AUDIOReader& reader, const std::string& path);
+  bool loadSPCMI(const std::string& path);
 };
