@@ -116,7 +116,9 @@ bool SPCMIReader::decode(AudioData& out) {
   out.sampleRate = sampleRate;
   if (!out.allocate(channels, frames)) return false;
 
-  for (int32_t start = 0; start < frames; start += kCacheFrames) {
+  // 64-bit, so stepping past the last block of a file near 2^31 frames cannot overflow.
+  for (int64_t piece = 0; piece < frames; piece += kCacheFrames) {
+    const auto start = static_cast<int32_t>(piece);
     const int32_t n = std::min(kCacheFrames, frames - start);
     if (!cacheFrames(start, n)) return false;
     convertPiece(out, start, n);
