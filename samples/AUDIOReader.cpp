@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <cstring>
+#include <limits>
+
+#include "AudioData.h"
 
 namespace {
 
@@ -142,4 +145,24 @@ bool AUDIOReader::decodeInterleaved(uint32_t& count, float* first, float* second
   }
   return bigEndian ? decodeAll<3, true>(count, first, second)
                    : decodeAll<3, false>(count, first, second);
+}
+
+bool AUDIOReader::decodeRecord(AudioData& out, int16_t channelCount, uint64_t frames) {
+  if (frames > static_cast<uint64_t>(std::numeric_limits<int32_t>::max())) return false;
+  // Not zeroed first: decoding writes every sample of channels 0 and 1, and the rest is cleared
+  // below, which saves a pass over the whole record.
+  if (!out.allocate(channelCount, static_cast<int32_t>(frames), /*zeroed=*/false)) return false;
+  uint32_t count = static_cast<uint32_t>(out.sampleCount);
+  const bool ok = readSamples(count, out.firstChannel, out.right);
+  const uint32_t decoded = static_cast<uint32_t>(out.sampleCount) - count;
+  const uint32_t planes = static_cast<uint32_t>(out.channels);
+  for (uint32_t c = 0; c < planes; ++c) {
+    // Sample i of the stream belongs to channel i mod planes; only channels 0 and 1 are kept.
+    const uint32_t written = c < 2 && decoded > c ? (decoded - c - 1) / planes + 1 : 0;
+    float* plane = out.data.get() + size_t{c} * static_cast<size_t>(out.channelStride);
+    std::fill(plane + written, plane + out.frames, 0.0f);
+  }
+  if (!ok) return false;
+  out.loaded = true;
+  return true;
 }

@@ -52,6 +52,12 @@ protected:
   // sample size other than 16 or 24 bits.
   bool decodeInterleaved(uint32_t& count, float* first, float* second, bool bigEndian);
 
+  // What both formats do once their header is parsed and the reading state set: sizes the record
+  // for the frames, decodes them with readSamples and marks the record loaded. Whatever the
+  // stream did not deliver (the planes of a third and further channel, the frames of a read that
+  // broke off) is silent.
+  bool decodeRecord(AudioData& out, int16_t channelCount, uint64_t frames);
+
   const uint8_t* buffer = nullptr;
   uint32_t available = 0;
   uint32_t position = 0;

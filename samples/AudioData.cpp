@@ -14,15 +14,15 @@ void AudioData::clear() {
   firstChannel = left = right = nullptr;
 }
 
-bool AudioData::allocate(int32_t channelCount, int32_t frameCount) {
+bool AudioData::allocate(int32_t channelCount, int32_t frameCount, bool zeroed) {
   const float rate = sampleRate;
   clear();
   sampleRate = rate;
   if (channelCount <= 0 || frameCount < 0) return false;
   const int64_t count = int64_t{channelCount} * frameCount;
   if (count > std::numeric_limits<int32_t>::max()) return false;
-  // Zeroed, so planes that no reader fills (a third channel, frames a short file lacks) are silent.
-  data.reset(new (std::nothrow) float[static_cast<size_t>(count)]());
+  const size_t n = static_cast<size_t>(count);
+  data.reset(zeroed ? new (std::nothrow) float[n]() : new (std::nothrow) float[n]);
   if (!data) return false;
   channels = channelCount;
   frames = channelStride = frameCount;

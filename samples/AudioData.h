@@ -23,8 +23,9 @@ struct AudioData {
   // Empties the record back to "nothing decoded", keeping name and path.
   void clear();
 
-  // Sets frames, channels and the derived counts, and allocates zeroed planes for them, with
-  // firstChannel, left and right pointing into them. False when the count does not fit the
-  // record's 32-bit fields or memory runs out; the record is then left cleared.
-  bool allocate(int32_t channelCount, int32_t frameCount);
+  // Sets frames, channels and the derived counts, and allocates planes for them (zeroed unless
+  // the caller fills every sample itself), with firstChannel, left and right pointing into them.
+  // False when the count does not fit the record's 32-bit fields or memory runs out; the record
+  // is then left cleared.
+  bool allocate(int32_t channelCount, int32_t frameCount, bool zeroed = true);
 };

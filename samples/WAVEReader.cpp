@@ -59,17 +59,12 @@ bool WAVEReader::readHeader(AudioData& out) {
   // Frames the file can actually hold: a declared size beyond the end of the file sizes nothing.
   const uint64_t present = std::min<uint64_t>(dataSize, bytesLeft());
   const uint64_t frames = present / (bytesPerSample * channelCount);
-  if (frames > static_cast<uint64_t>(std::numeric_limits<int32_t>::max())) return false;
-  if (!out.allocate(signedChannels, static_cast<int32_t>(frames))) return false;
 
   bitsPerSample = bits;
   channels = channelCount;
   remainingBytes = dataSize;
 
-  uint32_t count = static_cast<uint32_t>(out.sampleCount);
-  if (!readSamples(count, out.firstChannel, out.right)) return false;
-  out.loaded = true;
-  return true;
+  return decodeRecord(out, signedChannels, frames);
 }
 
 bool WAVEReader::readSamples(uint32_t& count, float* first, float* second) {
