@@ -1,0 +1,327 @@
+#include "InterpolatedPath.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include "Interpolators.h"
+
+#if defined(__x86_64__) && defined(__GNUC__)
+#include <immintrin.h>
+#define DRONES_FUSED_QUINTIC 1
+#endif
+
+namespace {
+
+// A step so long that the position is still past the end after going back by one region
+// length: it is folded into the region (one pass is used up, as for any jump back).
+[[gnu::noinline]] double foldLongStep(double next, const PlaybackRegion& r) {
+  next = r.beginFrame + std::fmod(next - r.beginFrame, static_cast<double>(r.length()));
+  return next < r.endFrame ? next : r.beginFrame;
+}
+
+// Adds the step to the position, going back to begin when the end is passed and a pass is
+// left. False when the voice ends instead; the position is then left as it was.
+inline bool advance(double& position, double step, const PlaybackRegion& r, BlockCursor& c) {
+  double next = position + step;
+  if (next >= r.endFrame) {
+    if (!c.passLeft()) return false;
+    next = next + r.beginFrame - r.endFrame;
+    --c.loopCount;
+    if (next >= r.endFrame) next = foldLongStep(next, r);
+  }
+  position = next;
+  return true;
+}
+
+// The taps of an output at frame index i: straight from the sample, or, where they reach past
+// the end of the region, read circularly into `tail`.
+template <int32_t Reach>
+const float* taps(const float* x, int32_t i, const PlaybackRegion& r, float* tail) {
+  if (i < r.endMinus[Reach]) return x + i;
+  for (int32_t m = 0; m <= Reach; ++m) tail[m] = x[r.tap(i, m)];
+  return tail;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Linear and cubic: one frame after the other.
+
+struct Linear {
+  static constexpr int32_t reach = 1;
+  template <bool Stereo>
+  static void frame(const BlockChannels& ch, uint32_t k, double p, const PlaybackRegion& r) {
+    const auto i = static_cast<int32_t>(p);
+    const float f = linearFraction(p, i);
+    float tail[reach + 1];
+    ch.out[0][k] = interpolateLinear(f, taps<reach>(ch.in[0], i, r, tail));
+    if constexpr (Stereo) ch.out[1][k] = interpolateLinear(f, taps<reach>(ch.in[1], i, r, tail));
+  }
+};
+
+struct Cubic {
+  static constexpr int32_t reach = 3;
+  template <bool Stereo>
+  static void frame(const BlockChannels& ch, uint32_t k, double p, const PlaybackRegion& r) {
+    const auto i = static_cast<int32_t>(p);
+    const double t = cubicT(p, i);
+    float tail[reach + 1];
+    ch.out[0][k] = interpolateCubic(t, taps<reach>(ch.in[0], i, r, tail));
+    if constexpr (Stereo) ch.out[1][k] = interpolateCubic(t, taps<reach>(ch.in[1], i, r, tail));
+  }
+};
+
+template <class Interpolator, bool Stereo>
+void interpolateEachFrame(const BlockChannels& ch, uint32_t frames, double step,
+                          const PlaybackRegion& r, BlockCursor& c) {
+  double position = c.position;
+  for (uint32_t k = 0; k < frames; ++k) {
+    const double p = position;
+    if (!advance(position, step, r, c)) {
+      stopAtEnd(ch, Stereo, k, frames, r, c);
+      return;
+    }
+    Interpolator::template frame<Stereo>(ch, k, p, r);
+  }
+  c.position = position;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Quintic: several frames at a time, one frame per vector lane, with the same operations as for
+// one frame.
+
+constexpr int32_t kQuinticReach = 5;
+
+using Floats = float __attribute__((vector_size(16)));
+using FloatPair = float __attribute__((vector_size(8)));
+
+inline Floats load4(const float* x) {
+  Floats v;
+  std::memcpy(&v, x, sizeof v);
+  return v;
+}
+
+inline FloatPair load2(const float* x) {
+  FloatPair v;
+  std::memcpy(&v, x, sizeof v);
+  return v;
+}
+
+// Two frames per vector, divided by the processor's divider: any processor.
+struct TwoLanes {
+  static constexpr int width = 2;
+  using Vec = double __attribute__((vector_size(16)));
+  using Index = int32_t __attribute__((vector_size(8)));
+  using Division = ExactDivision;
+
+  // taps[k] = tap k of each lane, from the six taps at y[lane].
+  static void gather(const float* const* y, Vec (&taps)[6]) {
+    const Floats a = load4(y[0]), b = load4(y[1]);
+    const Floats t01 = __builtin_shufflevector(a, b, 0, 4, 1, 5);
+    const Floats t23 = __builtin_shufflevector(a, b, 2, 6, 3, 7);
+    const Floats t45 = __builtin_shufflevector(load2(y[0] + 4), load2(y[1] + 4), 0, 2, 1, 3);
+    const Floats* rows[3] = {&t01, &t23, &t45};
+    for (int k = 0; k < 6; k += 2) {
+      const Floats& row = *rows[k / 2];
+      taps[k] = __builtin_convertvector(__builtin_shufflevector(row, row, 0, 1), Vec);
+      taps[k + 1] = __builtin_convertvector(__builtin_shufflevector(row, row, 2, 3), Vec);
+    }
+  }
+
+  static void store(float* out, const Vec& sum) {
+    const FloatPair f = __builtin_convertvector(sum, FloatPair);
+    std::memcpy(out, &f, sizeof f);
+  }
+};
+
+template <class Lanes>
+struct QuinticLanes {
+  using Vec = typename Lanes::Vec;
+  static constexpr int width = Lanes::width;
+
+  // One channel of `width` frames at frame indexes i, which grow from lane to lane.
+  static void renderChannel(const float* x, float* out, const int32_t* i,
+                            const QuinticWeightsOf<Vec>& w, const PlaybackRegion& r) {
+    float tail[width][kQuinticReach + 1];
+    const float* y[width];
+    const bool inside = i[width - 1] < r.endMinus[kQuinticReach];
+    for (int lane = 0; lane < width; ++lane)
+      y[lane] = inside ? x + i[lane] : taps<kQuinticReach>(x, i[lane], r, tail[lane]);
+    Vec tap[6];
+    Lanes::gather(y, tap);
+    Vec sum = tap[0] * w.w[0];
+    sum = sum + tap[1] * w.w[1];
+    sum = sum + tap[2] * w.w[2];
+    sum = sum + tap[3] * w.w[3];
+    sum = sum + tap[4] * w.w[4];
+    sum = sum + tap[5] * w.w[5];
+    Lanes::store(out, sum);
+  }
+
+  // Frames per run: a few vectors' worth.
+  static constexpr uint32_t frames = 4 * width;
+
+  // `frames` frames at positions p, all of whose steps stay inside the region: first the weights
+  // of all of them, then the sums, so that each loop keeps few values live.
+  template <bool Stereo>
+  static void run(const BlockChannels& ch, uint32_t k, const Vec* p, const PlaybackRegion& r) {
+    constexpr int groups = frames / width;
+    QuinticWeightsOf<Vec> w[groups];
+    int32_t i[groups][width];
+    for (int g = 0; g < groups; ++g) {
+      const auto index = __builtin_convertvector(p[g], typename Lanes::Index);
+      w[g] = quinticWeights<Vec, typename Lanes::Division>(p[g] + 2.0 -
+                                                          __builtin_convertvector(index, Vec));
+      for (int lane = 0; lane < width; ++lane) i[g][lane] = index[lane];
+    }
+    for (int g = 0; g < groups; ++g) {
+      renderChannel(ch.in[0], ch.out[0] + k + g * width, i[g], w[g], r);
+      if constexpr (Stereo) renderChannel(ch.in[1], ch.out[1] + k + g * width, i[g], w[g], r);
+    }
+  }
+};
+
+// One frame at position p.
+template <bool Stereo>
+void quinticFrame(const BlockChannels& ch, uint32_t k, double p, const PlaybackRegion& r) {
+  const auto i = static_cast<int32_t>(p);
+  const QuinticWeights w = quinticWeights(quinticT(p, i));
+  float tail[kQuinticReach + 1];
+  ch.out[0][k] = interpolateQuintic(w.w, taps<kQuinticReach>(ch.in[0], i, r, tail));
+  if constexpr (Stereo)
+    ch.out[1][k] = interpolateQuintic(w.w, taps<kQuinticReach>(ch.in[1], i, r, tail));
+}
+
+// Runs of frames as long as the last step of a run stays below the end of the region (the
+// positions only grow, so then all the run's steps do); frame by frame near the end of the
+// region and of the block.
+template <class Lanes, bool Stereo>
+void interpolateQuintic(const BlockChannels& ch, uint32_t frames, double step,
+                        const PlaybackRegion& r, BlockCursor& c) {
+  using Run = QuinticLanes<Lanes>;
+  using Vec = typename Lanes::Vec;
+  double position = c.position;
+  uint32_t k = 0;
+  while (k < frames) {
+    if (frames - k >= Run::frames) {
+      Vec p[Run::frames / Lanes::width];
+      double next = position;
+      for (uint32_t n = 0; n < Run::frames; ++n) {
+        p[n / Lanes::width][n % Lanes::width] = next;
+        next = next + step;
+      }
+      if (next < r.endFrame) {
+        Run::template run<Stereo>(ch, k, p, r);
+        position = next;
+        k += Run::frames;
+        continue;
+      }
+    }
+    const double p = position;
+    if (!advance(position, step, r, c)) {
+      stopAtEnd(ch, Stereo, k, frames, r, c);
+      return;
+    }
+    quinticFrame<Stereo>(ch, k, p, r);
+    ++k;
+  }
+  c.position = position;
+}
+
+#ifdef DRONES_FUSED_QUINTIC
+#pragma GCC push_options
+#pragma GCC target("avx2,fma")
+
+// The quotients by 3 and by 5 without the divider, which would otherwise bound the quintic's
+// speed: q = a * y with y = 1/d rounded, then one correction by the exact remainder,
+// q + (a - q * d) * y, both steps fused. With y correctly rounded this gives a / d correctly
+// rounded (Markstein's theorem), so the weights keep their bits.
+struct FusedDivision {
+  template <int Divisor, class D>
+  static void divide(const D& a, D& quotient) {
+    const __m256d y = _mm256_set1_pd(1.0 / Divisor);
+    const __m256d q = _mm256_mul_pd(__m256d(a), y);
+    const __m256d remainder = _mm256_fnmadd_pd(q, _mm256_set1_pd(Divisor), __m256d(a));
+    quotient = D(_mm256_fmadd_pd(remainder, y, q));
+  }
+};
+
+// Four frames per vector, on processors with AVX2 and fused multiply-add.
+struct FourLanes {
+  static constexpr int width = 4;
+  using Vec = double __attribute__((vector_size(32)));
+  using Index = int32_t __attribute__((vector_size(16)));
+  using Division = FusedDivision;
+
+  // taps[k] = tap k of each lane, from the six taps at y[lane]: a 4 x 4 transposition of taps
+  // 0 ... 3 and a 4 x 2 one of taps 4 and 5.
+  static void gather(const float* const* y, Vec (&taps)[6]) {
+    const __m128 r0 = _mm_loadu_ps(y[0]), r1 = _mm_loadu_ps(y[1]);
+    const __m128 r2 = _mm_loadu_ps(y[2]), r3 = _mm_loadu_ps(y[3]);
+    const __m128 lo01 = _mm_unpacklo_ps(r0, r1), lo23 = _mm_unpacklo_ps(r2, r3);
+    const __m128 hi01 = _mm_unpackhi_ps(r0, r1), hi23 = _mm_unpackhi_ps(r2, r3);
+    const __m128 e01 = _mm_unpacklo_ps(load2ps(y[0] + 4), load2ps(y[1] + 4));
+    const __m128 e23 = _mm_unpacklo_ps(load2ps(y[2] + 4), load2ps(y[3] + 4));
+    taps[0] = Vec(_mm256_cvtps_pd(_mm_movelh_ps(lo01, lo23)));
+    taps[1] = Vec(_mm256_cvtps_pd(_mm_movehl_ps(lo23, lo01)));
+    taps[2] = Vec(_mm256_cvtps_pd(_mm_movelh_ps(hi01, hi23)));
+    taps[3] = Vec(_mm256_cvtps_pd(_mm_movehl_ps(hi23, hi01)));
+    taps[4] = Vec(_mm256_cvtps_pd(_mm_movelh_ps(e01, e23)));
+    taps[5] = Vec(_mm256_cvtps_pd(_mm_movehl_ps(e23, e01)));
+  }
+
+  static void store(float* out, const Vec& sum) { _mm_storeu_ps(out, _mm256_cvtpd_ps(__m256d(sum))); }
+
+private:
+  static __m128 load2ps(const float* x) {
+    double two;
+    std::memcpy(&two, x, sizeof two);
+    return _mm_castpd_ps(_mm_set_sd(two));
+  }
+};
+
+// Everything the fused quintic calls is compiled into it, for these processors.
+template <bool Stereo>
+[[gnu::flatten]] void interpolateQuinticFused(const BlockChannels& ch, uint32_t frames,
+                                              double step, const PlaybackRegion& r,
+                                              BlockCursor& c) {
+  interpolateQuintic<FourLanes, Stereo>(ch, frames, step, r, c);
+}
+
+#pragma GCC pop_options
+
+bool fusedQuinticAvailable() {
+  return __builtin_cpu_supports("avx2") && __builtin_cpu_supports("fma");
+}
+#endif
+
+template <bool Stereo>
+void interpolateLayout(InterpolationQuality quality, const BlockChannels& ch, uint32_t frames,
+                       double step, const PlaybackRegion& r, BlockCursor& c) {
+  switch (quality) {
+    case InterpolationQuality::Correct:
+      interpolateEachFrame<Cubic, Stereo>(ch, frames, step, r, c);
+      return;
+    case InterpolationQuality::High:
+#ifdef DRONES_FUSED_QUINTIC
+      if (fusedQuinticAvailable()) {
+        interpolateQuinticFused<Stereo>(ch, frames, step, r, c);
+        return;
+      }
+#endif
+      interpolateQuintic<TwoLanes, Stereo>(ch, frames, step, r, c);
+      return;
+    default:  // Medium, and any value the engine does not know
+      interpolateEachFrame<Linear, Stereo>(ch, frames, step, r, c);
+      return;
+  }
+}
+
+}  // namespace
+
+void interpolateBlock(InterpolationQuality quality, bool stereo, const BlockChannels& ch,
+                      uint32_t frames, double step, const PlaybackRegion& r, BlockCursor& c) {
+  if (stereo)
+    interpolateLayout<true>(quality, ch, frames, step, r, c);
+  else
+    interpolateLayout<false>(quality, ch, frames, step, r, c);
+}

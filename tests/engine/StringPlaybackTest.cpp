@@ -1,0 +1,731 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <limits>
+#include <vector>
+
+#include "AudioData.h"
+#include "Interpolators.h"
+#include "StringPlayback.h"
+
+namespace {
+
+constexpr float kRate = 48000.0f;
+constexpr float kUntouched = 123.0f;  // prefilled into output buffers to see what was written
+
+// A sample whose frames all differ, so that a wrong tap shows in the output.
+AudioData makeSample(int32_t channels, int32_t frames, float rate = kRate) {
+  AudioData d;
+  d.sampleRate = rate;
+  EXPECT_TRUE(d.allocate(channels, frames));
+  for (int32_t c = 0; c < channels; ++c)
+    for (int32_t k = 0; k < frames; ++k)
+      d.data[c * d.channelStride + k] = 0.9f * std::sin(0.37f * static_cast<float>(k) + 0.5f + 1.7f * static_cast<float>(c));
+  d.loaded = true;
+  return d;
+}
+
+const float* channel(const AudioData& d, int32_t c) { return d.data.get() + c * d.channelStride; }
+
+void attach(StringPlayback& v, const AudioData& d, float outputRate = kRate) {
+  v.sample.store(&d);
+  v.outputRate.store(outputRate);
+  v.setBegin(0);
+  v.setEnd(d.frames);
+  v.position.store(0.0);
+  v.playing.store(1);
+}
+
+// Ratio that gives the wanted step for a sample recorded at the output rate.
+void setStep(StringPlayback& v, double step) { v.ratio.store(step); }
+
+struct Block {
+  int result = 0;
+  std::vector<float> left, right;
+};
+
+Block render(StringPlayback& v, uint16_t frames, bool stereoOut = false) {
+  Block b;
+  b.left.assign(frames, kUntouched);
+  b.right.assign(frames, kUntouched);
+  b.result = v.renderBlock(stereoOut, b.left.data(), b.right.data(), frames);
+  return b;
+}
+
+bool untouched(const std::vector<float>& buffer) {
+  for (float s : buffer)
+    if (s != kUntouched) return false;
+  return true;
+}
+
+bool sameBits(const float* a, const float* b, size_t n) { return std::memcmp(a, b, n * sizeof(float)) == 0; }
+
+// The per-frame algorithm written out plainly, with the interpolators as literal sums and
+// products, for regions of at least six frames. The kernel must agree with it bit for bit.
+struct ReferenceVoice {
+  const AudioData* sample;
+  int32_t begin, end;
+  double position, step;
+  InterpolationQuality quality;
+  bool looping;
+  int32_t loopCount;
+  bool playing = true;
+
+  float tap(int32_t c, int32_t j) const {
+    const float* x = channel(*sample, c);
+    return j < end ? x[j] : x[begin + (j - end)];
+  }
+
+  float interpolate(int32_t c, double p) const {
+    const auto i = static_cast<int32_t>(p);
+    if (quality == InterpolationQuality::Medium) {
+      const float f = static_cast<float>(p) - static_cast<float>(i);
+      return tap(c, i + 1) + (f - 1) * (tap(c, i + 1) - tap(c, i));
+    }
+    if (quality == InterpolationQuality::Correct) {
+      const double y0 = tap(c, i), y1 = tap(c, i + 1), y2 = tap(c, i + 2), y3 = tap(c, i + 3);
+      const double t = p + 1 - i;
+      const double c3 = 0.5 * (y1 - y2) + (y3 - y0) / 6;
+      const double c2 = y0 - 2.5 * y1 + 2 * y2 - 0.5 * y3;
+      const double c1 = y1 - y0 - c3 - c2;
+      return static_cast<float>(y0 + t * (c1 + t * (c2 + t * c3)));
+    }
+    const double t = p + 2 - i;
+    double sum = 0.0;
+    for (int k = 0; k < 6; ++k) {
+      double weight = 1.0;
+      for (int j = 0; j < 6; ++j)
+        if (j != k) weight *= (t - j) / (k - j);
+      const double term = static_cast<double>(tap(c, i + k)) * weight;
+      sum = k == 0 ? term : sum + term;
+    }
+    return static_cast<float>(sum);
+  }
+
+  void render(int channels, float* out0, float* out1, uint32_t frames) {
+    for (uint32_t k = 0; k < frames; ++k) {
+      const double p = position;
+      double next = p + step;
+      if (next >= end) {
+        if (looping && loopCount >= 2) {
+          next = next + begin - end;
+          --loopCount;
+        } else {
+          for (; k < frames; ++k) {
+            out0[k] = 0.0f;
+            if (channels == 2) out1[k] = 0.0f;
+          }
+          position = begin;
+          playing = false;
+          return;
+        }
+      }
+      position = next;
+      out0[k] = interpolate(0, p);
+      if (channels == 2) out1[k] = interpolate(1, p);
+    }
+  }
+};
+
+// ---------------------------------------------------------------------------------------------
+// Nothing to render
+
+TEST(StringPlaybackReject, WritesNothingAndReturnsZero) {
+  struct Samples {
+    AudioData good = makeSample(1, 64);
+    AudioData unloaded = makeSample(1, 64);
+    AudioData empty;     // loaded but holding no frames
+    AudioData noPlanes;  // claims frames but has no data
+  } s;
+  s.unloaded.loaded = false;
+  s.empty.sampleRate = s.noPlanes.sampleRate = kRate;
+  s.empty.loaded = s.noPlanes.loaded = true;
+  s.noPlanes.channels = 1;
+  s.noPlanes.frames = s.noPlanes.channelStride = 64;
+
+  struct Case {
+    const char* name;
+    void (*arrange)(StringPlayback&, const Samples&);
+  };
+  const Case cases[] = {
+      {"no sample", [](StringPlayback& v, const Samples&) { v.sample.store(nullptr); }},
+      {"not loaded", [](StringPlayback& v, const Samples& all) { v.sample.store(&all.unloaded); }},
+      {"not playing", [](StringPlayback& v, const Samples&) { v.playing.store(0); }},
+      {"empty region", [](StringPlayback& v, const Samples&) { v.setEnd(0); }},
+      {"begin at end", [](StringPlayback& v, const Samples&) { v.setBegin(64); }},
+      {"no frames", [](StringPlayback& v, const Samples& all) { v.sample.store(&all.empty); }},
+      {"no planes", [](StringPlayback& v, const Samples& all) { v.sample.store(&all.noPlanes); }},
+      {"output rate 0", [](StringPlayback& v, const Samples&) { v.outputRate.store(0.0f); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    for (InterpolationQuality q : {InterpolationQuality::Medium, InterpolationQuality::High}) {
+      StringPlayback v;
+      attach(v, s.good);
+      v.quality.store(q);
+      setStep(v, q == InterpolationQuality::Medium ? 1.0 : 0.75);
+      c.arrange(v, s);
+      const Block b = render(v, 32, true);
+      EXPECT_EQ(b.result, 0);
+      EXPECT_TRUE(untouched(b.left));
+      EXPECT_TRUE(untouched(b.right));
+    }
+  }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Step and copy path
+
+TEST(StringPlaybackStep, IsRecomputedFromRatesAndRatioAtEveryCall) {
+  AudioData d = makeSample(1, 1000, 44100.0f);
+  StringPlayback v;
+  attach(v, d, 48000.0f);
+  v.ratio.store(1.25);
+  render(v, 16);
+  EXPECT_EQ(v.step.load(), 44100.0 * 1.25 / 48000.0);
+  v.ratio.store(0.5);
+  v.outputRate.store(96000.0f);
+  render(v, 16);
+  EXPECT_EQ(v.step.load(), 44100.0 * 0.5 / 96000.0);
+}
+
+TEST(StringPlaybackCopy, StepOfOneCopiesBitForBitAtAnyQuality) {
+  const AudioData d = makeSample(2, 1000);
+  for (InterpolationQuality q :
+       {InterpolationQuality::Medium, InterpolationQuality::Correct, InterpolationQuality::High}) {
+    StringPlayback v;
+    attach(v, d);
+    v.quality.store(q);
+    v.position.store(100.75);  // the fraction is dropped on this path
+    const Block b = render(v, 256, true);
+    EXPECT_EQ(b.result, 2);
+    EXPECT_TRUE(sameBits(b.left.data(), channel(d, 0) + 100, 256));
+    EXPECT_TRUE(sameBits(b.right.data(), channel(d, 1) + 100, 256));
+    EXPECT_EQ(v.position.load(), 356.0);
+    EXPECT_EQ(v.playing.load(), 1);
+  }
+}
+
+TEST(StringPlaybackCopy, AnyOtherStepInterpolatesEvenAtMedium) {
+  const AudioData d = makeSample(1, 1000);
+  StringPlayback v;
+  attach(v, d);
+  v.quality.store(InterpolationQuality::Medium);
+  v.position.store(10.0);
+  setStep(v, 1.0001);
+  const Block b = render(v, 64);
+  EXPECT_EQ(b.result, 1);
+  // The fraction grows by 0.0001 per frame, which moves the output away from the stored frame.
+  EXPECT_NE(b.left[63], channel(d, 0)[73]);
+  EXPECT_NEAR(b.left[63], channel(d, 0)[73], 1e-2);
+  EXPECT_GT(v.position.load(), 74.0);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Interpolators
+
+// An impulse sample: an output at t then reads the weight of the tap that sits on the impulse.
+class StringPlaybackWeights : public ::testing::Test {
+protected:
+  static constexpr int32_t kImpulse = 20;
+  AudioData d = [] {
+    AudioData s;
+    s.sampleRate = kRate;
+    EXPECT_TRUE(s.allocate(1, 64));
+    s.data[kImpulse] = 1.0f;
+    s.loaded = true;
+    return s;
+  }();
+
+  // The position at which tap `tapIndex` sits on the impulse, at fraction f.
+  static double at(int32_t tapIndex, double f) { return (kImpulse - tapIndex) + f; }
+
+  // The output at p: the weight of the tap on the impulse.
+  float weight(InterpolationQuality q, double p) {
+    StringPlayback v;
+    attach(v, d);
+    v.quality.store(q);
+    setStep(v, 0.5);
+    v.position.store(p);
+    return render(v, 1).left[0];
+  }
+};
+
+TEST_F(StringPlaybackWeights, LinearBlendsTheTwoFramesAroundThePosition) {
+  EXPECT_EQ(weight(InterpolationQuality::Medium, at(0, 0.25)), 0.75f);
+  EXPECT_EQ(weight(InterpolationQuality::Medium, at(1, 0.25)), 0.25f);
+}
+
+TEST_F(StringPlaybackWeights, CubicIsTheLagrangeCubicAtOnePlusTheFraction) {
+  const float expected[4] = {-1.0f / 16, 9.0f / 16, 9.0f / 16, -1.0f / 16};  // at t = 1.5
+  for (int32_t k = 0; k < 4; ++k) EXPECT_EQ(weight(InterpolationQuality::Correct, at(k, 0.5)), expected[k]) << k;
+}
+
+TEST_F(StringPlaybackWeights, QuinticWeightsAtTwoAndAHalf) {
+  const double exact[6] = {3.0 / 256, -25.0 / 256, 150.0 / 256, 150.0 / 256, -25.0 / 256, 3.0 / 256};
+  for (int k = 0; k < 6; ++k) {
+    double product = 1.0;  // the Lagrange weight as the product of its quotients
+    for (int j = 0; j < 6; ++j)
+      if (j != k) product *= (2.5 - j) / (k - j);
+    const float w = weight(InterpolationQuality::High, at(k, 0.5));
+    EXPECT_EQ(w, static_cast<float>(product)) << k;
+    EXPECT_NEAR(w, exact[k], 1e-7) << k;
+  }
+}
+
+TEST_F(StringPlaybackWeights, QuinticMatchesTheLagrangeProductsBitForBit) {
+  // Fractions whose quotients by 3 and 5 round, across the whole range of t.
+  for (double f : {0.0, 1e-12, 0.1, 1.0 / 3, 0.41421356237, 0.7, 0.999999999}) {
+    for (int k = 0; k < 6; ++k) {
+      const double p = at(k, f);
+      const double t = p + 2 - (kImpulse - k);
+      double product = 1.0;
+      for (int j = 0; j < 6; ++j)
+        if (j != k) product *= (t - j) / (k - j);
+      EXPECT_EQ(weight(InterpolationQuality::High, p), static_cast<float>(product)) << f << " " << k;
+    }
+  }
+}
+
+TEST(StringPlaybackWeightsExact, QuinticWeightsAreTheLagrangeProductsInDoublePrecision) {
+  // The float output hides most rounding differences of the weights; compare them directly.
+  uint64_t state = 12345;
+  for (int n = 0; n < 20000; ++n) {
+    state = state * 6364136223846793005u + 1442695040888963407u;
+    const double f = static_cast<double>(state >> 11) * 0x1p-53;  // [0, 1), all 53 bits used
+    const double t = 2.0 + f;
+    const QuinticWeights w = quinticWeights(t);
+    for (int k = 0; k < 6; ++k) {
+      double product = 1.0;
+      for (int j = 0; j < 6; ++j)
+        if (j != k) product *= (t - j) / (k - j);
+      ASSERT_EQ(w.w[k], product) << "t " << t << " k " << k;
+    }
+  }
+}
+
+TEST(StringPlaybackTaps, PastTheEndReadTheRegionsFirstFrames) {
+  // Region [10, 30) of a 40-frame sample; frames outside the region must never be read.
+  AudioData d;
+  d.sampleRate = kRate;
+  ASSERT_TRUE(d.allocate(1, 40));
+  d.loaded = true;
+  for (int32_t k = 0; k < 40; ++k) d.data[k] = (k < 10 || k >= 30) ? 7.0f : 0.0f;
+  StringPlayback v;
+  attach(v, d);
+  v.setBegin(10);
+  v.setEnd(30);
+  v.quality.store(InterpolationQuality::High);
+  setStep(v, 0.5);
+
+  // At end-3 the taps are x[27], x[28], x[29], x[begin], x[begin+1], x[begin+2]: an impulse at
+  // begin + m shows the weight of tap 3 + m.
+  const float w[3] = {150.0f / 256, -25.0f / 256, 3.0f / 256};
+  for (int32_t m = 0; m < 3; ++m) {
+    d.data[10 + m] = 1.0f;
+    v.position.store(27.5);
+    const Block b = render(v, 1);
+    EXPECT_NEAR(b.left[0], w[m], 1e-7) << m;
+    d.data[10 + m] = 0.0f;
+  }
+}
+
+// The kernel against the plain per-frame algorithm, across qualities, layouts, steps, regions,
+// loops and stops.
+TEST(StringPlaybackInterpolation, MatchesThePlainAlgorithmBitForBit) {
+  struct Case {
+    InterpolationQuality quality;
+    int32_t channels;
+    float sampleRate;
+    double ratio;
+    int32_t begin, end;
+    double start;
+    bool looping;
+    int32_t loopCount;
+  };
+  using Q = InterpolationQuality;
+  const Case cases[] = {
+      {Q::High, 1, 44100.0f, 1.0, 0, 300, 0.0, false, 0},             // stops inside a block
+      {Q::High, 2, 48000.0f, 1.4983, 20, 120, 20.0, true, 3},         // loops, then stops
+      {Q::High, 1, 96000.0f, 0.37, 7, 211, 200.5, true, 1000},        // tail taps at every frame
+      {Q::Correct, 1, 48000.0f, 0.9999, 5, 64, 60.5, true, 2},
+      {Q::Correct, 2, 22050.0f, 2.5, 0, 500, 3.25, false, 0},
+      {Q::Correct, 2, 48000.0f, 0.5, 100, 106, 100.0, true, 50},      // six-frame loop
+      {Q::Medium, 1, 48000.0f, 1.0000001, 0, 580, 0.0, false, 0},
+      {Q::Medium, 2, 48000.0f, 2.0, 10, 90, 10.0, true, 4},           // integer step, not 1.0
+      {Q::Medium, 2, 44100.0f, 0.0625, 0, 12, 11.9, false, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "quality " << int(c.quality) << " ratio " << c.ratio);
+    const AudioData d = makeSample(c.channels, 600, c.sampleRate);
+    StringPlayback v;
+    attach(v, d);
+    v.quality.store(c.quality);
+    v.ratio.store(c.ratio);
+    v.setEnd(c.end);
+    v.setBegin(c.begin);
+    v.position.store(c.start);
+    v.loopEnabled.store(c.looping);
+    v.loopCount.store(c.loopCount);
+    const double step = static_cast<double>(c.sampleRate) * c.ratio / static_cast<double>(kRate);
+    ReferenceVoice ref{&d, c.begin, c.end, c.start, step, c.quality, c.looping, c.loopCount};
+
+    for (int block = 0; block < 6 && ref.playing; ++block) {
+      const Block b = render(v, 128, true);
+      std::vector<float> expected0(128, kUntouched), expected1(128, kUntouched);
+      ref.render(c.channels, expected0.data(), expected1.data(), 128);
+      ASSERT_EQ(b.result, c.channels) << block;
+      ASSERT_TRUE(sameBits(b.left.data(), expected0.data(), 128)) << block;
+      ASSERT_TRUE(sameBits(b.right.data(), expected1.data(), 128)) << block;
+      ASSERT_EQ(v.position.load(), ref.position) << block;
+      ASSERT_EQ(v.playing.load(), ref.playing ? 1 : 0) << block;
+    }
+  }
+}
+
+// ---------------------------------------------------------------------------------------------
+// End of the region and loop counts
+
+struct EndCase {
+  const char* name;
+  double step;
+  InterpolationQuality quality;
+};
+
+class StringPlaybackEnd : public ::testing::TestWithParam<EndCase> {};
+
+TEST_P(StringPlaybackEnd, StopsInsideTheBlockWithTheRestSilent) {
+  const AudioData d = makeSample(1, 100);
+  StringPlayback v;
+  attach(v, d);
+  v.setBegin(4);
+  v.quality.store(GetParam().quality);
+  setStep(v, GetParam().step);
+  v.position.store(90.0);
+  // Frames written from the sample: up to the end on the copy path; on the interpolating path
+  // those whose next position stays below the end.
+  int written = 0;
+  for (double p = 90.0; p + GetParam().step < 100.0; p += GetParam().step) ++written;
+  if (GetParam().step == 1.0) written = 10;
+
+  const Block b = render(v, 64);
+  EXPECT_EQ(b.result, 1);
+  for (int k = written; k < 64; ++k) EXPECT_EQ(b.left[k], 0.0f) << k;
+  EXPECT_NE(b.left[written - 1], 0.0f);
+  EXPECT_EQ(v.position.load(), 4.0);
+  EXPECT_EQ(v.playing.load(), 0);
+  EXPECT_EQ(render(v, 64).result, 0);  // a stopped voice renders nothing
+}
+
+TEST_P(StringPlaybackEnd, LoopCountIsTheNumberOfPasses) {
+  constexpr int32_t kLength = 40;
+  const AudioData d = makeSample(1, kLength);
+  for (int32_t count : {1, 2}) {
+    SCOPED_TRACE(count);
+    StringPlayback v;
+    attach(v, d);
+    v.quality.store(GetParam().quality);
+    setStep(v, GetParam().step);
+    v.loopEnabled.store(true);
+    v.loopCount.store(count);
+    // Outputs until the stop, counted the plain way: every pass but the last jumps back; the
+    // copy path also plays the last frame of the last pass.
+    int expected = GetParam().step == 1.0 ? 1 : 0;
+    double p = 0.0;
+    for (int32_t left = count;; ++expected) {
+      double next = p + GetParam().step;
+      if (next >= kLength) {
+        if (left < 2) break;
+        next = next + 0 - kLength;
+        --left;
+      }
+      p = next;
+    }
+    const Block b = render(v, 256);
+    int produced = 0;
+    while (produced < 256 && b.left[produced] != 0.0f) ++produced;
+    EXPECT_EQ(produced, expected);
+    for (int k = produced; k < 256; ++k) EXPECT_EQ(b.left[k], 0.0f);
+    EXPECT_EQ(v.playing.load(), 0);
+    if (GetParam().step == 1.0) {  // the copy path plays the region exactly count times
+      EXPECT_EQ(produced, count * kLength);
+      for (int k = 0; k < produced; ++k) EXPECT_EQ(b.left[k], channel(d, 0)[k % kLength]);
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Paths, StringPlaybackEnd,
+    ::testing::Values(EndCase{"copy", 1.0, InterpolationQuality::High},
+                      EndCase{"medium", 0.75, InterpolationQuality::Medium},
+                      EndCase{"correct", 1.3, InterpolationQuality::Correct},
+                      EndCase{"high", 0.6, InterpolationQuality::High}),
+    [](const auto& param) { return std::string(param.param.name); });
+
+TEST(StringPlaybackEnd, LoopingOffPlaysTheRegionOnceWhateverTheCount) {
+  const AudioData d = makeSample(1, 40);
+  StringPlayback v;
+  attach(v, d);
+  v.loopCount.store(5);
+  const Block b = render(v, 64);
+  EXPECT_TRUE(sameBits(b.left.data(), channel(d, 0), 40));
+  for (int k = 40; k < 64; ++k) EXPECT_EQ(b.left[k], 0.0f);
+  EXPECT_EQ(v.playing.load(), 0);
+}
+
+TEST(StringPlaybackEnd, CopyReachingTheEndExactlyGoesBackToBegin) {
+  const AudioData d = makeSample(1, 100);
+  StringPlayback v;
+  attach(v, d);
+  v.setBegin(30);
+  v.position.store(36.0);
+  v.loopEnabled.store(true);
+  v.loopCount.store(2);
+  Block b = render(v, 64);  // 36 + 64 = 100
+  EXPECT_TRUE(sameBits(b.left.data(), channel(d, 0) + 36, 64));
+  EXPECT_EQ(v.position.load(), 30.0);
+  EXPECT_EQ(v.playing.load(), 1);
+  EXPECT_EQ(v.loopCount.load(), 1);
+  b = render(v, 80);  // the last pass ends inside this block
+  EXPECT_TRUE(sameBits(b.left.data(), channel(d, 0) + 30, 70));
+  for (int k = 70; k < 80; ++k) EXPECT_EQ(b.left[k], 0.0f);
+  EXPECT_EQ(v.playing.load(), 0);
+  EXPECT_EQ(v.position.load(), 30.0);
+}
+
+TEST(StringPlaybackEnd, CopyContinuesFromBeginInsideTheBlock) {
+  const AudioData d = makeSample(1, 100);
+  StringPlayback v;
+  attach(v, d);
+  v.setBegin(50);
+  v.position.store(90.0);
+  v.loopEnabled.store(true);
+  v.loopCount.store(1000);
+  const Block b = render(v, 32);
+  EXPECT_TRUE(sameBits(b.left.data(), channel(d, 0) + 90, 10));
+  EXPECT_TRUE(sameBits(b.left.data() + 10, channel(d, 0) + 50, 22));
+  EXPECT_EQ(v.position.load(), 72.0);
+  EXPECT_EQ(v.loopCount.load(), 999);
+}
+
+TEST(StringPlaybackEnd, LoopingWithNoPassLeftStopsOnBothPaths) {
+  // A count of 0 or less with looping on plays the region once, on the copy path as on the
+  // interpolating one, instead of looping on with an ever smaller count.
+  const AudioData d = makeSample(1, 40);
+  for (double step : {1.0, 0.5}) {
+    for (int32_t count : {0, -3}) {
+      StringPlayback v;
+      attach(v, d);
+      setStep(v, step);
+      v.position.store(30.0);
+      v.loopEnabled.store(true);
+      v.loopCount.store(count);
+      const Block b = render(v, 64);
+      EXPECT_EQ(b.left[63], 0.0f) << step << " " << count;
+      EXPECT_EQ(v.playing.load(), 0);
+      EXPECT_EQ(v.loopCount.load(), count);
+    }
+  }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Channel layouts
+
+TEST(StringPlaybackLayout, ChannelsWrittenFollowTheSampleAndStereoOut) {
+  const AudioData mono = makeSample(1, 200);
+  const AudioData stereo = makeSample(2, 200);
+  const AudioData three = makeSample(3, 200);
+  struct Case {
+    const AudioData* sample;
+    bool stereoOut;
+    int result;
+  };
+  const Case cases[] = {{&stereo, true, 2}, {&stereo, false, 1}, {&mono, true, 1},
+                        {&mono, false, 1},  {&three, true, 1},   {&three, false, 1}};
+  for (double step : {1.0, 0.8}) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(testing::Message() << c.sample->channels << " channels, stereoOut "
+                                      << c.stereoOut << ", step " << step);
+      StringPlayback v;
+      attach(v, *c.sample);
+      setStep(v, step);
+      const Block b = render(v, 64, c.stereoOut);
+      ASSERT_EQ(b.result, c.result);
+
+      StringPlayback channel0;  // what channel 0 alone renders
+      AudioData monoCopy = makeSample(1, 200);
+      std::memcpy(monoCopy.data.get(), channel(*c.sample, 0), 200 * sizeof(float));
+      attach(channel0, monoCopy);
+      setStep(channel0, step);
+      EXPECT_TRUE(sameBits(b.left.data(), render(channel0, 64).left.data(), 64));
+      if (c.result == 2) {
+        AudioData rightCopy = makeSample(1, 200);
+        std::memcpy(rightCopy.data.get(), channel(*c.sample, 1), 200 * sizeof(float));
+        StringPlayback channel1;
+        attach(channel1, rightCopy);
+        setStep(channel1, step);
+        EXPECT_TRUE(sameBits(b.right.data(), render(channel1, 64).left.data(), 64));
+      } else {
+        EXPECT_TRUE(untouched(b.right));
+      }
+    }
+  }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Region clamp
+
+TEST(StringPlaybackRegion, ShorterSampleCutsTheRegionAndWrapsThePosition) {
+  const AudioData longer = makeSample(1, 1000);
+  const AudioData shorter = makeSample(1, 300);
+  StringPlayback v;
+  attach(v, longer);
+  v.position.store(700.5);
+  v.sample.store(&shorter);
+  const Block b = render(v, 16);
+  EXPECT_EQ(b.result, 1);
+  EXPECT_EQ(v.end(), 300);
+  EXPECT_TRUE(sameBits(b.left.data(), channel(shorter, 0) + 100, 16));  // 700 modulo 300
+  EXPECT_EQ(v.position.load(), 116.0);
+}
+
+TEST(StringPlaybackRegion, BeginPastTheShorterSampleRendersNothing) {
+  const AudioData longer = makeSample(1, 1000);
+  const AudioData shorter = makeSample(1, 300);
+  StringPlayback v;
+  attach(v, longer);
+  v.setBegin(400);
+  v.sample.store(&shorter);
+  const Block b = render(v, 16);
+  EXPECT_EQ(b.result, 0);
+  EXPECT_TRUE(untouched(b.left));
+  EXPECT_EQ(v.end(), 300);
+  EXPECT_EQ(v.begin(), 400);
+}
+
+TEST(StringPlaybackRegion, AssignmentKeepsThePositionInside) {
+  StringPlayback v;
+  v.setEnd(1000);
+  v.position.store(750.25);
+  v.setEnd(200);
+  EXPECT_EQ(v.position.load(), 150.0);  // integer part modulo end
+  v.setEnd(0);
+  EXPECT_EQ(v.position.load(), 0.0);
+  v.setEnd(500);
+  v.setBegin(120);
+  EXPECT_EQ(v.position.load(), 120.0);
+  v.position.store(300.5);
+  v.setBegin(100);
+  EXPECT_EQ(v.position.load(), 300.5);
+}
+
+TEST(StringPlaybackRegion, PositionOutsideTheRegionStartsAtBegin) {
+  const AudioData d = makeSample(1, 100);
+  for (double start : {-5.0, 2.0, std::numeric_limits<double>::quiet_NaN()}) {
+    StringPlayback v;
+    attach(v, d);
+    v.setBegin(10);
+    v.position.store(start);
+    const Block b = render(v, 8);
+    EXPECT_TRUE(sameBits(b.left.data(), channel(d, 0) + 10, 8)) << start;
+  }
+  StringPlayback v;  // a negative begin is read as 0
+  attach(v, d);
+  v.setBegin(-20);
+  const Block b = render(v, 8);
+  EXPECT_TRUE(sameBits(b.left.data(), channel(d, 0), 8));
+  EXPECT_EQ(v.begin(), 0);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Regions shorter than the interpolators' reach. The region sits at the very end of its sample,
+// so a tap past it would read outside the allocation (and the sanitizer build reports it), and
+// the frames before it hold a value the output must never show.
+
+struct ShortRegionCase {
+  int32_t length;
+  double step;
+  InterpolationQuality quality;
+  int32_t channels;
+};
+
+class StringPlaybackShortRegion : public ::testing::TestWithParam<ShortRegionCase> {};
+
+TEST_P(StringPlaybackShortRegion, LoopsInsideTheRegion) {
+  const ShortRegionCase c = GetParam();
+  constexpr int32_t kFrames = 50;
+  AudioData d;
+  d.sampleRate = kRate;
+  ASSERT_TRUE(d.allocate(c.channels, kFrames));
+  d.loaded = true;
+  for (int32_t ch = 0; ch < c.channels; ++ch)
+    for (int32_t k = 0; k < kFrames; ++k)
+      d.data[ch * kFrames + k] = k < kFrames - c.length ? 9.0f : 0.25f * static_cast<float>(ch + 1);
+
+  StringPlayback v;
+  attach(v, d);
+  v.setBegin(kFrames - c.length);
+  v.quality.store(c.quality);
+  setStep(v, c.step);
+  v.loopEnabled.store(true);
+  v.loopCount.store(std::numeric_limits<int32_t>::max());
+  for (int block = 0; block < 3; ++block) {
+    const Block b = render(v, 100, true);
+    ASSERT_EQ(b.result, c.channels);
+    for (int32_t ch = 0; ch < c.channels; ++ch) {
+      const std::vector<float>& out = ch == 0 ? b.left : b.right;
+      const float level = 0.25f * static_cast<float>(ch + 1);
+      // A constant region interpolates to itself (the Lagrange weights sum to 1).
+      for (int k = 0; k < 100; ++k) ASSERT_NEAR(out[k], level, 1e-6) << ch << " " << k;
+    }
+    EXPECT_GE(v.position.load(), kFrames - c.length);
+    EXPECT_LT(v.position.load(), kFrames);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Reach, StringPlaybackShortRegion,
+    ::testing::Values(ShortRegionCase{1, 1.0, InterpolationQuality::High, 1},
+                      ShortRegionCase{3, 1.0, InterpolationQuality::High, 2},
+                      ShortRegionCase{7, 1.0, InterpolationQuality::Medium, 2},
+                      ShortRegionCase{1, 0.7, InterpolationQuality::Medium, 1},
+                      ShortRegionCase{1, 0.7, InterpolationQuality::High, 2},
+                      ShortRegionCase{2, 0.3, InterpolationQuality::Correct, 1},
+                      ShortRegionCase{3, 1.9, InterpolationQuality::High, 1},
+                      ShortRegionCase{5, 0.5, InterpolationQuality::High, 2},
+                      ShortRegionCase{4, 9.3, InterpolationQuality::Correct, 2},   // step > region
+                      ShortRegionCase{2, 1e6, InterpolationQuality::High, 1}));
+
+TEST(StringPlaybackShortRegion, CopyPathRepeatsTheRegionAndCountsEveryPass) {
+  constexpr int32_t kLength = 3;
+  const AudioData d = makeSample(1, kLength);
+  StringPlayback v;
+  attach(v, d);
+  v.loopEnabled.store(true);
+  v.loopCount.store(4);  // four passes: 12 frames, then silence
+  const Block b = render(v, 20);
+  for (int k = 0; k < 12; ++k) EXPECT_EQ(b.left[k], channel(d, 0)[k % kLength]) << k;
+  for (int k = 12; k < 20; ++k) EXPECT_EQ(b.left[k], 0.0f) << k;
+  EXPECT_EQ(v.playing.load(), 0);
+  EXPECT_EQ(v.position.load(), 0.0);
+}
+
+TEST(StringPlaybackShortRegion, OnceThroughAShortRegionStops) {
+  const AudioData d = makeSample(1, 2);
+  for (InterpolationQuality q :
+       {InterpolationQuality::Medium, InterpolationQuality::Correct, InterpolationQuality::High}) {
+    StringPlayback v;
+    attach(v, d);
+    v.quality.store(q);
+    setStep(v, 0.5);
+    const Block b = render(v, 16);
+    EXPECT_EQ(b.result, 1);
+    for (int k = 3; k < 16; ++k) EXPECT_EQ(b.left[k], 0.0f) << k;  // frames at 0, 0.5, 1.0
+    EXPECT_NE(b.left[2], 0.0f);
+    EXPECT_EQ(v.playing.load(), 0);
+  }
+}
+
+}  // namespace
