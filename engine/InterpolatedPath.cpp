@@ -113,18 +113,33 @@ struct TwoLanes {
   using Index = int32_t __attribute__((vector_size(8)));
   using Division = ExactDivision;
 
-  // taps[k] = tap k of each lane, from the six taps at y[lane].
-  static void gather(const float* const* y, Vec (&taps)[6]) {
-    const Floats a = load4(y[0]), b = load4(y[1]);
+  // taps[k] = tap k of each lane, from the six taps at x + i[lane].
+  static void gather(const float* x, const int32_t* i, Vec (&taps)[6]) {
+    const Floats a = load4(x + i[0]), b = load4(x + i[1]);
     const Floats t01 = __builtin_shufflevector(a, b, 0, 4, 1, 5);
     const Floats t23 = __builtin_shufflevector(a, b, 2, 6, 3, 7);
-    const Floats t45 = __builtin_shufflevector(load2(y[0] + 4), load2(y[1] + 4), 0, 2, 1, 3);
+    const Floats t45 =
+        __builtin_shufflevector(load2(x + i[0] + 4), load2(x + i[1] + 4), 0, 2, 1, 3);
     const Floats* rows[3] = {&t01, &t23, &t45};
     for (int k = 0; k < 6; k += 2) {
       const Floats& row = *rows[k / 2];
       taps[k] = __builtin_convertvector(__builtin_shufflevector(row, row, 0, 1), Vec);
       taps[k + 1] = __builtin_convertvector(__builtin_shufflevector(row, row, 2, 3), Vec);
     }
+  }
+
+  // `width` positions from `next` on, one step apart; `next` moves past them.
+  static void advance(double& next, double step, Vec& p) {
+    const double a = next, b = a + step;
+    next = b + step;
+    p = Vec{a, b};
+  }
+
+  // The frame indexes i of positions p, and t = p + 2 - i.
+  static void split(const Vec& p, int32_t (&i)[width], Vec& t) {
+    const Index index = __builtin_convertvector(p, Index);
+    std::memcpy(i, &index, sizeof i);
+    t = p + 2.0 - __builtin_convertvector(index, Vec);
   }
 
   static void store(float* out, const Vec& sum) {
@@ -141,13 +156,19 @@ struct QuinticLanes {
   // One channel of `width` frames at frame indexes i, which grow from lane to lane.
   static void renderChannel(const float* x, float* out, const int32_t* i,
                             const QuinticWeightsOf<Vec>& w, const PlaybackRegion& r) {
-    float tail[width][kQuinticReach + 1];
-    const float* y[width];
-    const bool inside = i[width - 1] < r.endMinus[kQuinticReach];
-    for (int lane = 0; lane < width; ++lane)
-      y[lane] = inside ? x + i[lane] : taps<kQuinticReach>(x, i[lane], r, tail[lane]);
-    Vec tap[6];
-    Lanes::gather(y, tap);
+    constexpr int32_t taps = kQuinticReach + 1;
+    Vec tap[taps];
+    if (i[width - 1] < r.endMinus[kQuinticReach]) {
+      Lanes::gather(x, i, tap);
+    } else {  // taps past the end of the region, read circularly into rows of their own
+      float rows[width * taps];
+      int32_t row[width];
+      for (int32_t lane = 0; lane < width; ++lane) {
+        for (int32_t m = 0; m < taps; ++m) rows[lane * taps + m] = x[r.tap(i[lane], m)];
+        row[lane] = lane * taps;
+      }
+      Lanes::gather(rows, row, tap);
+    }
     Vec sum = tap[0] * w.w[0];
     sum = sum + tap[1] * w.w[1];
     sum = sum + tap[2] * w.w[2];
@@ -168,10 +189,9 @@ struct QuinticLanes {
     QuinticWeightsOf<Vec> w[groups];
     int32_t i[groups][width];
     for (int g = 0; g < groups; ++g) {
-      const auto index = __builtin_convertvector(p[g], typename Lanes::Index);
-      w[g] = quinticWeights<Vec, typename Lanes::Division>(p[g] + 2.0 -
-                                                          __builtin_convertvector(index, Vec));
-      for (int lane = 0; lane < width; ++lane) i[g][lane] = index[lane];
+      Vec t;
+      Lanes::split(p[g], i[g], t);
+      w[g] = quinticWeights<Vec, typename Lanes::Division>(t);
     }
     for (int g = 0; g < groups; ++g) {
       renderChannel(ch.in[0], ch.out[0] + k + g * width, i[g], w[g], r);
@@ -205,10 +225,7 @@ void interpolateQuintic(const BlockChannels& ch, uint32_t frames, double step,
     if (frames - k >= Run::frames) {
       Vec p[Run::frames / Lanes::width];
       double next = position;
-      for (uint32_t n = 0; n < Run::frames; ++n) {
-        p[n / Lanes::width][n % Lanes::width] = next;
-        next = next + step;
-      }
+      for (Vec& v : p) Lanes::advance(next, step, v);
       if (next < r.endFrame) {
         Run::template run<Stereo>(ch, k, p, r);
         position = next;
@@ -249,24 +266,41 @@ struct FusedDivision {
 struct FourLanes {
   static constexpr int width = 4;
   using Vec = double __attribute__((vector_size(32)));
-  using Index = int32_t __attribute__((vector_size(16)));
   using Division = FusedDivision;
 
-  // taps[k] = tap k of each lane, from the six taps at y[lane]: a 4 x 4 transposition of taps
-  // 0 ... 3 and a 4 x 2 one of taps 4 and 5.
-  static void gather(const float* const* y, Vec (&taps)[6]) {
-    const __m128 r0 = _mm_loadu_ps(y[0]), r1 = _mm_loadu_ps(y[1]);
-    const __m128 r2 = _mm_loadu_ps(y[2]), r3 = _mm_loadu_ps(y[3]);
+  // taps[k] = tap k of each lane, from the six taps at x + i[lane]: a 4 x 4 transposition of
+  // taps 0 ... 3 and a 4 x 2 one of taps 4 and 5.
+  static void gather(const float* x, const int32_t* i, Vec (&taps)[6]) {
+    const float* y0 = x + i[0];
+    const float* y1 = x + i[1];
+    const float* y2 = x + i[2];
+    const float* y3 = x + i[3];
+    const __m128 r0 = _mm_loadu_ps(y0), r1 = _mm_loadu_ps(y1);
+    const __m128 r2 = _mm_loadu_ps(y2), r3 = _mm_loadu_ps(y3);
     const __m128 lo01 = _mm_unpacklo_ps(r0, r1), lo23 = _mm_unpacklo_ps(r2, r3);
     const __m128 hi01 = _mm_unpackhi_ps(r0, r1), hi23 = _mm_unpackhi_ps(r2, r3);
-    const __m128 e01 = _mm_unpacklo_ps(load2ps(y[0] + 4), load2ps(y[1] + 4));
-    const __m128 e23 = _mm_unpacklo_ps(load2ps(y[2] + 4), load2ps(y[3] + 4));
+    const __m128 e01 = _mm_unpacklo_ps(load2ps(y0 + 4), load2ps(y1 + 4));
+    const __m128 e23 = _mm_unpacklo_ps(load2ps(y2 + 4), load2ps(y3 + 4));
     taps[0] = Vec(_mm256_cvtps_pd(_mm_movelh_ps(lo01, lo23)));
     taps[1] = Vec(_mm256_cvtps_pd(_mm_movehl_ps(lo23, lo01)));
     taps[2] = Vec(_mm256_cvtps_pd(_mm_movelh_ps(hi01, hi23)));
     taps[3] = Vec(_mm256_cvtps_pd(_mm_movehl_ps(hi23, hi01)));
     taps[4] = Vec(_mm256_cvtps_pd(_mm_movelh_ps(e01, e23)));
     taps[5] = Vec(_mm256_cvtps_pd(_mm_movehl_ps(e23, e01)));
+  }
+
+  // `width` positions from `next` on, one step apart; `next` moves past them.
+  static void advance(double& next, double step, Vec& p) {
+    const double a = next, b = a + step, c = b + step, d = c + step;
+    next = d + step;
+    p = Vec(_mm256_setr_pd(a, b, c, d));
+  }
+
+  // The frame indexes i of positions p, and t = p + 2 - i.
+  static void split(const Vec& p, int32_t (&i)[width], Vec& t) {
+    const __m128i index = _mm256_cvttpd_epi32(__m256d(p));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(i), index);
+    t = p + 2.0 - Vec(_mm256_cvtepi32_pd(index));
   }
 
   static void store(float* out, const Vec& sum) { _mm_storeu_ps(out, _mm256_cvtpd_ps(__m256d(sum))); }
