@@ -6,10 +6,7 @@
 
 #include "Interpolators.h"
 
-#if defined(__x86_64__) && defined(__GNUC__)
-#include <immintrin.h>
-#define DRONES_FUSED_QUINTIC 1
-#endif
+#include "FusedDivision.h"
 
 namespace {
 
@@ -244,23 +241,9 @@ void interpolateQuintic(const BlockChannels& ch, uint32_t frames, double step,
   c.position = position;
 }
 
-#ifdef DRONES_FUSED_QUINTIC
+#ifdef DRONES_FUSED_DIVISION
 #pragma GCC push_options
 #pragma GCC target("avx2,fma")
-
-// The quotients by 3 and by 5 without the divider, which would otherwise bound the quintic's
-// speed: q = a * y with y = 1/d rounded, then one correction by the exact remainder,
-// q + (a - q * d) * y, both steps fused. With y correctly rounded this gives a / d correctly
-// rounded (Markstein's theorem), so the weights keep their bits.
-struct FusedDivision {
-  template <int Divisor, class D>
-  static void divide(const D& a, D& quotient) {
-    const __m256d y = _mm256_set1_pd(1.0 / Divisor);
-    const __m256d q = _mm256_mul_pd(__m256d(a), y);
-    const __m256d remainder = _mm256_fnmadd_pd(q, _mm256_set1_pd(Divisor), __m256d(a));
-    quotient = D(_mm256_fmadd_pd(remainder, y, q));
-  }
-};
 
 // Four frames per vector, on processors with AVX2 and fused multiply-add.
 struct FourLanes {
@@ -323,21 +306,19 @@ template <bool Stereo>
 
 #pragma GCC pop_options
 
-bool fusedQuinticAvailable() {
-  return __builtin_cpu_supports("avx2") && __builtin_cpu_supports("fma");
-}
 #endif
 
 template <bool Stereo>
 void interpolateLayout(InterpolationQuality quality, const BlockChannels& ch, uint32_t frames,
-                       double step, const PlaybackRegion& r, BlockCursor& c) {
+                       double step, const PlaybackRegion& r, BlockCursor& c,
+                       InstructionSet instructions) {
   switch (quality) {
     case InterpolationQuality::Correct:
       interpolateEachFrame<Cubic, Stereo>(ch, frames, step, r, c);
       return;
     case InterpolationQuality::High:
-#ifdef DRONES_FUSED_QUINTIC
-      if (fusedQuinticAvailable()) {
+#ifdef DRONES_FUSED_DIVISION
+      if (instructions == InstructionSet::Detect && fusedDivisionAvailable()) {
         interpolateQuinticFused<Stereo>(ch, frames, step, r, c);
         return;
       }
@@ -353,9 +334,10 @@ void interpolateLayout(InterpolationQuality quality, const BlockChannels& ch, ui
 }  // namespace
 
 void interpolateBlock(InterpolationQuality quality, bool stereo, const BlockChannels& ch,
-                      uint32_t frames, double step, const PlaybackRegion& r, BlockCursor& c) {
+                      uint32_t frames, double step, const PlaybackRegion& r, BlockCursor& c,
+                      InstructionSet instructions) {
   if (stereo)
-    interpolateLayout<true>(quality, ch, frames, step, r, c);
+    interpolateLayout<true>(quality, ch, frames, step, r, c, instructions);
   else
-    interpolateLayout<false>(quality, ch, frames, step, r, c);
+    interpolateLayout<false>(quality, ch, frames, step, r, c, instructions);
 }
