@@ -51,6 +51,12 @@ public:
     return node != nullptr ? node->listener : nullptr;
   }
 
+  // Calls `call` on every receiver in the order they were added.
+  template <class Call>
+  void forEach(Call&& call) const {
+    for (const Node* node = first; node != nullptr; node = node->next) call(*node->listener);
+  }
+
   // Calls `call` on every receiver, the last one added first. Each receiver is found afresh by
   // its position, so a receiver that removes itself while it is called does not cut the walk
   // short nor leave it on a freed node; a receiver added during the walk is not called.

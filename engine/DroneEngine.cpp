@@ -1,0 +1,189 @@
+#include "DroneEngine.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#include "IntegerRule.h"
+#include "ShrutiString.h"
+#include "TampuraString.h"
+
+namespace {
+constexpr auto relaxed = std::memory_order_relaxed;
+}
+
+template <class Voice>
+DroneEngine<Voice>::DroneEngine(int32_t versionNumber) {
+  int32_t major, minor, patch;
+  if (versionNumber > 65536) {
+    major = versionNumber / 65536;
+    minor = (versionNumber / 256) % 256;
+    patch = versionNumber % 256;
+  } else {
+    major = versionNumber / 1000;
+    minor = (versionNumber % 1000) / 100;
+    patch = (versionNumber % 100) / 10;
+  }
+  std::snprintf(versionText, sizeof versionText, "%d.%d.%d", major, minor, patch);
+  for (Voice& v : voices) tuning.effective.addListener(v);
+  for (Voice& v : voices) v.playback.quality.store(InterpolationQuality::High, relaxed);
+}
+
+template <class Voice>
+DroneEngine<Voice>::~DroneEngine() {
+  // The voices go before the cache that owns their samples; detach them first all the same.
+  for (Voice& v : voices) v.playback.sample.store(nullptr, relaxed);
+}
+
+template <class Voice>
+bool DroneEngine<Voice>::selectFile(int32_t stringIndex, const std::string& name) {
+  if (!valid(stringIndex)) return false;
+  // Counted before the old one is released, so choosing the file already in use keeps it loaded.
+  TampuraSoundFile& chosen = soundFiles.entryFor(name);
+  ++chosen.useCount;
+  TampuraSoundFile*& previous = attached[stringIndex];
+  if (previous == nullptr) previous = &soundFiles.entryFor(voices[stringIndex].fileName());
+  std::unique_ptr<AudioData> released = soundFiles.release(*previous);
+  previous = &chosen;
+  const bool ok = voices[stringIndex].setStringFile(&chosen);
+  if (released) {
+    renderGuard.waitForBlockBoundary();
+    released.reset();
+  }
+  return ok;
+}
+
+template <class Voice>
+void DroneEngine<Voice>::switchOn(int32_t stringIndex) {
+  setOn(stringIndex, true);
+  if (editor != nullptr) editor->onOffChanged(stringIndex);
+}
+
+template <class Voice>
+bool DroneEngine<Voice>::selectFileForAll(const std::string& name) {
+  bool any = false;
+  for (int32_t i = 0; i < kVoiceCount; ++i) any = selectFile(i, name) || any;
+  return any;
+}
+
+template <class Voice>
+void DroneEngine<Voice>::switchOnAll() {
+  for (int32_t i = 0; i < kVoiceCount; ++i) switchOn(i);
+}
+
+template <class Voice>
+void DroneEngine<Voice>::setOn(int32_t stringIndex, bool on) {
+  if (valid(stringIndex)) voices[stringIndex].on.store(on, relaxed);
+}
+
+template <class Voice>
+bool DroneEngine<Voice>::isOn(int32_t stringIndex) const {
+  return valid(stringIndex) && voices[stringIndex].on.load(relaxed);
+}
+
+template <class Voice>
+void DroneEngine<Voice>::setFader(int32_t stringIndex, float level) {
+  if (valid(stringIndex)) voices[stringIndex].level.store(level, relaxed);
+}
+
+template <class Voice>
+void DroneEngine<Voice>::setGeneralLevel(float level) {
+  generalLevel.store(level, relaxed);
+}
+
+template <class Voice>
+float DroneEngine<Voice>::getFader(int32_t stringIndex) const {
+  return valid(stringIndex) ? voices[stringIndex].level.load(relaxed) : 0.0f;
+}
+
+template <class Voice>
+float DroneEngine<Voice>::getGeneralLevel() const {
+  return generalLevel.load(relaxed);
+}
+
+template <class Voice>
+void DroneEngine<Voice>::setSemitones(int32_t stringIndex, int32_t value) {
+  if (valid(stringIndex)) voices[stringIndex].setSemitones(static_cast<int16_t>(value));
+}
+
+template <class Voice>
+void DroneEngine<Voice>::setCents(int32_t stringIndex, int32_t value) {
+  if (valid(stringIndex)) voices[stringIndex].setCents(static_cast<float>(value));
+}
+
+template <class Voice>
+void DroneEngine<Voice>::setTenths(int32_t stringIndex, int32_t value) {
+  if (valid(stringIndex)) voices[stringIndex].setTenths(static_cast<int16_t>(value));
+}
+
+template <class Voice>
+int32_t DroneEngine<Voice>::getSemitones(int32_t stringIndex) const {
+  return valid(stringIndex) ? voices[stringIndex].pitch.semitones : 0;
+}
+
+template <class Voice>
+int32_t DroneEngine<Voice>::getCents(int32_t stringIndex) const {
+  return valid(stringIndex) ? static_cast<int32_t>(voices[stringIndex].pitch.cents) : 0;
+}
+
+template <class Voice>
+int32_t DroneEngine<Voice>::getTenths(int32_t stringIndex) const {
+  return valid(stringIndex) ? voices[stringIndex].pitch.tenths : 0;
+}
+
+template <class Voice>
+void DroneEngine<Voice>::setGeneralSemitones(int32_t value) {
+  tuning.setGeneralSemitones(static_cast<int16_t>(value));
+}
+
+template <class Voice>
+void DroneEngine<Voice>::setGeneralCents(int32_t value) {
+  tuning.setGeneralCents(static_cast<float>(value));
+}
+
+template <class Voice>
+void DroneEngine<Voice>::setGeneralTenths(int32_t value) {
+  tuning.setGeneralTenths(static_cast<int16_t>(value));
+}
+
+template <class Voice>
+int32_t DroneEngine<Voice>::getGeneralSemitones() const {
+  return tuning.general.semitones;
+}
+
+template <class Voice>
+int32_t DroneEngine<Voice>::getGeneralCents() const {
+  return integerRule(tuning.general.cents);
+}
+
+template <class Voice>
+int32_t DroneEngine<Voice>::getGeneralTenths() const {
+  return tuning.general.tenths;
+}
+
+template <class Voice>
+void DroneEngine<Voice>::setQuality(int32_t value) {
+  quality = value == 1 || value == 2 ? value : 0;
+  const auto q = static_cast<InterpolationQuality>(quality);
+  for (Voice& v : voices) v.playback.quality.store(q, relaxed);
+}
+
+template <class Voice>
+int32_t DroneEngine<Voice>::getQuality() const {
+  return quality;
+}
+
+template <class Voice>
+void DroneEngine<Voice>::prepareVoices(float outputRate, uint16_t blockSize) {
+  for (Voice& v : voices) v.prepare(outputRate, blockSize);
+  const int32_t wanted = std::max(bufferFrames, 0);
+  if (bufferCapacity < wanted) {
+    mixLeft.reset(new float[static_cast<size_t>(wanted)]);
+    mixRight.reset(new float[static_cast<size_t>(wanted)]);
+    bufferCapacity = wanted;
+  }
+  std::fill(mixLeft.get(), mixLeft.get() + bufferCapacity, 0.0f);
+  std::fill(mixRight.get(), mixRight.get() + bufferCapacity, 0.0f);
+}
+
+template class DroneEngine<TampuraString>;
+template class DroneEngine<ShrutiString>;

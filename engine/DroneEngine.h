@@ -1,0 +1,102 @@
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "EngineTuning.h"
+#include "FaderListener.h"
+#include "NotePitchListener.h"
+#include "OnOffListener.h"
+#include "OptionChangeListener.h"
+#include "RenderGuard.h"
+#include "SelectFileListener.h"
+#include "SoundFileCache.h"
+#include "TampuraEditorReflectChangeListener.h"
+
+// What the tampura and the shruti engine share: five voices, their sound files, levels, switches
+// and pitches, the general tuning, transposition and level, the quality, the mix buffers of the
+// render path, and the version texts. The handlers run on the main thread (editor, host
+// parameters, programs, state); the render thread reads the voices, the levels and the buffers.
+// Voice is TampuraString or ShrutiString.
+template <class Voice>
+class DroneEngine : public SelectFileListener,
+                    public OnOffListener,
+                    public FaderListener,
+                    public NotePitchListener,
+                    public OptionChangeListener {
+public:
+  static constexpr int32_t kVoiceCount = 5;
+
+  // versionNumber: above 65536 as 0xMMmmpp, otherwise as major x 1000 + minor x 100 + patch x 10.
+  explicit DroneEngine(int32_t versionNumber);
+  ~DroneEngine() override;
+  DroneEngine(const DroneEngine&) = delete;
+  DroneEngine& operator=(const DroneEngine&) = delete;
+
+  // Sound files. The string's old file is released after it is switched to the new one, and its
+  // sample freed only once no render block can still read it.
+  bool selectFile(int32_t stringIndex, const std::string& name) override;
+  void switchOn(int32_t stringIndex) override;
+  bool selectFileForAll(const std::string& name) override;
+  void switchOnAll() override;
+
+  void setOn(int32_t stringIndex, bool on) override;
+  bool isOn(int32_t stringIndex) const override;
+
+  void setFader(int32_t stringIndex, float level) override;
+  void setGeneralLevel(float level) override;
+  float getFader(int32_t stringIndex) const override;
+  float getGeneralLevel() const override;
+
+  void setSemitones(int32_t stringIndex, int32_t value) override;
+  void setCents(int32_t stringIndex, int32_t value) override;
+  void setTenths(int32_t stringIndex, int32_t value) override;
+  int32_t getSemitones(int32_t stringIndex) const override;
+  int32_t getCents(int32_t stringIndex) const override;  // truncated
+  int32_t getTenths(int32_t stringIndex) const override;
+  void setGeneralSemitones(int32_t value) override;
+  void setGeneralCents(int32_t value) override;
+  void setGeneralTenths(int32_t value) override;
+  int32_t getGeneralSemitones() const override;
+  int32_t getGeneralCents() const override;  // by the integer rule
+  int32_t getGeneralTenths() const override;
+
+  // 1 and 2 are taken as they are, anything else is 0 ("Medium"); applied to every voice.
+  void setQuality(int32_t value) override;
+  int32_t getQuality() const override;
+  const char* getVersion() const override { return versionText; }
+  const char* getBuildDate() const override { return buildDate; }
+
+  // The open editor, told of changes that start in the engine; null when none.
+  void setEditorReflectChangeListener(TampuraEditorReflectChangeListener* listener) {
+    editor = listener;
+  }
+  TampuraEditorReflectChangeListener* editorListener() const { return editor; }
+
+  Voice voices[kVoiceCount];
+  std::unique_ptr<float[]> mixLeft;  // scratch space of the render path, bufferFrames entries
+  std::unique_ptr<float[]> mixRight;
+  EngineTuning tuning;
+  std::atomic<float> generalLevel{1.0f};
+  SoundFileCache soundFiles;
+  int32_t bufferFrames = 0;  // frames of one host block
+  int32_t bufferCapacity = 0;
+  RenderGuard renderGuard;  // brackets every render block (render path)
+
+protected:
+  static bool valid(int32_t stringIndex) { return stringIndex >= 0 && stringIndex < kVoiceCount; }
+
+  // Prepares every voice, grows the mix buffers to bufferFrames when they are smaller and clears
+  // them. Render thread at a block-size change, main thread at a rate change.
+  void prepareVoices(float outputRate, uint16_t blockSize);
+
+private:
+  int32_t quality = 2;
+  TampuraEditorReflectChangeListener* editor = nullptr;
+  // The cache entry each string uses, so a name cut to the voice's field never releases another.
+  TampuraSoundFile* attached[kVoiceCount] = {};
+  char versionText[256] = {};
+  const char* buildDate = __DATE__ " " __TIME__;
+};

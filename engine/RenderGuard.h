@@ -1,0 +1,35 @@
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <thread>
+
+// Lets the main thread free what a render may still be reading. The render thread brackets each
+// block with enterBlock and leaveBlock; the main thread first unpublishes the data (stores the
+// new pointer), then waits here until no block that could have read the old pointer is running.
+// No lock: the render thread only increments a counter, odd while inside a block.
+class RenderGuard {
+public:
+  // Render thread, before the block reads any voice's sample.
+  void enterBlock() {
+    blocks.fetch_add(1, std::memory_order_relaxed);
+    // Orders the increment before the block's reads of the published pointers.
+    std::atomic_thread_fence(std::memory_order_seq_cst);
+  }
+
+  // Render thread, after the block's last read of a sample.
+  void leaveBlock() { blocks.fetch_add(1, std::memory_order_release); }
+
+  // Main thread: returns once every block that was running when it was called has ended. Costs
+  // at most the rest of one block; nothing is waited for when no render runs.
+  void waitForBlockBoundary() const {
+    // Orders the caller's pointer stores before the counter is read.
+    std::atomic_thread_fence(std::memory_order_seq_cst);
+    const uint64_t seen = blocks.load(std::memory_order_relaxed);
+    if ((seen & 1u) == 0) return;
+    while (blocks.load(std::memory_order_acquire) == seen) std::this_thread::yield();
+  }
+
+private:
+  std::atomic<uint64_t> blocks{0};
+};

@@ -1,0 +1,119 @@
+// Template definitions of RenderPath; included by RenderPath.h only.
+#include <algorithm>
+#include <atomic>
+#include <cstring>
+
+namespace render_detail {
+
+inline void scale(float* x, float g, uint32_t n) {
+  for (uint32_t i = 0; i < n; ++i) x[i] *= g;
+}
+
+inline void multiplyAdd(float* dst, const float* src, float g, uint32_t n) {
+  for (uint32_t i = 0; i < n; ++i) dst[i] += src[i] * g;
+}
+
+inline void add(float* dst, const float* src, uint32_t n) {
+  for (uint32_t i = 0; i < n; ++i) dst[i] += src[i];
+}
+
+inline void copy(float* dst, const float* src, uint32_t n) {
+  if (dst != src) std::memmove(dst, src, n * sizeof(float));
+}
+
+}  // namespace render_detail
+
+inline void RenderPath::setBlockFrames(uint32_t frames) {
+  frames_ = frames;
+  droneLeft.reset(new float[frames]());
+  droneRight.reset(new float[frames]());
+}
+
+template <class Engine>
+void RenderPath::adaptBlockSize(Engine& engine, uint32_t frames) {
+  if (frames == frames_ && droneLeft) return;
+  // The only allocation of the render thread: hosts change the block size rarely.
+  setBlockFrames(frames);
+  engine.changeBlockSize(static_cast<int32_t>(frames));
+}
+
+template <class Engine>
+bool RenderPath::renderVoices(Engine& engine, float* left, float* right, uint32_t frames) {
+  using namespace render_detail;
+  constexpr auto relaxed = std::memory_order_relaxed;
+  const auto n = static_cast<uint16_t>(frames);
+  engine.advanceScheduler();
+  const float general = engine.generalLevel.load(relaxed);
+  bool sounded = false;
+  for (auto& voice : engine.voices) {
+    if (!voice.on.load(relaxed)) continue;
+    const auto* sample = voice.playback.sample.load(relaxed);
+    if (sample == nullptr || !sample->loaded || voice.playback.playing.load(relaxed) == 0) continue;
+
+    float* l = sounded ? engine.mixLeft.get() : left;
+    float* r = sounded ? engine.mixRight.get() : right;
+    const float level = voice.level.load(relaxed) * general;
+    const int channels = voice.playback.renderBlock(sample->channels == 2, l, r, n);
+    if (channels == 0) continue;
+    voice.applyPendingRestart(channels, l, r, frames);
+
+    if (!sounded) {
+      scale(l, level, frames);
+      if (channels == 2) scale(r, level, frames);
+      else copy(r, l, frames);
+      sounded = true;
+    } else {
+      multiplyAdd(left, l, level, frames);
+      multiplyAdd(right, channels == 2 ? r : l, level, frames);
+    }
+  }
+  return sounded;
+}
+
+template <class Engine>
+bool RenderPath::renderInstrument(Engine& engine, float* left, float* right, uint32_t frames) {
+  bool sounded = false;
+  if (frames > 0 && frames <= kMaxFrames) {
+    adaptBlockSize(engine, frames);
+    engine.renderGuard.enterBlock();
+    sounded = renderVoices(engine, left, right, frames);
+    engine.renderGuard.leaveBlock();
+  }
+  if (!sounded) {
+    std::fill(left, left + frames, 0.0f);
+    std::fill(right, right + frames, 0.0f);
+  }
+  return !sounded;
+}
+
+template <class Engine>
+void RenderPath::renderEffect(Engine& engine, const float* const* inputs, uint32_t inputCount,
+                              float* left, float* right, uint32_t outputChannels,
+                              uint32_t frames) {
+  using namespace render_detail;
+  if (outputChannels != 2) return;
+  bool sounded = false;
+  if (frames > 0 && frames <= kMaxFrames) {
+    adaptBlockSize(engine, frames);
+    engine.renderGuard.enterBlock();
+    sounded = renderVoices(engine, droneLeft.get(), droneRight.get(), frames);
+    engine.renderGuard.leaveBlock();
+  }
+  if (inputCount == 2) {
+    copy(left, inputs[0], frames);
+    copy(right, inputs[1], frames);
+    if (sounded) {
+      add(left, droneLeft.get(), frames);
+      add(right, droneRight.get(), frames);
+    }
+  } else if (inputCount == 1) {
+    const float* in = inputs[0];
+    // Right first: the input may be the left output buffer itself.
+    for (uint32_t i = 0; i < frames; ++i) right[i] = in[i] * 0.75f;
+    copy(left, right, frames);
+    if (sounded) {
+      add(left, droneLeft.get(), frames);
+      add(right, droneRight.get(), frames);
+    }
+  }
+}

@@ -1,0 +1,32 @@
+#include "ShrutiString.h"
+
+#include "LoopPreparation.h"
+#include "TampuraSoundFile.h"
+
+namespace {
+
+constexpr auto relaxed = std::memory_order_relaxed;
+
+// Samples shipped in the bundle are already seamless loops.
+bool isBuiltIn(const TampuraSoundFile& file) { return file.name.starts_with("::"); }
+
+}  // namespace
+
+bool ShrutiString::setStringFile(TampuraSoundFile* file) {
+  bool loopable = true;
+  if (file != nullptr && !isBuiltIn(*file)) {
+    // The record is shared by every voice that uses the file; the first one prepares it, while
+    // no voice can read it yet (one that could would already have seen it prepared).
+    AudioData* data = file->obtainData();
+    if (data != nullptr && data->loaded && !data->loopPrepared) {
+      loopable = LoopPreparation::apply(*data);
+      data->loopPrepared = loopable;
+    }
+  }
+  if (!TampuraString::setStringFile(file) || !loopable) return false;
+  // Looping before the start, so that no render sees a started voice run off its end.
+  playback.loopCount.store(kEndlessLoop, relaxed);
+  playback.loopEnabled.store(true, relaxed);
+  start();
+  return true;
+}

@@ -1,0 +1,20 @@
+#pragma once
+
+#include <cstdint>
+#include <limits>
+
+#include "TampuraString.h"
+
+// A reed voice of the shruti engine: it loops its sample endlessly. A user's sound file is first
+// made into a seamless loop by crossfading its tail into its head; built-in samples ("::" names)
+// loop as they are. Attaching a file starts the voice (or restarts it after a one-block fade).
+class ShrutiString : public TampuraString {
+public:
+  // Passes of the loop: in effect endless.
+  static constexpr int32_t kEndlessLoop = std::numeric_limits<int32_t>::max();
+
+  // Main thread. True when the voice was started. A user file is prepared as a loop once, on the
+  // freshly loaded record, before any voice can read it; one too short to loop is attached all
+  // the same, not looping and not started, and false is returned.
+  bool setStringFile(TampuraSoundFile* file) override;
+};

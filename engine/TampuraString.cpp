@@ -1,0 +1,115 @@
+#include "TampuraString.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "TampuraSoundFile.h"
+
+namespace {
+constexpr auto relaxed = std::memory_order_relaxed;
+}
+
+void TampuraString::tuningChanged(float factor) {
+  globalFactor_ = factor;
+  recomputeRatio();
+}
+
+void TampuraString::recomputeRatio() {
+  // The product of the two float factors in single precision, held as a double.
+  const float product = globalFactor_ * pitch.factor();
+  playback.ratio.store(static_cast<double>(product), relaxed);
+}
+
+void TampuraString::setSemitones(int16_t value) {
+  if (pitch.semitones != value) {
+    pitch.semitones = value;
+    pitch.notify();
+  }
+  recomputeRatio();
+}
+
+void TampuraString::setCents(float value) {
+  if (pitch.cents != value) {
+    pitch.cents = value;
+    pitch.notify();
+  }
+  recomputeRatio();
+}
+
+void TampuraString::setTenths(int16_t value) {
+  if (pitch.tenths != value) {
+    pitch.tenths = value;
+    pitch.notify();
+  }
+  recomputeRatio();
+}
+
+bool TampuraString::setStringFile(TampuraSoundFile* file) {
+  if (file == nullptr) {
+    fileName_[0] = '\0';
+    playback.sample.store(nullptr, relaxed);
+    playback.setBegin(0);
+    playback.setEnd(0);
+    playback.position.store(0.0, relaxed);
+    return false;
+  }
+  // A longer name is cut, always leaving the field terminated.
+  const size_t n = std::min(file->name.size(), kFileNameCapacity - 1);
+  std::memcpy(fileName_, file->name.data(), n);
+  fileName_[n] = '\0';
+
+  const AudioData* data = file->obtainData();
+  const bool usable = data != nullptr && data->loaded;
+  // Region first, then the sample: a render in between sees the old sample with a region that
+  // its own length cut, never a region longer than what it reads.
+  playback.setBegin(0);
+  playback.setEnd(usable ? data->frames : 0);
+  playback.loopEnabled.store(false, relaxed);
+  playback.sample.store(data, relaxed);
+  return usable;
+}
+
+void TampuraString::prepare(float outputRate, uint16_t blockSize) {
+  playback.outputRate.store(outputRate, relaxed);
+  playback.blockSize = blockSize;
+  const AudioData* s = playback.sample.load(relaxed);
+  const double step = s != nullptr && s->loaded && outputRate > 0.0f
+                          ? playback.ratio.load(relaxed) * s->sampleRate / outputRate
+                          : 0.0;
+  playback.step.store(step, relaxed);
+  // entry k = (N - 1 - k) / N: from (N - 1) / N down to 0 over one block.
+  playback.fadeRamp.reset(new float[blockSize]);
+  for (uint32_t k = 0; k < blockSize; ++k) {
+    playback.fadeRamp[k] = static_cast<float>(static_cast<double>(blockSize - 1 - k) / blockSize);
+  }
+}
+
+void TampuraString::start() {
+  const int32_t from = std::max(playback.begin(), 0);
+  if (playback.playing.load(relaxed) != 0) {
+    playback.restartPosition.store(from, relaxed);
+    playback.restartPending.store(true, relaxed);
+  } else {
+    playback.restartPending.store(false, relaxed);
+    playback.position.store(from, relaxed);
+    playback.playing.store(1, relaxed);
+  }
+}
+
+void TampuraString::pluck() { start(); }
+
+void TampuraString::applyPendingRestart(int channels, float* left, float* right,
+                                        uint32_t frames) {
+  if (channels == 0 || !playback.restartPending.load(relaxed)) return;
+  const float* ramp = playback.fadeRamp.get();
+  const uint32_t n = std::min<uint32_t>(frames, playback.blockSize);
+  if (ramp != nullptr) {
+    for (uint32_t k = 0; k < n; ++k) left[k] *= ramp[k];
+    if (channels == 2) {
+      for (uint32_t k = 0; k < n; ++k) right[k] *= ramp[k];
+    }
+  }
+  playback.position.store(playback.restartPosition.load(relaxed), relaxed);
+  playback.restartPending.store(false, relaxed);
+  playback.playing.store(1, relaxed);
+}

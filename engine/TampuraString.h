@@ -1,0 +1,65 @@
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+
+#include "StringPlayback.h"
+#include "Tuning.h"
+#include "TuningListener.h"
+
+class TampuraSoundFile;
+
+// One voice of a drone engine: what the user sets per string (switch, level, pitch, sound file),
+// the pitch ratio from its own pitch and the engine's tuning, and the playback state the kernel
+// renders. The main thread sets it up; the render thread reads the switch, the level and the
+// playback state, and plucks it (the tampura scheduler runs on the render thread).
+class TampuraString : public TuningListener {
+public:
+  static constexpr size_t kFileNameCapacity = 512;
+
+  TampuraString() = default;
+  ~TampuraString() override = default;
+
+  // Main thread: the engine's effective tuning changed.
+  void tuningChanged(float factor) override;
+
+  // Main thread: attaches a sound file (or none), loading it on first use. True when a sample is
+  // available. A sounding string goes on from its position, wrapped into the new length.
+  virtual bool setStringFile(TampuraSoundFile* file);
+
+  // Main thread: one part of the string's own pitch. The pitch's own listeners hear of a change;
+  // the ratio is recomputed either way.
+  void setSemitones(int16_t value);
+  void setCents(float value);
+  void setTenths(int16_t value);
+
+  // After a change of sample rate or block size (main thread at a rate change, render thread at
+  // a block-size change; never while the other renders this voice).
+  void prepare(float outputRate, uint16_t blockSize);
+
+  // Render thread: the scheduler plucks the string. A sounding string is restarted one block
+  // later, after a fade over the block in between.
+  void pluck();
+
+  // Render thread, right after this voice's block was rendered into left (and right when
+  // `channels` is 2): applies a pending restart by fading the block out.
+  void applyPendingRestart(int channels, float* left, float* right, uint32_t frames);
+
+  const char* fileName() const { return fileName_; }
+  float globalFactor() const { return globalFactor_; }
+
+  std::atomic<bool> on{false};
+  std::atomic<float> level{0.5f};
+  Tuning pitch;
+  StringPlayback playback;
+
+protected:
+  // Starts the voice from its region's begin, or defers the start while it still sounds.
+  void start();
+
+private:
+  void recomputeRatio();
+
+  float globalFactor_ = 1.0f;
+  char fileName_[kFileNameCapacity] = {};
+};
