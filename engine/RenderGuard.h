@@ -25,7 +25,8 @@ public:
   void waitForBlockBoundary() const {
     // Orders the caller's pointer stores before the counter is read.
     std::atomic_thread_fence(std::memory_order_seq_cst);
-    const uint64_t seen = blocks.load(std::memory_order_relaxed);
+    // Acquire: an even count was left by a block's end, whose reads thus come before the free.
+    const uint64_t seen = blocks.load(std::memory_order_acquire);
     if ((seen & 1u) == 0) return;
     while (blocks.load(std::memory_order_acquire) == seen) std::this_thread::yield();
   }

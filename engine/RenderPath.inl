@@ -47,7 +47,7 @@ bool RenderPath::renderVoices(Engine& engine, float* left, float* right, uint32_
   bool sounded = false;
   for (auto& voice : engine.voices) {
     if (!voice.on.load(relaxed)) continue;
-    const auto* sample = voice.playback.sample.load(relaxed);
+    const auto* sample = voice.playback.sample.load(std::memory_order_acquire);
     if (sample == nullptr || !sample->loaded || voice.playback.playing.load(relaxed) == 0) continue;
 
     float* l = sounded ? engine.mixLeft.get() : left;
@@ -74,8 +74,9 @@ template <class Engine>
 bool RenderPath::renderInstrument(Engine& engine, float* left, float* right, uint32_t frames) {
   bool sounded = false;
   if (frames > 0 && frames <= kMaxFrames) {
-    adaptBlockSize(engine, frames);
+    // The block-size change reads the voices' samples too (prepare), so it is guarded as well.
     engine.renderGuard.enterBlock();
+    adaptBlockSize(engine, frames);
     sounded = renderVoices(engine, left, right, frames);
     engine.renderGuard.leaveBlock();
   }
@@ -94,8 +95,8 @@ void RenderPath::renderEffect(Engine& engine, const float* const* inputs, uint32
   if (outputChannels != 2) return;
   bool sounded = false;
   if (frames > 0 && frames <= kMaxFrames) {
-    adaptBlockSize(engine, frames);
     engine.renderGuard.enterBlock();
+    adaptBlockSize(engine, frames);
     sounded = renderVoices(engine, droneLeft.get(), droneRight.get(), frames);
     engine.renderGuard.leaveBlock();
   }

@@ -65,14 +65,15 @@ bool TampuraString::setStringFile(TampuraSoundFile* file) {
   playback.setBegin(0);
   playback.setEnd(usable ? data->frames : 0);
   playback.loopEnabled.store(false, relaxed);
-  playback.sample.store(data, relaxed);
+  // Release: a render that sees the pointer also sees the decoded (and prepared) samples.
+  playback.sample.store(data, std::memory_order_release);
   return usable;
 }
 
 void TampuraString::prepare(float outputRate, uint16_t blockSize) {
   playback.outputRate.store(outputRate, relaxed);
   playback.blockSize = blockSize;
-  const AudioData* s = playback.sample.load(relaxed);
+  const AudioData* s = playback.sample.load(std::memory_order_acquire);
   const double step = s != nullptr && s->loaded && outputRate > 0.0f
                           ? playback.ratio.load(relaxed) * s->sampleRate / outputRate
                           : 0.0;

@@ -1,0 +1,90 @@
+// The full render path: five sounding stereo tampura strings at "High" quality, 48 kHz output
+// from a 44.1 kHz sample (so every voice interpolates), in blocks of 64 and 512 frames. Reports
+// how many times faster than real time one core renders.
+#include <benchmark/benchmark.h>
+#include <sndfile.h>
+#include <unistd.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "Kelvaro.h"
+#include "RenderPath.h"
+
+namespace {
+
+constexpr double kOutputRate = 48000.0;
+std::string gSample;
+
+void writeSample(const std::string& path) {
+  SF_INFO info{};
+  info.samplerate = 44100;
+  info.channels = 2;
+  info.format = SF_FORMAT_WAV | SF_FORMAT_PCM_24;
+  SNDFILE* f = sf_open(path.c_str(), SFM_WRITE, &info);
+  if (!f) {
+    std::fprintf(stderr, "cannot write %s\n", path.c_str());
+    std::exit(2);
+  }
+  const int frames = 44100 * 20;  // longer than any gap: every string keeps sounding
+  std::vector<float> buf(2 * frames);
+  for (int i = 0; i < frames; ++i) {
+    const float decay = std::exp(-static_cast<float>(i) / 300000.0f);
+    buf[2 * i] = 0.5f * decay * std::sin(0.0186f * static_cast<float>(i));
+    buf[2 * i + 1] = 0.5f * decay * std::sin(0.0187f * static_cast<float>(i));
+  }
+  sf_writef_float(f, buf.data(), frames);
+  sf_close(f);
+}
+
+void fiveStereoVoices(benchmark::State& state) {
+  const auto block = static_cast<uint32_t>(state.range(0));
+  Kelvaro engine(66304);
+  engine.changeSampleRate(kOutputRate);
+  engine.setQuality(2);
+  const int semitones[] = {-5, 0, 0, 0, -12};
+  for (int s = 0; s < 5; ++s) {
+    if (!engine.selectFile(s, gSample)) state.SkipWithError("sample did not load");
+    engine.setOn(s, true);
+    engine.setNoteLength(s, 400);
+    engine.setSemitones(s, semitones[s]);
+    engine.setCents(s, 3 * s);
+  }
+  RenderPath path;
+  path.setBlockFrames(block);
+  engine.changeBlockSize(static_cast<int32_t>(block));
+  std::vector<float> left(block), right(block);
+  // Two seconds first, so that all five strings have been plucked.
+  for (uint32_t done = 0; done < 2 * kOutputRate; done += block)
+    path.renderInstrument(engine, left.data(), right.data(), block);
+  for (auto _ : state) {
+    path.renderInstrument(engine, left.data(), right.data(), block);
+    benchmark::DoNotOptimize(left.data());
+    benchmark::ClobberMemory();
+  }
+  const double frames = static_cast<double>(state.iterations()) * block;
+  state.SetItemsProcessed(static_cast<int64_t>(frames));
+  // Seconds of audio per second of rendering.
+  state.counters["realtime_x"] =
+      benchmark::Counter(frames / kOutputRate, benchmark::Counter::kIsRate);
+}
+
+}  // namespace
+
+BENCHMARK(fiveStereoVoices)->Arg(64)->Arg(512);
+
+int main(int argc, char** argv) {
+  char dir[] = "/tmp/render-bench-XXXXXX";
+  if (!mkdtemp(dir)) return 2;
+  gSample = std::string(dir) + "/string.wav";
+  writeSample(gSample);
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  std::filesystem::remove_all(dir);
+  return 0;
+}

@@ -1,0 +1,137 @@
+// One thread renders blocks without pause while another changes everything a user or a host can
+// change: sound files (the same file on several strings, a missing file, switching back and forth
+// so records unload and reload), switches, levels, pitches, tunings, quality, gaps, speed and
+// fuzz. Run under ThreadSanitizer it proves the lock-free hand-over; in every build it checks
+// that the output stays finite and nothing crashes.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cmath>
+#include <random>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "Kelvaro.h"
+#include "Miravel.h"
+#include "RenderPath.h"
+#include "SoundFixtures.h"
+#include "TempDir.h"
+
+namespace {
+
+constexpr long kBlocks = 40000;
+constexpr long kChanges = 20000;
+
+// Sound files of a few lengths and layouts, plus names that cannot be loaded.
+std::vector<std::string> writeSoundFiles(const fixtures::TempDir& dir) {
+  std::vector<std::string> names;
+  const int lengths[] = {300, 5000, 20000};
+  for (int channels = 1; channels <= 2; ++channels) {
+    for (int frames : lengths) {
+      fixtures::Pcm pcm{channels, 16, {}};
+      for (int i = 0; i < frames * channels; ++i)
+        pcm.samples.push_back(static_cast<int32_t>(12000 * std::sin(0.05 * i)));
+      const std::string path =
+          dir.file("s" + std::to_string(channels) + "-" + std::to_string(frames) + ".wav");
+      if (!fixtures::waveFile(pcm).save(path)) return {};
+      names.push_back(path);
+    }
+  }
+  names.push_back(dir.file("missing.wav"));
+  names.push_back("");
+  return names;
+}
+
+// The changes both engines take; `more` adds the engine's own.
+template <class Engine, class More>
+void changeAtRandom(Engine& engine, const std::vector<std::string>& files, std::mt19937& rng,
+                    More&& more) {
+  std::uniform_int_distribution<int> pick(0, 99), voice(0, 4);
+  const std::string& file = files[rng() % files.size()];
+  const int what = pick(rng);
+  if (what < 25) engine.selectFile(voice(rng), file);
+  else if (what < 30) engine.selectFileForAll(file);
+  else if (what < 45) engine.setOn(voice(rng), pick(rng) < 70);
+  else if (what < 55) engine.setFader(voice(rng), static_cast<float>(pick(rng)) * 0.01f);
+  else if (what < 60) engine.setGeneralLevel(static_cast<float>(pick(rng)) * 0.02f);
+  else if (what < 68) engine.setSemitones(voice(rng), pick(rng) % 25 - 12);
+  else if (what < 72) engine.setCents(voice(rng), pick(rng) - 50);
+  else if (what < 76) engine.setGeneralSemitones(pick(rng) % 13 - 6);
+  else if (what < 78) engine.setGeneralTenths(pick(rng) - 50);
+  else if (what < 82) engine.setQuality(pick(rng) % 4);
+  else more(what);
+}
+
+struct StressResult {
+  long blocks = 0;
+  long soundingBlocks = 0;
+  long nonFinite = 0;
+};
+
+// Renders blocks without pause (switching between two block sizes now and then) while `change`
+// runs on this thread, until at least kBlocks blocks and kChanges changes have been made.
+template <class Engine, class Change>
+StressResult renderWhileChanging(Engine& engine, Change&& change) {
+  RenderPath path;
+  path.setBlockFrames(64);
+  engine.changeBlockSize(64);
+  std::atomic<bool> stop{false};
+  std::atomic<long> blocks{0};
+  StressResult result;
+  std::thread render([&] {
+    std::vector<float> left(128), right(128);
+    for (long b = 0; !stop.load(); ++b) {
+      const uint32_t frames = (b / 5000) % 2 ? 128 : 64;
+      if (!path.renderInstrument(engine, left.data(), right.data(), frames)) {
+        ++result.soundingBlocks;
+      }
+      for (uint32_t i = 0; i < frames; ++i) {
+        if (!std::isfinite(left[i]) || !std::isfinite(right[i])) ++result.nonFinite;
+      }
+      blocks.store(b + 1);
+    }
+  });
+  for (long changes = 0; changes < kChanges || blocks.load() < kBlocks; ++changes) change();
+  stop = true;
+  render.join();
+  result.blocks = blocks.load();
+  return result;
+}
+
+}  // namespace
+
+TEST(EngineStress, TampuraSurvivesChangesDuringRender) {
+  fixtures::TempDir dir;
+  const auto files = writeSoundFiles(dir);
+  ASSERT_FALSE(files.empty());
+  Kelvaro engine(66304);
+  engine.changeSampleRate(48000.0);
+  std::mt19937 rng(1234);
+  const StressResult r = renderWhileChanging(engine, [&] {
+    changeAtRandom(engine, files, rng, [&](int what) {
+      std::uniform_int_distribution<int> voice(0, 4);
+      if (what < 90) engine.setNoteLength(voice(rng), 20 + static_cast<int>(rng() % 400));
+      else if (what < 95) engine.setSpeed(25 + static_cast<int>(rng() % 276));
+      else engine.setFuzz(static_cast<float>(rng() % 100) * 0.01f);
+    });
+  });
+  EXPECT_EQ(r.nonFinite, 0);
+  EXPECT_GE(r.blocks, kBlocks);
+  EXPECT_GT(r.soundingBlocks, 0);
+}
+
+TEST(EngineStress, ShrutiSurvivesChangesDuringRender) {
+  fixtures::TempDir dir;
+  const auto files = writeSoundFiles(dir);
+  ASSERT_FALSE(files.empty());
+  Miravel engine(66304);
+  engine.changeSampleRate(44100.0);
+  std::mt19937 rng(4321);
+  const StressResult r = renderWhileChanging(engine, [&] {
+    changeAtRandom(engine, files, rng, [](int) {});
+  });
+  EXPECT_EQ(r.nonFinite, 0);
+  EXPECT_GE(r.blocks, kBlocks);
+  EXPECT_GT(r.soundingBlocks, 0);
+}
