@@ -33,19 +33,21 @@ public:
   int32_t begin() const { return begin_.load(std::memory_order_relaxed); }
   int32_t end() const { return end_.load(std::memory_order_relaxed); }
 
-  std::atomic<const AudioData*> sample{nullptr};  // not owned; may be empty; published with release
+  // Not owned; may be empty. Stored with release and loaded with acquire, so that a render that
+  // sees a new sample also sees its decoded frames.
+  std::atomic<const AudioData*> sample{nullptr};
   std::atomic<float> outputRate{0.0f};            // Hz, the host's sample rate
   std::atomic<double> position{0.0};              // frames; integer part = frame index
   uint16_t blockSize = 0;                         // frames per host block; sizes the fade ramp
   std::atomic<double> ratio{1.0};                 // pitch ratio, > 0; 1.0 = recorded pitch
   std::atomic<double> step{1.0};                  // frames read per output frame, set per block
   std::atomic<InterpolationQuality> quality{InterpolationQuality::Correct};
-  std::atomic<bool> loopEnabled{false};     // false: play the region once
-  std::atomic<int32_t> loopCount{0};        // passes left when looping
-  std::atomic<bool> restartPending{false};  // a deferred pluck waits for the next block
-  std::atomic<int32_t> restartPosition{0};  // where the deferred pluck starts
-  std::unique_ptr<float[]> fadeRamp;        // blockSize entries
-  std::atomic<int32_t> playing{0};          // 1 while sounding; only then rendered
+  std::atomic<bool> loopEnabled{false};           // false: play the region once
+  std::atomic<int32_t> loopCount{0};              // passes left when looping
+  std::atomic<bool> restartPending{false};        // a deferred pluck waits for the next block
+  std::atomic<int32_t> restartPosition{0};        // where the deferred pluck starts
+  std::unique_ptr<float[]> fadeRamp;              // blockSize entries
+  std::atomic<int32_t> playing{0};                // 1 while sounding; only then rendered
 
 private:
   std::atomic<int32_t> begin_{0};  // first frame of the region
