@@ -59,8 +59,8 @@ void BM_RenderBlock(benchmark::State& state) {
     benchmark::ClobberMemory();
   }
   setFramesCounter(state);
-  state.SetLabel(std::string(interpolationQualityText(quality)) + (channels == 2 ? " stereo" : " mono") +
-                 (exact ? " step 1.0" : " step 0.97"));
+  state.SetLabel(std::string(interpolationQualityText(quality)) +
+                 (channels == 2 ? " stereo" : " mono") + (exact ? " step 1.0" : " step 0.97"));
 }
 
 // The copy path's yardstick: memcpy of the same bytes, walking through the sample the same way.

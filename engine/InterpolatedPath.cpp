@@ -4,9 +4,8 @@
 #include <cmath>
 #include <cstring>
 
-#include "Interpolators.h"
-
 #include "FusedDivision.h"
+#include "Interpolators.h"
 
 namespace {
 
@@ -34,7 +33,7 @@ inline bool advance(double& position, double step, const PlaybackRegion& r, Bloc
 // The taps of an output at frame index i: straight from the sample, or, where they reach past
 // the end of the region, read circularly into `tail`.
 template <int32_t Reach>
-const float* taps(const float* x, int32_t i, const PlaybackRegion& r, float* tail) {
+const float* readTaps(const float* x, int32_t i, const PlaybackRegion& r, float* tail) {
   if (i < r.endMinus[Reach]) return x + i;
   for (int32_t m = 0; m <= Reach; ++m) tail[m] = x[r.tap(i, m)];
   return tail;
@@ -43,33 +42,23 @@ const float* taps(const float* x, int32_t i, const PlaybackRegion& r, float* tai
 // ---------------------------------------------------------------------------------------------
 // Linear and cubic: one frame after the other.
 
+// Each takes what the frame's position gives (the fraction, or t) and the frame's taps.
 struct Linear {
   static constexpr int32_t reach = 1;
-  template <bool Stereo>
-  static void frame(const BlockChannels& ch, uint32_t k, double p, const PlaybackRegion& r) {
-    const auto i = static_cast<int32_t>(p);
-    const float f = linearFraction(p, i);
-    float tail[reach + 1];
-    ch.out[0][k] = interpolateLinear(f, taps<reach>(ch.in[0], i, r, tail));
-    if constexpr (Stereo) ch.out[1][k] = interpolateLinear(f, taps<reach>(ch.in[1], i, r, tail));
-  }
+  static float at(double p, int32_t i) { return linearFraction(p, i); }
+  static float interpolate(float f, const float* y) { return interpolateLinear(f, y); }
 };
 
 struct Cubic {
   static constexpr int32_t reach = 3;
-  template <bool Stereo>
-  static void frame(const BlockChannels& ch, uint32_t k, double p, const PlaybackRegion& r) {
-    const auto i = static_cast<int32_t>(p);
-    const double t = cubicT(p, i);
-    float tail[reach + 1];
-    ch.out[0][k] = interpolateCubic(t, taps<reach>(ch.in[0], i, r, tail));
-    if constexpr (Stereo) ch.out[1][k] = interpolateCubic(t, taps<reach>(ch.in[1], i, r, tail));
-  }
+  static double at(double p, int32_t i) { return cubicT(p, i); }
+  static float interpolate(double t, const float* y) { return interpolateCubic(t, y); }
 };
 
 template <class Interpolator, bool Stereo>
 void interpolateEachFrame(const BlockChannels& ch, uint32_t frames, double step,
                           const PlaybackRegion& r, BlockCursor& c) {
+  constexpr int32_t reach = Interpolator::reach;
   double position = c.position;
   for (uint32_t k = 0; k < frames; ++k) {
     const double p = position;
@@ -77,7 +66,12 @@ void interpolateEachFrame(const BlockChannels& ch, uint32_t frames, double step,
       stopAtEnd(ch, Stereo, k, frames, r, c);
       return;
     }
-    Interpolator::template frame<Stereo>(ch, k, p, r);
+    const auto i = static_cast<int32_t>(p);
+    const auto at = Interpolator::at(p, i);
+    float tail[reach + 1];
+    ch.out[0][k] = Interpolator::interpolate(at, readTaps<reach>(ch.in[0], i, r, tail));
+    if constexpr (Stereo)
+      ch.out[1][k] = Interpolator::interpolate(at, readTaps<reach>(ch.in[1], i, r, tail));
   }
   c.position = position;
 }
@@ -87,6 +81,7 @@ void interpolateEachFrame(const BlockChannels& ch, uint32_t frames, double step,
 // one frame.
 
 constexpr int32_t kQuinticReach = 5;
+constexpr int32_t kQuinticTaps = kQuinticReach + 1;
 
 using Floats = float __attribute__((vector_size(16)));
 using FloatPair = float __attribute__((vector_size(8)));
@@ -111,7 +106,7 @@ struct TwoLanes {
   using Division = ExactDivision;
 
   // taps[k] = tap k of each lane, from the six taps at x + i[lane].
-  static void gather(const float* x, const int32_t* i, Vec (&taps)[6]) {
+  static void gather(const float* x, const int32_t* i, Vec (&taps)[kQuinticTaps]) {
     const Floats a = load4(x + i[0]), b = load4(x + i[1]);
     const Floats t01 = __builtin_shufflevector(a, b, 0, 4, 1, 5);
     const Floats t23 = __builtin_shufflevector(a, b, 2, 6, 3, 7);
@@ -153,16 +148,16 @@ struct QuinticLanes {
   // One channel of `width` frames at frame indexes i, which grow from lane to lane.
   static void renderChannel(const float* x, float* out, const int32_t* i,
                             const QuinticWeightsOf<Vec>& w, const PlaybackRegion& r) {
-    constexpr int32_t taps = kQuinticReach + 1;
-    Vec tap[taps];
+    Vec tap[kQuinticTaps];
     if (i[width - 1] < r.endMinus[kQuinticReach]) {
       Lanes::gather(x, i, tap);
     } else {  // taps past the end of the region, read circularly into rows of their own
-      float rows[width * taps];
+      float rows[width * kQuinticTaps];
       int32_t row[width];
       for (int32_t lane = 0; lane < width; ++lane) {
-        for (int32_t m = 0; m < taps; ++m) rows[lane * taps + m] = x[r.tap(i[lane], m)];
-        row[lane] = lane * taps;
+        for (int32_t m = 0; m < kQuinticTaps; ++m)
+          rows[lane * kQuinticTaps + m] = x[r.tap(i[lane], m)];
+        row[lane] = lane * kQuinticTaps;
       }
       Lanes::gather(rows, row, tap);
     }
@@ -176,13 +171,14 @@ struct QuinticLanes {
   }
 
   // Frames per run: a few vectors' worth.
-  static constexpr uint32_t frames = 4 * width;
+  static constexpr int groups = 4;
+  static constexpr uint32_t runFrames = groups * width;
 
-  // `frames` frames at positions p, all of whose steps stay inside the region: first the weights
-  // of all of them, then the sums, so that each loop keeps few values live.
+  // `runFrames` frames at positions p, all of whose steps stay inside the region: first the
+  // weights of all of them, then the sums, so that each loop keeps few values live.
   template <bool Stereo>
-  static void run(const BlockChannels& ch, uint32_t k, const Vec* p, const PlaybackRegion& r) {
-    constexpr int groups = frames / width;
+  static void run(const BlockChannels& ch, uint32_t k, const Vec (&p)[groups],
+                  const PlaybackRegion& r) {
     QuinticWeightsOf<Vec> w[groups];
     int32_t i[groups][width];
     for (int g = 0; g < groups; ++g) {
@@ -203,9 +199,9 @@ void quinticFrame(const BlockChannels& ch, uint32_t k, double p, const PlaybackR
   const auto i = static_cast<int32_t>(p);
   const QuinticWeights w = quinticWeights(quinticT(p, i));
   float tail[kQuinticReach + 1];
-  ch.out[0][k] = interpolateQuintic(w.w, taps<kQuinticReach>(ch.in[0], i, r, tail));
+  ch.out[0][k] = interpolateQuintic(w.w, readTaps<kQuinticReach>(ch.in[0], i, r, tail));
   if constexpr (Stereo)
-    ch.out[1][k] = interpolateQuintic(w.w, taps<kQuinticReach>(ch.in[1], i, r, tail));
+    ch.out[1][k] = interpolateQuintic(w.w, readTaps<kQuinticReach>(ch.in[1], i, r, tail));
 }
 
 // Runs of frames as long as the last step of a run stays below the end of the region (the
@@ -219,14 +215,14 @@ void interpolateQuintic(const BlockChannels& ch, uint32_t frames, double step,
   double position = c.position;
   uint32_t k = 0;
   while (k < frames) {
-    if (frames - k >= Run::frames) {
-      Vec p[Run::frames / Lanes::width];
+    if (frames - k >= Run::runFrames) {
+      Vec p[Run::groups];
       double next = position;
       for (Vec& v : p) Lanes::advance(next, step, v);
       if (next < r.endFrame) {
         Run::template run<Stereo>(ch, k, p, r);
         position = next;
-        k += Run::frames;
+        k += Run::runFrames;
         continue;
       }
     }
@@ -253,7 +249,7 @@ struct FourLanes {
 
   // taps[k] = tap k of each lane, from the six taps at x + i[lane]: a 4 x 4 transposition of
   // taps 0 ... 3 and a 4 x 2 one of taps 4 and 5.
-  static void gather(const float* x, const int32_t* i, Vec (&taps)[6]) {
+  static void gather(const float* x, const int32_t* i, Vec (&taps)[kQuinticTaps]) {
     const float* y0 = x + i[0];
     const float* y1 = x + i[1];
     const float* y2 = x + i[2];
@@ -286,7 +282,9 @@ struct FourLanes {
     t = p + 2.0 - Vec(_mm256_cvtepi32_pd(index));
   }
 
-  static void store(float* out, const Vec& sum) { _mm_storeu_ps(out, _mm256_cvtpd_ps(__m256d(sum))); }
+  static void store(float* out, const Vec& sum) {
+    _mm_storeu_ps(out, _mm256_cvtpd_ps(__m256d(sum)));
+  }
 
 private:
   static __m128 load2ps(const float* x) {
@@ -298,9 +296,8 @@ private:
 
 // Everything the fused quintic calls is compiled into it, for these processors.
 template <bool Stereo>
-[[gnu::flatten]] void interpolateQuinticFused(const BlockChannels& ch, uint32_t frames,
-                                              double step, const PlaybackRegion& r,
-                                              BlockCursor& c) {
+[[gnu::flatten]] void interpolateQuinticFused(const BlockChannels& ch, uint32_t frames, double step,
+                                              const PlaybackRegion& r, BlockCursor& c) {
   interpolateQuintic<FourLanes, Stereo>(ch, frames, step, r, c);
 }
 

@@ -42,7 +42,9 @@ inline double quinticT(double p, int32_t i) { return p + 2.0 - static_cast<doubl
 // not returned, so that wide vector types pass the same way whatever the instruction set.)
 struct ExactDivision {
   template <int Divisor, class D>
-  static void divide(const D& a, D& quotient) { quotient = a / static_cast<double>(Divisor); }
+  static void divide(const D& a, D& quotient) {
+    quotient = a / static_cast<double>(Divisor);
+  }
 };
 
 // Weight k is the product, over j != k in ascending order, of (t - j) / (k - j). A division by

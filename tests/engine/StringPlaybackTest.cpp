@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <limits>
+#include <thread>
 #include <vector>
 
 #include "AudioData.h"
@@ -24,7 +26,8 @@ AudioData makeSample(int32_t channels, int32_t frames, float rate = kRate) {
   EXPECT_TRUE(d.allocate(channels, frames));
   for (int32_t c = 0; c < channels; ++c)
     for (int32_t k = 0; k < frames; ++k)
-      d.data[c * d.channelStride + k] = 0.9f * std::sin(0.37f * static_cast<float>(k) + 0.5f + 1.7f * static_cast<float>(c));
+      d.data[c * d.channelStride + k] =
+          0.9f * std::sin(0.37f * static_cast<float>(k) + 0.5f + 1.7f * static_cast<float>(c));
   d.loaded = true;
   return d;
 }
@@ -40,8 +43,17 @@ void attach(StringPlayback& v, const AudioData& d, float outputRate = kRate) {
   v.playing.store(1);
 }
 
-// Ratio that gives the wanted step for a sample recorded at the output rate.
+// For a sample recorded at the output rate, the ratio is the step (up to the rounding of the
+// step's formula, which stepFor repeats).
 void setStep(StringPlayback& v, double step) { v.ratio.store(step); }
+double stepFor(double ratio) {
+  return static_cast<double>(kRate) * ratio / static_cast<double>(kRate);
+}
+
+void loop(StringPlayback& v, int32_t passes) {
+  v.loopEnabled.store(true);
+  v.loopCount.store(passes);
+}
 
 struct Block {
   int result = 0;
@@ -62,7 +74,9 @@ bool untouched(const std::vector<float>& buffer) {
   return true;
 }
 
-bool sameBits(const float* a, const float* b, size_t n) { return std::memcmp(a, b, n * sizeof(float)) == 0; }
+bool sameBits(const float* a, const float* b, size_t n) {
+  return std::memcmp(a, b, n * sizeof(float)) == 0;
+}
 
 // The per-frame algorithm written out plainly, with the interpolators as literal sums and
 // products, for regions of at least six frames. The kernel must agree with it bit for bit.
@@ -262,11 +276,13 @@ TEST_F(StringPlaybackWeights, LinearBlendsTheTwoFramesAroundThePosition) {
 
 TEST_F(StringPlaybackWeights, CubicIsTheLagrangeCubicAtOnePlusTheFraction) {
   const float expected[4] = {-1.0f / 16, 9.0f / 16, 9.0f / 16, -1.0f / 16};  // at t = 1.5
-  for (int32_t k = 0; k < 4; ++k) EXPECT_EQ(weight(InterpolationQuality::Correct, at(k, 0.5)), expected[k]) << k;
+  for (int32_t k = 0; k < 4; ++k)
+    EXPECT_EQ(weight(InterpolationQuality::Correct, at(k, 0.5)), expected[k]) << k;
 }
 
 TEST_F(StringPlaybackWeights, QuinticWeightsAtTwoAndAHalf) {
-  const double exact[6] = {3.0 / 256, -25.0 / 256, 150.0 / 256, 150.0 / 256, -25.0 / 256, 3.0 / 256};
+  const double exact[6] = {3.0 / 256,   -25.0 / 256, 150.0 / 256,
+                           150.0 / 256, -25.0 / 256, 3.0 / 256};
   for (int k = 0; k < 6; ++k) {
     double product = 1.0;  // the Lagrange weight as the product of its quotients
     for (int j = 0; j < 6; ++j)
@@ -286,7 +302,8 @@ TEST_F(StringPlaybackWeights, QuinticMatchesTheLagrangeProductsBitForBit) {
       double product = 1.0;
       for (int j = 0; j < 6; ++j)
         if (j != k) product *= (t - j) / (k - j);
-      EXPECT_EQ(weight(InterpolationQuality::High, p), static_cast<float>(product)) << f << " " << k;
+      EXPECT_EQ(weight(InterpolationQuality::High, p), static_cast<float>(product))
+          << f << " " << k;
     }
   }
 }
@@ -382,14 +399,14 @@ TEST(StringPlaybackInterpolation, MatchesThePlainAlgorithmBitForBit) {
   };
   using Q = InterpolationQuality;
   const Case cases[] = {
-      {Q::High, 1, 44100.0f, 1.0, 0, 300, 0.0, false, 0},             // stops inside a block
-      {Q::High, 2, 48000.0f, 1.4983, 20, 120, 20.0, true, 3},         // loops, then stops
-      {Q::High, 1, 96000.0f, 0.37, 7, 211, 200.5, true, 1000},        // tail taps at every frame
+      {Q::High, 1, 44100.0f, 1.0, 0, 300, 0.0, false, 0},       // stops inside a block
+      {Q::High, 2, 48000.0f, 1.4983, 20, 120, 20.0, true, 3},   // loops, then stops
+      {Q::High, 1, 96000.0f, 0.37, 7, 211, 200.5, true, 1000},  // tail taps at every frame
       {Q::Correct, 1, 48000.0f, 0.9999, 5, 64, 60.5, true, 2},
       {Q::Correct, 2, 22050.0f, 2.5, 0, 500, 3.25, false, 0},
-      {Q::Correct, 2, 48000.0f, 0.5, 100, 106, 100.0, true, 50},      // six-frame loop
+      {Q::Correct, 2, 48000.0f, 0.5, 100, 106, 100.0, true, 50},  // six-frame loop
       {Q::Medium, 1, 48000.0f, 1.0000001, 0, 580, 0.0, false, 0},
-      {Q::Medium, 2, 48000.0f, 2.0, 10, 90, 10.0, true, 4},           // integer step, not 1.0
+      {Q::Medium, 2, 48000.0f, 2.0, 10, 90, 10.0, true, 4},  // integer step, not 1.0
       {Q::Medium, 2, 44100.0f, 0.0625, 0, 12, 11.9, false, 0},
   };
   for (const Case& c : cases) {
@@ -431,24 +448,27 @@ TEST(StringPlaybackInterpolation, QuinticIsTheSameOnEveryInstructionSet) {
     int32_t loopCount;
   };
   const Case cases[] = {
-      {0, 700, 3.3, 0.9734, false, 0},        // long runs, then the stop
-      {10, 200, 150.25, 1.4983, true, 5},     // loops with tails
-      {600, 606, 600.0, 0.37, true, 1000},    // a six-frame loop: tail taps everywhere
-      {0, 3, 0.5, 0.7, true, 1000},           // shorter than the reach
-      {50, 650, 640.1, 0.0001, false, 0},     // slow steps near the end
-      {100, 400, 399.9, 7.25, true, 3},       // long steps
+      {0, 700, 3.3, 0.9734, false, 0},      // long runs, then the stop
+      {10, 200, 150.25, 1.4983, true, 5},   // loops with tails
+      {600, 606, 600.0, 0.37, true, 1000},  // a six-frame loop: tail taps everywhere
+      {0, 3, 0.5, 0.7, true, 1000},         // shorter than the reach
+      {50, 650, 640.1, 0.0001, false, 0},   // slow steps near the end
+      {100, 400, 399.9, 7.25, true, 3},     // long steps
   };
   constexpr uint32_t kBlock = 509;  // not a whole number of vector runs
   for (bool stereo : {false, true}) {
     for (const Case& c : cases) {
-      SCOPED_TRACE(testing::Message() << "stereo " << stereo << " region " << c.begin << "-" << c.end);
+      SCOPED_TRACE(testing::Message()
+                   << "stereo " << stereo << " region " << c.begin << "-" << c.end);
       const PlaybackRegion r = PlaybackRegion::make(c.begin, c.end);
-      BlockCursor cursor[2] = {{c.start, c.loopCount, c.looping}, {c.start, c.loopCount, c.looping}};
+      BlockCursor cursor[2] = {{c.start, c.loopCount, c.looping},
+                               {c.start, c.loopCount, c.looping}};
       for (int block = 0; block < 3 && cursor[0].playing; ++block) {
         std::vector<float> out[2][2];
         for (int set = 0; set < 2; ++set) {
           for (auto& o : out[set]) o.assign(kBlock, kUntouched);
-          const BlockChannels ch{{channel(d, 0), channel(d, 1)}, {out[set][0].data(), out[set][1].data()}};
+          const BlockChannels ch{{channel(d, 0), channel(d, 1)},
+                                 {out[set][0].data(), out[set][1].data()}};
           interpolateBlock(InterpolationQuality::High, stereo, ch, kBlock, c.step, r, cursor[set],
                            set == 0 ? InstructionSet::Detect : InstructionSet::Baseline);
         }
@@ -484,7 +504,8 @@ TEST_P(StringPlaybackEnd, StopsInsideTheBlockWithTheRestSilent) {
   // Frames written from the sample: up to the end on the copy path; on the interpolating path
   // those whose next position stays below the end.
   int written = 0;
-  for (double p = 90.0; p + GetParam().step < 100.0; p += GetParam().step) ++written;
+  const double step = stepFor(GetParam().step);
+  for (double p = 90.0; p + step < 100.0; p += step) ++written;
   if (GetParam().step == 1.0) written = 10;
 
   const Block b = render(v, 64);
@@ -505,14 +526,13 @@ TEST_P(StringPlaybackEnd, LoopCountIsTheNumberOfPasses) {
     attach(v, d);
     v.quality.store(GetParam().quality);
     setStep(v, GetParam().step);
-    v.loopEnabled.store(true);
-    v.loopCount.store(count);
+    loop(v, count);
     // Outputs until the stop, counted the plain way: every pass but the last jumps back; the
     // copy path also plays the last frame of the last pass.
     int expected = GetParam().step == 1.0 ? 1 : 0;
     double p = 0.0;
     for (int32_t left = count;; ++expected) {
-      double next = p + GetParam().step;
+      double next = p + stepFor(GetParam().step);
       if (next >= kLength) {
         if (left < 2) break;
         next = next + 0 - kLength;
@@ -533,13 +553,12 @@ TEST_P(StringPlaybackEnd, LoopCountIsTheNumberOfPasses) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Paths, StringPlaybackEnd,
-    ::testing::Values(EndCase{"copy", 1.0, InterpolationQuality::High},
-                      EndCase{"medium", 0.75, InterpolationQuality::Medium},
-                      EndCase{"correct", 1.3, InterpolationQuality::Correct},
-                      EndCase{"high", 0.6, InterpolationQuality::High}),
-    [](const auto& param) { return std::string(param.param.name); });
+INSTANTIATE_TEST_SUITE_P(Paths, StringPlaybackEnd,
+                         ::testing::Values(EndCase{"copy", 1.0, InterpolationQuality::High},
+                                           EndCase{"medium", 0.75, InterpolationQuality::Medium},
+                                           EndCase{"correct", 1.3, InterpolationQuality::Correct},
+                                           EndCase{"high", 0.6, InterpolationQuality::High}),
+                         [](const auto& param) { return std::string(param.param.name); });
 
 TEST(StringPlaybackEnd, LoopingOffPlaysTheRegionOnceWhateverTheCount) {
   const AudioData d = makeSample(1, 40);
@@ -558,8 +577,7 @@ TEST(StringPlaybackEnd, CopyReachingTheEndExactlyGoesBackToBegin) {
   attach(v, d);
   v.setBegin(30);
   v.position.store(36.0);
-  v.loopEnabled.store(true);
-  v.loopCount.store(2);
+  loop(v, 2);
   Block b = render(v, 64);  // 36 + 64 = 100
   EXPECT_TRUE(sameBits(b.left.data(), channel(d, 0) + 36, 64));
   EXPECT_EQ(v.position.load(), 30.0);
@@ -578,8 +596,7 @@ TEST(StringPlaybackEnd, CopyContinuesFromBeginInsideTheBlock) {
   attach(v, d);
   v.setBegin(50);
   v.position.store(90.0);
-  v.loopEnabled.store(true);
-  v.loopCount.store(1000);
+  loop(v, 1000);
   const Block b = render(v, 32);
   EXPECT_TRUE(sameBits(b.left.data(), channel(d, 0) + 90, 10));
   EXPECT_TRUE(sameBits(b.left.data() + 10, channel(d, 0) + 50, 22));
@@ -597,8 +614,7 @@ TEST(StringPlaybackEnd, LoopingWithNoPassLeftStopsOnBothPaths) {
       attach(v, d);
       setStep(v, step);
       v.position.store(30.0);
-      v.loopEnabled.store(true);
-      v.loopCount.store(count);
+      loop(v, count);
       const Block b = render(v, 64);
       EXPECT_EQ(b.left[63], 0.0f) << step << " " << count;
       EXPECT_EQ(v.playing.load(), 0);
@@ -746,8 +762,7 @@ TEST_P(StringPlaybackShortRegion, LoopsInsideTheRegion) {
   v.setBegin(kFrames - c.length);
   v.quality.store(c.quality);
   setStep(v, c.step);
-  v.loopEnabled.store(true);
-  v.loopCount.store(std::numeric_limits<int32_t>::max());
+  loop(v, std::numeric_limits<int32_t>::max());
   for (int block = 0; block < 3; ++block) {
     const Block b = render(v, 100, true);
     ASSERT_EQ(b.result, c.channels);
@@ -772,7 +787,7 @@ INSTANTIATE_TEST_SUITE_P(
                       ShortRegionCase{2, 0.3, InterpolationQuality::Correct, 1},
                       ShortRegionCase{3, 1.9, InterpolationQuality::High, 1},
                       ShortRegionCase{5, 0.5, InterpolationQuality::High, 2},
-                      ShortRegionCase{4, 9.3, InterpolationQuality::Correct, 2},   // step > region
+                      ShortRegionCase{4, 9.3, InterpolationQuality::Correct, 2},  // step > region
                       ShortRegionCase{2, 1e6, InterpolationQuality::High, 1}));
 
 TEST(StringPlaybackShortRegion, CopyPathRepeatsTheRegionAndCountsEveryPass) {
@@ -780,8 +795,7 @@ TEST(StringPlaybackShortRegion, CopyPathRepeatsTheRegionAndCountsEveryPass) {
   const AudioData d = makeSample(1, kLength);
   StringPlayback v;
   attach(v, d);
-  v.loopEnabled.store(true);
-  v.loopCount.store(4);  // four passes: 12 frames, then silence
+  loop(v, 4);  // four passes: 12 frames, then silence
   const Block b = render(v, 20);
   for (int k = 0; k < 12; ++k) EXPECT_EQ(b.left[k], channel(d, 0)[k % kLength]) << k;
   for (int k = 12; k < 20; ++k) EXPECT_EQ(b.left[k], 0.0f) << k;
@@ -803,6 +817,47 @@ TEST(StringPlaybackShortRegion, OnceThroughAShortRegionStops) {
     EXPECT_NE(b.left[2], 0.0f);
     EXPECT_EQ(v.playing.load(), 0);
   }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Changes from the main thread while the render thread renders
+
+TEST(StringPlaybackThreads, ChangesDuringRenderingNeverLeadOutsideTheSample) {
+  // Each field changes on its own, so the render thread may see any mix of old and new values:
+  // a short sample with the long one's region, a begin past the end, and so on.
+  const AudioData longer = makeSample(2, 5000);
+  const AudioData shorter = makeSample(2, 300);
+  StringPlayback v;
+  attach(v, longer);
+  loop(v, std::numeric_limits<int32_t>::max());
+  std::atomic<bool> done{false};
+  std::atomic<bool> sane{true};
+  std::atomic<int> blocks{0};
+  std::thread render([&] {
+    std::vector<float> left(256), right(256);
+    for (; !done.load(); ++blocks) {
+      v.playing.store(1);
+      const int channels = v.renderBlock(true, left.data(), right.data(), 256);
+      for (int k = 0; k < 256 && channels > 0; ++k)
+        if (!(std::fabs(left[k]) < 2.0f) || (channels == 2 && !(std::fabs(right[k]) < 2.0f)))
+          sane.store(false);
+    }
+  });
+  uint64_t state = 42;
+  for (int n = 0; blocks.load() < 3000; ++n) {
+    state = state * 6364136223846793005u + 1442695040888963407u;
+    const auto pick = static_cast<int32_t>(state >> 33);
+    switch (n % 5) {
+      case 0: v.sample.store(pick & 1 ? &longer : &shorter); break;
+      case 1: v.setEnd(pick % 5200); break;
+      case 2: v.setBegin(pick % 600 - 100); break;
+      case 3: v.quality.store(static_cast<InterpolationQuality>(pick % 3)); break;
+      case 4: v.ratio.store(pick & 1 ? 1.0 : 0.25 + (pick % 1000) * 0.01); break;
+    }
+  }
+  done.store(true);
+  render.join();
+  EXPECT_TRUE(sane.load());
 }
 
 }  // namespace
