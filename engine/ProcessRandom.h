@@ -1,0 +1,21 @@
+#pragma once
+
+#include <cstdint>
+
+// The random numbers of the whole process (the tampura's pluck variation). Seeded once from the
+// time by the first engine; later engines leave the sequence alone. Lock-free, so the render
+// thread (a schedule recompute at a cycle wrap) and the main thread may draw at the same time.
+class ProcessRandom {
+public:
+  ProcessRandom() = delete;
+
+  // The next value, uniform over 0 ... 2^31 - 1.
+  static int32_t next();
+
+  // Seeds the generator from the current time in seconds, unless it has been seeded before.
+  static void seedFromTimeOnce();
+
+  // Test hook: restarts the sequence at a fixed seed so schedules can be predicted. Counts as
+  // the process's seeding, so an engine built afterwards does not reseed it from the time.
+  static void reseedForTesting(uint64_t seed);
+};

@@ -1,0 +1,4 @@
+# The tampura pluck scheduler.
+target_sources(engine_tests PRIVATE
+  ${CMAKE_CURRENT_LIST_DIR}/TSPTest.cpp
+)
