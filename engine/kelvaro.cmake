@@ -1,5 +1,6 @@
-# The tampura pluck scheduler and the process-wide random numbers.
+# The tampura engine, its pluck scheduler and the process-wide random numbers.
 target_sources(drones_engine PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/ProcessRandom.cpp
   ${CMAKE_CURRENT_LIST_DIR}/TSP.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/Kelvaro.cpp
 )

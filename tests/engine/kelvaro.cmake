@@ -1,4 +1,5 @@
-# The tampura pluck scheduler.
+# The tampura engine and its pluck scheduler.
 target_sources(engine_tests PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/TSPTest.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/KelvaroTest.cpp
 )

@@ -1,0 +1,62 @@
+#include "Kelvaro.h"
+
+#include <algorithm>
+
+#include "ProcessRandom.h"
+
+namespace {
+constexpr auto relaxed = std::memory_order_relaxed;
+}
+
+Kelvaro::Kelvaro(int32_t versionNumber) : DroneEngine<TampuraString>(versionNumber) {
+  ProcessRandom::seedFromTimeOnce();
+}
+
+void Kelvaro::setOn(int32_t stringIndex, bool on) {
+  if (!valid(stringIndex)) return;
+  DroneEngine<TampuraString>::setOn(stringIndex, on);
+  scheduler.on[stringIndex].store(on, relaxed);
+  scheduler.scheduleRecompute();
+}
+
+void Kelvaro::setNoteLength(int32_t stringIndex, int32_t milliseconds) {
+  if (!valid(stringIndex)) return;
+  gaps[stringIndex] = milliseconds;
+  scheduler.gaps[stringIndex].store(milliseconds, relaxed);
+  scheduler.scheduleRecompute();
+}
+
+int32_t Kelvaro::getNoteLength(int32_t stringIndex) const {
+  return valid(stringIndex) ? gaps[stringIndex] : 0;
+}
+
+void Kelvaro::setSpeed(int32_t percent) {
+  scheduler.setSpeed(percent);
+  scheduler.scheduleRecompute();
+}
+
+int32_t Kelvaro::getSpeed() const { return scheduler.speed.load(relaxed); }
+
+void Kelvaro::setFuzz(float amount) { scheduler.setFuzz(amount); }
+
+float Kelvaro::getFuzz() const { return scheduler.fuzzAmount.load(relaxed); }
+
+void Kelvaro::prepare() {
+  const int32_t block = std::clamp(scheduler.blockSize.load(relaxed), 0, 65535);
+  prepareVoices(static_cast<float>(scheduler.sampleRate.load(relaxed)),
+                static_cast<uint16_t>(block));
+}
+
+void Kelvaro::changeSampleRate(double rate) {
+  scheduler.setSampleRate(rate);
+  scheduler.position.store(0, relaxed);
+  scheduler.scheduleRecompute();
+  prepare();
+}
+
+void Kelvaro::changeBlockSize(int32_t frames) {
+  bufferFrames = frames;
+  scheduler.blockSize.store(frames, relaxed);
+  scheduler.position.store(0, relaxed);
+  prepare();
+}
