@@ -55,8 +55,7 @@ void fiveStereoVoices(benchmark::State& state) {
     engine.setCents(s, 3 * s);
   }
   RenderPath path;
-  path.setBlockFrames(block);
-  engine.changeBlockSize(static_cast<int32_t>(block));
+  path.initialize(engine, block);
   std::vector<float> left(block), right(block);
   // Two seconds first, so that all five strings have been plucked.
   for (uint32_t done = 0; done < 2 * kOutputRate; done += block)

@@ -18,8 +18,10 @@ public:
   // The longest block a voice renders in one call.
   static constexpr uint32_t kMaxFrames = 65535;
 
-  // Set at initialisation: the host's maximum frames per slice.
-  void setBlockFrames(uint32_t frames);
+  // Main thread, at initialisation, before any render: sizes everything for the host's maximum
+  // frames per slice and prepares the engine for it.
+  template <class Engine>
+  void initialize(Engine& engine, uint32_t maxFrames);
   uint32_t blockFrames() const { return frames_; }
 
   // Writes `frames` floats to both outputs. Returns true when no voice sounded (the output is
@@ -36,6 +38,8 @@ public:
                     float* right, uint32_t outputChannels, uint32_t frames);
 
 private:
+  void resizeDroneBuffers(uint32_t frames);
+
   template <class Engine>
   void adaptBlockSize(Engine& engine, uint32_t frames);
 

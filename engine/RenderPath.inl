@@ -23,17 +23,23 @@ inline void copy(float* dst, const float* src, uint32_t n) {
 
 }  // namespace render_detail
 
-inline void RenderPath::setBlockFrames(uint32_t frames) {
+inline void RenderPath::resizeDroneBuffers(uint32_t frames) {
   frames_ = frames;
   droneLeft.reset(new float[frames]());
   droneRight.reset(new float[frames]());
 }
 
 template <class Engine>
+void RenderPath::initialize(Engine& engine, uint32_t maxFrames) {
+  resizeDroneBuffers(maxFrames);
+  engine.changeBlockSize(static_cast<int32_t>(maxFrames));
+}
+
+template <class Engine>
 void RenderPath::adaptBlockSize(Engine& engine, uint32_t frames) {
   if (frames == frames_ && droneLeft) return;
   // The only allocation of the render thread: hosts change the block size rarely.
-  setBlockFrames(frames);
+  resizeDroneBuffers(frames);
   engine.changeBlockSize(static_cast<int32_t>(frames));
 }
 

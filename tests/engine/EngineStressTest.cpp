@@ -74,8 +74,7 @@ struct StressResult {
 template <class Engine, class Change>
 StressResult renderWhileChanging(Engine& engine, Change&& change) {
   RenderPath path;
-  path.setBlockFrames(64);
-  engine.changeBlockSize(64);
+  path.initialize(engine, 64);
   std::atomic<bool> stop{false};
   std::atomic<long> blocks{0};
   StressResult result;

@@ -23,12 +23,6 @@ struct FakeEngine {
   int blockSizeChanges = 0;
   int advances = 0;
 
-  // Prepared for the given block size, as a host's initialisation leaves an engine.
-  explicit FakeEngine(uint32_t frames) {
-    changeBlockSize(static_cast<int32_t>(frames));
-    blockSizeChanges = 0;
-  }
-
   void changeBlockSize(int32_t frames) {
     ++blockSizeChanges;
     mixLeft.reset(new float[static_cast<size_t>(frames)]());
@@ -73,9 +67,9 @@ struct Output {
 }  // namespace
 
 TEST(RenderPath, InstrumentWithoutSoundingVoicesWritesSilenceAndSaysSo) {
-  FakeEngine engine(kFrames);
+  FakeEngine engine;
   RenderPath path;
-  path.setBlockFrames(kFrames);
+  path.initialize(engine, kFrames);
   auto file = fileWith({ramp(32, 0.1f, 0.1f)});
   engine.voices[0].setStringFile(file.get());  // loaded and plucked, but switched off
   engine.voices[0].pluck();
@@ -90,9 +84,9 @@ TEST(RenderPath, InstrumentWithoutSoundingVoicesWritesSilenceAndSaysSo) {
 }
 
 TEST(RenderPath, InstrumentScalesAndSumsMonoAndStereoVoices) {
-  FakeEngine engine(kFrames);
+  FakeEngine engine;
   RenderPath path;
-  path.setBlockFrames(kFrames);
+  path.initialize(engine, kFrames);
   const auto sl = ramp(32, 0.01f, 0.01f), sr = ramp(32, -0.5f, 0.02f), m = ramp(32, 0.3f, -0.03f);
   auto stereo = fileWith({sl, sr});
   auto mono = fileWith({m});
@@ -120,9 +114,9 @@ TEST(RenderPath, InstrumentScalesAndSumsMonoAndStereoVoices) {
 }
 
 TEST(RenderPath, ARestartedVoiceFadesOverOneBlock) {
-  FakeEngine engine(4);
+  FakeEngine engine;
   RenderPath path;
-  path.setBlockFrames(4);
+  path.initialize(engine, 4);
   const auto m = ramp(64, 0.01f, 0.01f);
   auto file = fileWith({m});
   sounding(engine.voices[0], *file, 1.0f);
@@ -137,17 +131,18 @@ TEST(RenderPath, ARestartedVoiceFadesOverOneBlock) {
 }
 
 TEST(RenderPath, BlockSizeChangeReachesTheEngineOncePerChange) {
-  FakeEngine engine(512);
+  FakeEngine engine;
   RenderPath path;
-  path.setBlockFrames(512);
+  path.initialize(engine, 512);
   auto file = fileWith({ramp(2048, 0.0f, 0.0001f)});
   sounding(engine.voices[0], *file, 1.0f);
   std::vector<float> l(512), r(512);
+  EXPECT_EQ(engine.blockSizeChanges, 1);  // initialisation
   path.renderInstrument(engine, l.data(), r.data(), 512);
-  EXPECT_EQ(engine.blockSizeChanges, 0);
-  path.renderInstrument(engine, l.data(), r.data(), 256);
-  path.renderInstrument(engine, l.data(), r.data(), 256);
   EXPECT_EQ(engine.blockSizeChanges, 1);
+  path.renderInstrument(engine, l.data(), r.data(), 256);
+  path.renderInstrument(engine, l.data(), r.data(), 256);
+  EXPECT_EQ(engine.blockSizeChanges, 2);
   EXPECT_EQ(path.blockFrames(), 256u);
   EXPECT_EQ(engine.voices[0].playback.blockSize, 256);
   EXPECT_EQ(engine.voices[0].playback.fadeRamp[0], 255.0f / 256.0f);
@@ -165,9 +160,9 @@ TEST(RenderPath, EffectMixesTheDroneIntoItsInput) {
                {"mono, silent drone", false, 1},
                {"mono, drone", true, 1}};
   for (const auto& c : cases) {
-    FakeEngine engine(kFrames);
+    FakeEngine engine;
     RenderPath path;
-    path.setBlockFrames(kFrames);
+    path.initialize(engine, kFrames);
     auto file = fileWith({m});
     if (c.drone) sounding(engine.voices[2], *file, 0.5f);
     const float* inputs[] = {in0.data(), in1.data()};
@@ -188,9 +183,9 @@ TEST(RenderPath, EffectMixesTheDroneIntoItsInput) {
 }
 
 TEST(RenderPath, EffectLeavesTheOutputAloneForLayoutsItDoesNotServe) {
-  FakeEngine engine(kFrames);
+  FakeEngine engine;
   RenderPath path;
-  path.setBlockFrames(kFrames);
+  path.initialize(engine, kFrames);
   const auto in = ramp(kFrames, 0.5f, 0.01f);
   const float* inputs[] = {in.data(), in.data(), in.data()};
   Output out;
@@ -202,9 +197,9 @@ TEST(RenderPath, EffectLeavesTheOutputAloneForLayoutsItDoesNotServe) {
 }
 
 TEST(RenderPath, EffectWorksInPlace) {
-  FakeEngine engine(kFrames);
+  FakeEngine engine;
   RenderPath path;
-  path.setBlockFrames(kFrames);
+  path.initialize(engine, kFrames);
   auto stereoIn = ramp(kFrames, 0.1f, 0.1f);
   auto right = ramp(kFrames, -0.1f, -0.1f);
   const auto expectLeft = stereoIn, expectRight = right;
