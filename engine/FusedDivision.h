@@ -2,8 +2,9 @@
 
 // Correctly rounded quotients by a small constant without the divider, whose throughput would
 // otherwise bound the quintic interpolator. x86-64 processors with AVX2 and fused multiply-add
-// only: callers check fusedDivisionAvailable() first.
-#if defined(__x86_64__) && defined(__GNUC__)
+// only (built by GCC, whose target pragma compiles these functions for them while the rest of
+// the program keeps the baseline instruction set): callers check fusedDivisionAvailable() first.
+#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)
 #include <immintrin.h>
 
 #define DRONES_FUSED_DIVISION 1

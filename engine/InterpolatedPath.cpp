@@ -308,7 +308,7 @@ template <bool Stereo>
 template <bool Stereo>
 void interpolateLayout(InterpolationQuality quality, const BlockChannels& ch, uint32_t frames,
                        double step, const PlaybackRegion& r, BlockCursor& c,
-                       InstructionSet instructions) {
+                       [[maybe_unused]] InstructionSet instructions) {
   switch (quality) {
     case InterpolationQuality::Correct:
       interpolateEachFrame<Cubic, Stereo>(ch, frames, step, r, c);
