@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "AudioData.h"
+#include "InterpolatedPath.h"
 #include "StringPlayback.h"
 
 namespace {
@@ -80,8 +81,28 @@ void BM_Memcpy(benchmark::State& state) {
   state.SetLabel(channels == 2 ? "stereo" : "mono");
 }
 
+// "High" with the code for any processor, as processors without AVX2 and fused multiply-add run
+// it (renderBlock takes the fastest code this one offers). Argument: channels.
+void BM_QuinticBaseline(benchmark::State& state) {
+  const auto channels = static_cast<int32_t>(state.range(0));
+  const AudioData& d = sample(channels);
+  const PlaybackRegion region = PlaybackRegion::make(0, d.frames);
+  BlockCursor cursor{0.0, std::numeric_limits<int32_t>::max(), true};
+  std::vector<float> left(kBlock), right(kBlock);
+  const BlockChannels ch{{d.left, d.right}, {left.data(), right.data()}};
+  const double step = 44100.0 * 1.0594630943592953 / 48000.0;
+  for (auto _ : state) {
+    interpolateBlock(InterpolationQuality::High, channels == 2, ch, kBlock, step, region, cursor,
+                     InstructionSet::Baseline);
+    benchmark::ClobberMemory();
+  }
+  setFramesCounter(state);
+  state.SetLabel(channels == 2 ? "High stereo, baseline code" : "High mono, baseline code");
+}
+
 BENCHMARK(BM_RenderBlock)->ArgsProduct({{0, 1, 2}, {1, 2}, {0, 1}});
 BENCHMARK(BM_Memcpy)->Arg(1)->Arg(2);
+BENCHMARK(BM_QuinticBaseline)->Arg(1)->Arg(2);
 
 }  // namespace
 
