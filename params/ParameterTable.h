@@ -1,0 +1,36 @@
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string_view>
+
+#include "ParameterInfoRecord.h"
+#include "ParameterTableRow.h"
+
+// Constant lookups over one engine's parameter rows (ordered by index from 0) and its sound-file
+// slot keys. Keys match exactly and case-sensitively; outside the tables the lookups answer
+// nullptr, "UNKNOWN", -1 or false.
+class ParameterTable {
+public:
+  static constexpr const char* kUnknownKey = "UNKNOWN";
+
+  constexpr ParameterTable(std::span<const ParameterTableRow> rows,
+                           std::span<const char* const> stringFileKeys)
+      : rows_(rows), stringFileKeys_(stringFileKeys) {}
+
+  int32_t parameterCount() const { return static_cast<int32_t>(rows_.size()); }
+  std::span<const ParameterTableRow> rows() const { return rows_; }
+  const ParameterTableRow* row(int32_t index) const;
+  const char* parameterKey(int32_t index) const;
+  int32_t parameterIndex(std::string_view key) const;
+  // Fills the record from the row; false, leaving the record as it was, outside the table.
+  bool getParameterInfo(int32_t index, ParameterInfoRecord& record) const;
+
+  int32_t stringFileCount() const { return static_cast<int32_t>(stringFileKeys_.size()); }
+  const char* stringFileKey(int32_t slot) const;
+  int32_t stringFileIndex(std::string_view key) const;
+
+private:
+  std::span<const ParameterTableRow> rows_;
+  std::span<const char* const> stringFileKeys_;
+};
