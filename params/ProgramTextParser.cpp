@@ -1,0 +1,45 @@
+#include "ProgramTextParser.h"
+
+#include <string>
+
+#include "ProgramTextNumbers.h"
+#include "ProgramTextReader.h"
+
+namespace {
+
+constexpr std::string_view kFloatCountKey = "FLOAT_COUNT";
+constexpr std::string_view kStringCountKey = "STRING_COUNT";
+
+void applySoundFileSection(VstParameterHandler& handler, ProgramTextReader& reader) {
+  if (reader.atEnd()) return;
+  const ProgramTextLine countLine = reader.readLine();
+  if (countLine.key != kStringCountKey) return;
+  const int32_t count = programTextInteger(countLine.value);
+  for (int32_t i = 0; i < count && !reader.atEnd(); ++i) {
+    const ProgramTextLine line = reader.readLine();
+    const int32_t slot = handler.getStringFileIndex(line.key);
+    if (slot != -1) handler.setStringFileName(slot, std::string(line.value));
+  }
+}
+
+}  // namespace
+
+void parseProgramText(VstParameterHandler& handler, const char* text, std::ptrdiff_t size) {
+  ProgramTextReader reader(text, size);
+  if (reader.atEnd()) return;
+  const ProgramTextLine first = reader.readLine();
+  if (first.key == kFloatCountKey) {
+    const int32_t count = programTextInteger(first.value);
+    for (int32_t i = 0; i < count && !reader.atEnd(); ++i) {
+      const ProgramTextLine line = reader.readLine();
+      const int32_t index = handler.getParameterIndex(line.key);
+      if (index != -1) handler.setParameter(index, programTextFloat(line.value));
+    }
+  }
+  applySoundFileSection(handler, reader);
+}
+
+void parseSoundFileSection(VstParameterHandler& handler, const char* text, std::ptrdiff_t size) {
+  ProgramTextReader reader(text, size);
+  applySoundFileSection(handler, reader);
+}
