@@ -15,8 +15,9 @@ bool isBuiltIn(const TampuraSoundFile& file) { return file.name.starts_with("::"
 bool ShrutiString::setStringFile(TampuraSoundFile* file) {
   bool loopable = true;
   if (file != nullptr && !isBuiltIn(*file)) {
-    // The record is shared by every voice that uses the file; the first one prepares it, while
-    // no voice can read it yet (one that could would already have seen it prepared).
+    // The record is shared by every voice that uses the file. The first attach prepares it
+    // before any voice can read it; a record a voice reads is prepared already or too short to
+    // be, and a refused preparation writes nothing.
     AudioData* data = file->obtainData();
     if (data != nullptr && data->loaded && !data->loopPrepared) {
       loopable = LoopPreparation::apply(*data);

@@ -19,6 +19,9 @@ struct AudioData {
   float* left = nullptr;          // = data; channel 0 for playback
   float* right = nullptr;         // = data + channelStride when stereo, else = data
   bool loaded = false;
+  // Set once the shruti engine has made the record into a seamless loop, so that a second voice
+  // using the same record does not shorten it again.
+  bool loopPrepared = false;
 
   // Empties the record back to "nothing decoded", keeping name and path.
   void clear();

@@ -1,0 +1,265 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <numbers>
+#include <string>
+#include <vector>
+
+#include "AudioResource.h"
+#include "LoopPreparation.h"
+#include "ShrutiString.h"
+#include "SoundFixtures.h"
+#include "TampuraSoundFile.h"
+#include "TempDir.h"
+
+namespace {
+
+using SampleValue = std::function<int32_t(int channel, int32_t frame)>;
+
+// A 16-bit WAVE file whose sample at (channel, frame) is value(channel, frame).
+std::string writeWave(const fixtures::TempDir& dir, const std::string& name, int channels,
+                      int32_t frames, uint32_t rate, const SampleValue& value) {
+  fixtures::Pcm pcm;
+  pcm.channels = channels;
+  for (int32_t k = 0; k < frames; ++k) {
+    for (int c = 0; c < channels; ++c) pcm.samples.push_back(value(c, k));
+  }
+  const std::string path = dir.file(name);
+  EXPECT_TRUE(fixtures::waveFile(pcm, rate).save(path));
+  return path;
+}
+
+int32_t pattern(int, int32_t k) { return k % 20011 - 10000; }
+
+// The file as decoded, before any loop preparation.
+std::unique_ptr<AudioData> decoded(const std::string& path) {
+  AudioResource resource(path);
+  EXPECT_TRUE(resource.ok);
+  return std::move(resource.data);
+}
+
+// A built-in sound ("::" name) that is already loaded: frame k holds first + k.
+std::unique_ptr<TampuraSoundFile> builtIn(const char* name, int32_t frames, float first) {
+  auto file = std::make_unique<TampuraSoundFile>(name);
+  file->data = std::make_unique<AudioData>();
+  file->data->sampleRate = 44100.0f;
+  file->data->allocate(1, frames);
+  for (int32_t k = 0; k < frames; ++k) file->data->data[k] = first + static_cast<float>(k);
+  file->data->loaded = true;
+  file->loadAttempted = true;
+  return file;
+}
+
+// Renders `frames` mono frames of the voice.
+std::vector<float> render(ShrutiString& v, uint16_t frames) {
+  std::vector<float> out(frames);
+  EXPECT_EQ(v.playback.renderBlock(false, out.data(), nullptr, frames), 1);
+  return out;
+}
+
+}  // namespace
+
+TEST(ShrutiString, UserFileLoopsOverItsLengthLessTheCrossfade) {
+  struct Case {
+    int32_t frames;
+    uint32_t rate;
+    int32_t loop;
+  };
+  const Case cases[] = {
+      {128, 44100, 86},        // the shortest file accepted: a crossfade of 42
+      {130, 44100, 87},        // a third, rounded down
+      {396900, 44100, 264600}, // 9 s: a third is exactly three seconds
+      {441000, 44100, 308700}, // 10 s: three seconds, not a third, leaving 7 s
+      {80000, 8000, 56000},    // three seconds of the file's own rate
+  };
+  fixtures::TempDir dir;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.frames);
+    const std::string path = writeWave(dir, "loop.wav", 1, c.frames, c.rate, pattern);
+    const auto before = decoded(path);
+    TampuraSoundFile file(path);
+    ShrutiString v;
+    v.prepare(static_cast<float>(c.rate), 4);
+    ASSERT_TRUE(v.setStringFile(&file));
+    const AudioData& d = *file.data;
+    ASSERT_EQ(d.frames, c.loop);
+    EXPECT_EQ(d.sampleCount, c.loop);
+    EXPECT_TRUE(d.loopPrepared);
+    // The head now starts with the frame the cut tail began with.
+    EXPECT_EQ(d.left[0], before->left[c.loop]);
+
+    // The voice runs from the loop's last frame straight into its first.
+    v.playback.position.store(c.loop - 2);
+    const std::vector<float> out = render(v, 4);
+    EXPECT_EQ(out, (std::vector<float>{d.left[c.loop - 2], d.left[c.loop - 1], d.left[0],
+                                       d.left[1]}));
+  }
+}
+
+TEST(ShrutiString, StereoFileIsCrossfadedChannelByChannelWithTheSameGains) {
+  // 300 frames: a crossfade of 100, a loop of 200. The right channel is twice the left, so
+  // equal gains keep it exactly twice the left.
+  fixtures::TempDir dir;
+  const std::string path = writeWave(dir, "stereo.wav", 2, 300, 44100,
+                                     [](int c, int32_t k) { return (3 * k - 400) * (c + 1); });
+  const auto before = decoded(path);
+  TampuraSoundFile file(path);
+  ShrutiString v;
+  v.prepare(44100.0f, 4);
+  ASSERT_TRUE(v.setStringFile(&file));
+  const AudioData& d = *file.data;
+  ASSERT_EQ(d.frames, 200);
+  EXPECT_EQ(d.sampleCount, 400);
+  EXPECT_EQ(d.channelStride, 300);  // the planes stay where they are
+  ASSERT_EQ(d.right, d.data.get() + 300);
+
+  for (int32_t k = 0; k < 200; ++k) {
+    SCOPED_TRACE(k);
+    ASSERT_EQ(d.right[k], 2.0f * d.left[k]);
+    // Past the crossfade the head is untouched.
+    if (k >= 100) {
+      ASSERT_EQ(d.left[k], before->left[k]);
+    }
+  }
+  EXPECT_EQ(d.left[0], before->left[200]);
+  EXPECT_EQ(d.right[0], before->right[200]);
+  // Half way the head has sin(pi/4) of its own and the tail the rest: the gains sum to 1.
+  const double g = std::sin(std::numbers::pi / 4.0);
+  EXPECT_NEAR(d.left[50], before->left[50] * g + before->left[250] * (1.0 - g), 1e-6);
+
+  v.playback.position.store(198.0);
+  float left[4];
+  float right[4];
+  ASSERT_EQ(v.playback.renderBlock(true, left, right, 4), 2);
+  const float expected[] = {d.right[198], d.right[199], d.right[0], d.right[1]};
+  for (int k = 0; k < 4; ++k) EXPECT_EQ(right[k], expected[k]);
+}
+
+TEST(ShrutiString, BuiltInSampleLoopsUnpreparedOverItsWholeLength) {
+  // Shorter than any user file may be: built-ins are not checked or crossfaded.
+  auto file = builtIn("::reed", 100, 1.0f);
+  ShrutiString v;
+  v.prepare(44100.0f, 4);
+  ASSERT_TRUE(v.setStringFile(file.get()));
+  EXPECT_EQ(file->data->frames, 100);
+  EXPECT_FALSE(file->data->loopPrepared);
+  EXPECT_TRUE(v.playback.loopEnabled.load());
+  EXPECT_EQ(v.playback.loopCount.load(), 2147483647);
+  // Started although it is switched off: it is heard once switched on.
+  EXPECT_FALSE(v.on.load());
+  EXPECT_EQ(v.playback.playing.load(), 1);
+
+  const std::vector<float> out = render(v, 250);
+  for (int32_t k = 0; k < 250; ++k) ASSERT_EQ(out[k], static_cast<float>(k % 100 + 1)) << k;
+}
+
+TEST(ShrutiString, FilesThatCannotLoopDoNotStartTheVoice) {
+  struct Case {
+    const char* what;
+    int32_t frames;  // of a user file; 0: no file, -1: a file that cannot be read
+    const char* message;
+  };
+  const Case cases[] = {
+      {"no file", 0, ""},
+      {"unreadable", -1, ""},
+      {"127 frames", 127,
+       "ShrutiString.setStringFile has incorrect begin/end interval [0,126]. Min length=128\n"},
+      {"1 frame", 1,
+       "ShrutiString.setStringFile has incorrect begin/end interval [0,0]. Min length=128\n"},
+  };
+  fixtures::TempDir dir;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string path = c.frames > 0 ? writeWave(dir, "short.wav", 1, c.frames, 44100, pattern)
+                                          : dir.file("missing.wav");
+    TampuraSoundFile file(path);
+    ShrutiString v;
+    v.prepare(44100.0f, 4);
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(v.setStringFile(c.frames == 0 ? nullptr : &file));
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), c.message);
+    EXPECT_EQ(v.playback.playing.load(), 0);
+    EXPECT_FALSE(v.playback.loopEnabled.load());
+    if (c.frames > 0) {
+      // Attached as it is, to be played once by a voice that still sounds.
+      EXPECT_STREQ(v.fileName(), path.c_str());
+      EXPECT_EQ(v.playback.sample.load(), file.data.get());
+      EXPECT_EQ(v.playback.end(), c.frames);
+      EXPECT_EQ(file.data->frames, c.frames);
+      EXPECT_FALSE(file.data->loopPrepared);
+    }
+  }
+}
+
+// A voice sounding a long built-in reed, one block of 4 frames into it.
+class SoundingShrutiString : public testing::Test {
+protected:
+  void SetUp() override {
+    voice.prepare(44100.0f, 4);
+    ASSERT_TRUE(voice.setStringFile(reed.get()));
+    render(voice, 4);
+  }
+
+  fixtures::TempDir dir;
+  std::unique_ptr<TampuraSoundFile> reed = builtIn("::reed", 1000, 1.0f);
+  ShrutiString voice;
+};
+
+TEST_F(SoundingShrutiString, TooShortFilePlaysOnceToItsEndAndStops) {
+  TampuraSoundFile shortFile(writeWave(dir, "short.wav", 1, 127, 44100, pattern));
+  testing::internal::CaptureStderr();
+  EXPECT_FALSE(voice.setStringFile(&shortFile));
+  testing::internal::GetCapturedStderr();
+  EXPECT_EQ(voice.playback.playing.load(), 1);
+  const std::vector<float> out = render(voice, 200);
+  EXPECT_EQ(out[0], shortFile.data->left[4]);
+  EXPECT_EQ(out[122], shortFile.data->left[126]);
+  EXPECT_EQ(out[123], 0.0f);
+  EXPECT_EQ(voice.playback.playing.load(), 0);
+}
+
+TEST_F(SoundingShrutiString, NewFileFadesOneBlockThenPlaysFromItsStart) {
+  TampuraSoundFile next(writeWave(dir, "next.wav", 1, 300, 44100, pattern));
+  ASSERT_TRUE(voice.setStringFile(&next));
+  EXPECT_TRUE(voice.playback.restartPending.load());
+  const AudioData& d = *next.data;
+  // The block in between: the new sample where the old one was, faded out.
+  std::vector<float> out = render(voice, 4);
+  voice.applyPendingRestart(1, out.data(), nullptr, 4);
+  EXPECT_EQ(out, (std::vector<float>{d.left[4] * 0.75f, d.left[5] * 0.5f, d.left[6] * 0.25f,
+                                     0.0f}));
+  out = render(voice, 4);
+  EXPECT_EQ(out, (std::vector<float>{d.left[0], d.left[1], d.left[2], d.left[3]}));
+  EXPECT_EQ(voice.playback.loopCount.load(), ShrutiString::kEndlessLoop);
+}
+
+TEST(LoopPreparation, RecordsWhosePlanesDoNotHoldTheirFramesAreLeftAlone) {
+  struct Case {
+    const char* what;
+    void (*spoil)(AudioData&);
+  };
+  const Case cases[] = {
+      {"not loaded", [](AudioData& d) { d.loaded = false; }},
+      {"no samples", [](AudioData& d) { d.data.reset(); }},
+      {"no channels", [](AudioData& d) { d.channels = 0; }},
+      {"overlapping planes", [](AudioData& d) { d.channelStride = 200; }},
+      {"second plane past the samples", [](AudioData& d) { d.sampleCount = 500; }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    AudioData d;
+    d.sampleRate = 44100.0f;
+    ASSERT_TRUE(d.allocate(2, 300));
+    for (int32_t k = 0; k < 600; ++k) d.data[k] = static_cast<float>(k);
+    d.loaded = true;
+    c.spoil(d);
+    EXPECT_FALSE(LoopPreparation::apply(d));
+    EXPECT_EQ(d.frames, 300);
+    if (d.data) {
+      EXPECT_EQ(d.data[0], 0.0f);
+    }
+  }
+}

@@ -1,0 +1,4 @@
+# The shruti engine and its looping voice.
+target_sources(engine_tests PRIVATE
+  ${CMAKE_CURRENT_LIST_DIR}/ShrutiStringTest.cpp
+)
