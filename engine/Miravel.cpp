@@ -1,0 +1,24 @@
+#include "Miravel.h"
+
+#include <algorithm>
+#include <limits>
+
+Miravel::Miravel(int32_t versionNumber) : DroneEngine<ShrutiString>(versionNumber) {}
+
+void Miravel::prepare() {
+  // A fade ramp covers at most 65535 frames, the longest block the render path passes; a larger
+  // host maximum is cut there rather than wrapped around.
+  constexpr int32_t kLongestBlock = std::numeric_limits<uint16_t>::max();
+  const int32_t block = std::clamp<int32_t>(bufferFrames, 0, kLongestBlock);
+  prepareVoices(sampleRate.load(std::memory_order_relaxed), static_cast<uint16_t>(block));
+}
+
+void Miravel::changeSampleRate(double rate) {
+  sampleRate.store(static_cast<float>(rate), std::memory_order_relaxed);
+  prepare();
+}
+
+void Miravel::changeBlockSize(int32_t frames) {
+  bufferFrames = frames;
+  prepare();
+}

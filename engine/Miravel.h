@@ -1,0 +1,33 @@
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+
+#include "DroneEngine.h"
+#include "ShrutiString.h"
+
+// The shruti-box engine: up to five reed voices that sound without interruption, each looping
+// its sample. There is no scheduler: a voice starts as soon as a file is attached to it and is
+// heard while it is switched on. Levels, switches, pitches, tunings, quality and sound files
+// work as in every drone engine.
+class Miravel : public DroneEngine<ShrutiString> {
+public:
+  // versionNumber: as for every drone engine (the host adapter passes 66304, "1.3.0").
+  explicit Miravel(int32_t versionNumber);
+
+  // Gives every voice the engine's sample rate and block size (fade ramps, steps) and grows the
+  // mix buffers to bufferFrames. Main thread at a rate change, render thread at a block-size
+  // change; never both at once.
+  void prepare();
+
+  // Host adapter, main thread: the stream's sample rate changed.
+  void changeSampleRate(double rate);
+
+  // Render thread: the host's block size changed.
+  void changeBlockSize(int32_t frames);
+
+  // Render thread, once per block: nothing to schedule, the voices loop by themselves.
+  void advanceScheduler() {}
+
+  std::atomic<float> sampleRate{0.0f};  // Hz, the host's rate; the voices' output rate
+};

@@ -1,0 +1,144 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "Miravel.h"
+#include "SoundFixtures.h"
+#include "TempDir.h"
+
+namespace {
+
+constexpr int32_t kVersion = 66304;
+
+// A mono 16-bit WAVE file of `frames` frames at 44100 Hz, frame k holding k - 500.
+std::string writeRamp(const fixtures::TempDir& dir, const std::string& name, int32_t frames) {
+  fixtures::Pcm pcm;
+  for (int32_t k = 0; k < frames; ++k) pcm.samples.push_back(k - 500);
+  const std::string path = dir.file(name);
+  EXPECT_TRUE(fixtures::waveFile(pcm).save(path));
+  return path;
+}
+
+// Puts a loaded built-in sound into the engine's cache, so that selecting it reads no file.
+void addBuiltIn(Miravel& engine, const std::string& name, int32_t frames) {
+  TampuraSoundFile& entry = engine.soundFiles.entryFor(name);
+  entry.data = std::make_unique<AudioData>();
+  entry.data->sampleRate = 44100.0f;
+  entry.data->allocate(1, frames);
+  entry.data->loaded = true;
+  entry.loadAttempted = true;
+}
+
+}  // namespace
+
+TEST(Miravel, StartsWithQualityHighNeutralTuningsAndSilentVoices) {
+  Miravel engine(kVersion);
+  EXPECT_STREQ(engine.getVersion(), "1.3.0");
+  EXPECT_EQ(engine.getQuality(), 2);
+  EXPECT_EQ(engine.getGeneralLevel(), 1.0f);
+  EXPECT_EQ(engine.getGeneralSemitones(), 0);
+  EXPECT_EQ(engine.getGeneralCents(), 0);
+  EXPECT_EQ(engine.getGeneralTenths(), 0);
+  EXPECT_EQ(engine.sampleRate.load(), 0.0f);
+  EXPECT_EQ(engine.bufferFrames, 0);
+  for (int32_t i = 0; i < Miravel::kVoiceCount; ++i) {
+    SCOPED_TRACE(i);
+    const ShrutiString& v = engine.voices[i];
+    EXPECT_FALSE(engine.isOn(i));
+    EXPECT_EQ(engine.getFader(i), 0.5f);
+    EXPECT_EQ(v.playback.quality.load(), InterpolationQuality::High);
+    EXPECT_STREQ(v.fileName(), "");
+    EXPECT_EQ(v.playback.sample.load(), nullptr);
+    EXPECT_EQ(v.playback.playing.load(), 0);
+  }
+}
+
+TEST(Miravel, RateAndBlockSizeChangesPrepareEveryVoice) {
+  Miravel engine(kVersion);
+  addBuiltIn(engine, "::reed", 1000);
+  ASSERT_TRUE(engine.selectFile(1, "::reed"));
+
+  engine.changeSampleRate(48000.0);
+  EXPECT_EQ(engine.sampleRate.load(), 48000.0f);
+  engine.changeBlockSize(256);
+  EXPECT_EQ(engine.bufferFrames, 256);
+  EXPECT_GE(engine.bufferCapacity, 256);
+  for (const ShrutiString& v : engine.voices) {
+    EXPECT_EQ(v.playback.outputRate.load(), 48000.0f);  // kept across the block-size change
+    ASSERT_EQ(v.playback.blockSize, 256);
+    EXPECT_EQ(v.playback.fadeRamp[0], 255.0f / 256.0f);
+    EXPECT_EQ(v.playback.fadeRamp[255], 0.0f);
+  }
+  EXPECT_EQ(engine.voices[1].playback.step.load(), 44100.0 / 48000.0);
+  for (int32_t k = 0; k < 256; ++k) ASSERT_EQ(engine.mixLeft[k], 0.0f);
+
+  // Smaller blocks keep the mix buffers; the ramps follow the block.
+  engine.changeBlockSize(128);
+  EXPECT_EQ(engine.bufferCapacity, 256);
+  EXPECT_EQ(engine.voices[0].playback.blockSize, 128);
+  EXPECT_EQ(engine.voices[0].playback.fadeRamp[0], 127.0f / 128.0f);
+
+  // A ramp holds at most the longest block a voice renders, never a wrapped-around count.
+  engine.changeBlockSize(70000);
+  EXPECT_GE(engine.bufferCapacity, 70000);
+  EXPECT_EQ(engine.voices[0].playback.blockSize, 65535);
+}
+
+TEST(Miravel, AttachingStartsAVoiceAndTheSwitchOnlyDecidesWhetherItIsHeard) {
+  Miravel engine(kVersion);
+  addBuiltIn(engine, "::reed", 1000);
+  engine.changeSampleRate(44100.0);
+  engine.changeBlockSize(64);
+  ASSERT_TRUE(engine.selectFile(2, "::reed"));
+  ShrutiString& v = engine.voices[2];
+  EXPECT_EQ(v.playback.playing.load(), 1);
+  EXPECT_FALSE(engine.isOn(2));
+
+  v.playback.position.store(17.0);
+  engine.setOn(2, true);
+  EXPECT_TRUE(engine.isOn(2));
+  engine.setOn(2, false);
+  EXPECT_FALSE(engine.isOn(2));
+  EXPECT_EQ(v.playback.playing.load(), 1);
+  EXPECT_EQ(v.playback.position.load(), 17.0);  // an off voice goes on where it was
+
+  fixtures::TempDir dir;
+  EXPECT_FALSE(engine.selectFile(3, dir.file("missing.wav")));
+  EXPECT_EQ(engine.voices[3].playback.playing.load(), 0);
+}
+
+TEST(Miravel, UserFileSharedByVoicesIsPreparedOnce) {
+  // 300 frames loop over 200 once prepared; a second preparation would leave 134.
+  fixtures::TempDir dir;
+  const std::string reed = writeRamp(dir, "reed.wav", 300);
+  const std::string other = writeRamp(dir, "other.wav", 600);
+  Miravel engine(kVersion);
+  engine.changeSampleRate(44100.0);
+  engine.changeBlockSize(64);
+
+  ASSERT_TRUE(engine.selectFileForAll(reed));
+  const AudioData* shared = engine.voices[0].playback.sample.load();
+  ASSERT_NE(shared, nullptr);
+  EXPECT_EQ(shared->frames, 200);
+  for (const ShrutiString& v : engine.voices) EXPECT_EQ(v.playback.sample.load(), shared);
+
+  // Chosen again while loaded: the same record, not shortened again.
+  ASSERT_TRUE(engine.selectFile(0, reed));
+  EXPECT_EQ(engine.voices[0].playback.sample.load(), shared);
+  EXPECT_EQ(shared->frames, 200);
+
+  // Dropped by every voice and chosen again: read afresh and prepared once more.
+  ASSERT_TRUE(engine.selectFileForAll(other));
+  EXPECT_EQ(engine.voices[4].playback.sample.load()->frames, 400);
+  ASSERT_TRUE(engine.selectFileForAll(reed));
+  EXPECT_EQ(engine.voices[4].playback.sample.load()->frames, 200);
+
+  // Every voice loops over those 200 frames.
+  ShrutiString& v = engine.voices[4];
+  const AudioData& d = *v.playback.sample.load();
+  v.playback.position.store(199.0);
+  float out[2];
+  ASSERT_EQ(v.playback.renderBlock(false, out, nullptr, 2), 1);
+  EXPECT_EQ(out[0], d.left[199]);
+  EXPECT_EQ(out[1], d.left[0]);
+}
