@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "IntegerRule.h"
+#include "ParameterRouting.h"
 #include "ShrutiString.h"
 #include "TampuraString.h"
 
@@ -12,7 +13,8 @@ constexpr auto relaxed = std::memory_order_relaxed;
 }
 
 template <class Voice>
-DroneEngine<Voice>::DroneEngine(int32_t versionNumber) {
+DroneEngine<Voice>::DroneEngine(int32_t versionNumber, const ParameterTable& table)
+    : parameters(table) {
   int32_t major, minor, patch;
   if (versionNumber > 65536) {
     major = versionNumber / 65536;
@@ -183,6 +185,58 @@ void DroneEngine<Voice>::prepareVoices(float outputRate, uint16_t blockSize) {
   }
   std::fill(mixLeft.get(), mixLeft.get() + bufferCapacity, 0.0f);
   std::fill(mixRight.get(), mixRight.get() + bufferCapacity, 0.0f);
+}
+
+template <class Voice>
+void DroneEngine<Voice>::setParameter(int32_t index, float value) {
+  if (const ParameterTableRow* row = parameters.row(index)) {
+    setRoutedParameter(*row, value, {*this, *this, *this, *this, schedule, tuning, editor});
+  }
+}
+
+template <class Voice>
+float DroneEngine<Voice>::getParameter(int32_t index) const {
+  const ParameterTableRow* row = parameters.row(index);
+  if (row == nullptr) return 0.0f;
+  // The getters are const; the targets hold the operations of both directions.
+  auto& self = const_cast<DroneEngine&>(*this);
+  return getRoutedParameter(*row, {self, self, self, self, schedule, self.tuning, editor});
+}
+
+template <class Voice>
+const char* DroneEngine<Voice>::getParameterKey(int32_t index) const {
+  return parameters.parameterKey(index);
+}
+
+template <class Voice>
+int32_t DroneEngine<Voice>::getParameterIndex(std::string_view key) const {
+  return parameters.parameterIndex(key);
+}
+
+template <class Voice>
+void DroneEngine<Voice>::setStringFileName(int32_t slot, const std::string& name) {
+  if (slot >= 0 && slot < parameters.stringFileCount()) selectFile(slot, name);
+}
+
+template <class Voice>
+std::string DroneEngine<Voice>::getStringFileName(int32_t slot) const {
+  if (!valid(slot) || slot >= parameters.stringFileCount()) return {};
+  return voices[slot].fileName();
+}
+
+template <class Voice>
+const char* DroneEngine<Voice>::getStringFileKey(int32_t slot) const {
+  return parameters.stringFileKey(slot);
+}
+
+template <class Voice>
+int32_t DroneEngine<Voice>::getStringFileIndex(std::string_view key) const {
+  return parameters.stringFileIndex(key);
+}
+
+template <class Voice>
+void DroneEngine<Voice>::applyProgram(int32_t number) {
+  if (const VstProgram* program = getProgram(number)) program->apply(*this);
 }
 
 template class DroneEngine<TampuraString>;

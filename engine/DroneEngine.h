@@ -7,30 +7,37 @@
 
 #include "EngineTuning.h"
 #include "FaderListener.h"
+#include "NoteLengthListener.h"
 #include "NotePitchListener.h"
 #include "OnOffListener.h"
 #include "OptionChangeListener.h"
+#include "ParameterTable.h"
 #include "RenderGuard.h"
 #include "SelectFileListener.h"
 #include "SoundFileCache.h"
 #include "TampuraEditorReflectChangeListener.h"
+#include "VstParameterHandler.h"
+#include "VstProgramManager.h"
 
 // What the tampura and the shruti engine share: five voices, their sound files, levels, switches
 // and pitches, the general tuning, transposition and level, the quality, the mix buffers of the
-// render path, and the version texts. The handlers run on the main thread (editor, host
-// parameters, programs, state); the render thread reads the voices, the levels and the buffers.
+// render path, the version texts, the numbered parameters (routed by the engine's parameter
+// table) and the programs. The handlers run on the main thread (editor, host parameters,
+// programs, state); the render thread reads the voices, the levels and the buffers.
 // Voice is TampuraString or ShrutiString.
 template <class Voice>
 class DroneEngine : public SelectFileListener,
                     public OnOffListener,
                     public FaderListener,
                     public NotePitchListener,
-                    public OptionChangeListener {
+                    public OptionChangeListener,
+                    public VstParameterHandler,
+                    public VstProgramManager {
 public:
   static constexpr int32_t kVoiceCount = 5;
 
   // versionNumber: above 65536 as 0xMMmmpp, otherwise as major x 1000 + minor x 100 + patch x 10.
-  explicit DroneEngine(int32_t versionNumber);
+  DroneEngine(int32_t versionNumber, const ParameterTable& parameters);
   ~DroneEngine() override;
   DroneEngine(const DroneEngine&) = delete;
   DroneEngine& operator=(const DroneEngine&) = delete;
@@ -69,6 +76,22 @@ public:
   const char* getVersion() const override { return versionText; }
   const char* getBuildDate() const override { return buildDate; }
 
+  // Parameters by index and key, converted and routed as the table says; every change but the
+  // quality's is then told to the editor. Sound-file slots by key.
+  int32_t getNumParameters() const override { return parameters.parameterCount(); }
+  void setParameter(int32_t index, float value) override;
+  float getParameter(int32_t index) const override;
+  const char* getParameterKey(int32_t index) const override;
+  int32_t getParameterIndex(std::string_view key) const override;
+  int32_t getStringFileCount() const override { return parameters.stringFileCount(); }
+  void setStringFileName(int32_t slot, const std::string& name) override;
+  std::string getStringFileName(int32_t slot) const override;
+  const char* getStringFileKey(int32_t slot) const override;
+  int32_t getStringFileIndex(std::string_view key) const override;
+
+  // Applies program `number` (nothing for a number outside the list).
+  void applyProgram(int32_t number);
+
   // The open editor, told of changes that start in the engine; null when none.
   void setEditorReflectChangeListener(TampuraEditorReflectChangeListener* listener) {
     editor = listener;
@@ -88,11 +111,20 @@ public:
 protected:
   static bool valid(int32_t stringIndex) { return stringIndex >= 0 && stringIndex < kVoiceCount; }
 
+  // The gap, speed and speed-variation parameters go here; an engine without them leaves it null.
+  NoteLengthListener* schedule = nullptr;
+
   // Prepares every voice, grows the mix buffers to bufferFrames when they are smaller and clears
   // them. Render thread at a block-size change, main thread at a rate change.
   void prepareVoices(float outputRate, uint16_t blockSize);
 
 private:
+  template <class... Args>
+  void reflect(void (TampuraEditorReflectChangeListener::*change)(Args...), Args... args) {
+    if (editor != nullptr) (editor->*change)(args...);
+  }
+
+  const ParameterTable& parameters;
   int32_t quality = 2;
   TampuraEditorReflectChangeListener* editor = nullptr;
   // The cache entry each string uses, so a name cut to the voice's field never releases another.

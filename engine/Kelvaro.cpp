@@ -3,12 +3,17 @@
 #include <algorithm>
 
 #include "ProcessRandom.h"
+#include "TampuraFactoryPrograms.h"
+#include "TampuraParameterTable.h"
 
 namespace {
 constexpr auto relaxed = std::memory_order_relaxed;
 }
 
-Kelvaro::Kelvaro(int32_t versionNumber) : DroneEngine<TampuraString>(versionNumber) {
+Kelvaro::Kelvaro(int32_t versionNumber)
+    : DroneEngine<TampuraString>(versionNumber, tampuraParameterTable()) {
+  schedule = this;
+  addTampuraFactoryPrograms(*this);
   ProcessRandom::seedFromTimeOnce();
 }
 

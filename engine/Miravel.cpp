@@ -3,7 +3,13 @@
 #include <algorithm>
 #include <limits>
 
-Miravel::Miravel(int32_t versionNumber) : DroneEngine<ShrutiString>(versionNumber) {}
+#include "ShrutiFactoryPrograms.h"
+#include "ShrutiParameterTable.h"
+
+Miravel::Miravel(int32_t versionNumber)
+    : DroneEngine<ShrutiString>(versionNumber, shrutiParameterTable()) {
+  addShrutiFactoryPrograms(*this);
+}
 
 void Miravel::prepare() {
   // A fade ramp covers at most 65535 frames, the longest block the render path passes; a larger

@@ -1,7 +1,7 @@
 // One thread renders blocks without pause while another changes everything a user or a host can
 // change: sound files (the same file on several strings, a missing file, switching back and forth
-// so records unload and reload), switches, levels, pitches, tunings, quality, gaps, speed and
-// fuzz. Run under ThreadSanitizer it proves the lock-free hand-over; in every build it checks
+// so records unload and reload), programs, parameters by index, switches, levels, pitches,
+// tunings, quality, gaps, speed and fuzz. Run under ThreadSanitizer it proves the lock-free hand-over; in every build it checks
 // that the output stays finite and nothing crashes.
 #include <gtest/gtest.h>
 
@@ -60,6 +60,8 @@ void changeAtRandom(Engine& engine, const std::vector<std::string>& files, std::
   else if (what < 76) engine.setGeneralSemitones(pick(rng) % 13 - 6);
   else if (what < 78) engine.setGeneralTenths(pick(rng) - 50);
   else if (what < 82) engine.setQuality(pick(rng) % 4);
+  else if (what < 84) engine.applyProgram(static_cast<int32_t>(rng() % 16));
+  else if (what < 86) engine.setParameter(pick(rng) % 45, static_cast<float>(pick(rng)) - 20.0f);
   else more(what);
 }
 
