@@ -5,6 +5,7 @@
 
 void AudioData::clear() {
   loaded = false;
+  loopPrepared = false;
   sampleRate = 0.0f;
   channels = 0;
   frames = 0;
