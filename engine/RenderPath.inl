@@ -53,7 +53,7 @@ bool RenderPath::renderVoices(Engine& engine, float* left, float* right, uint32_
   bool sounded = false;
   for (auto& voice : engine.voices) {
     if (!voice.on.load(relaxed)) continue;
-    const auto* sample = voice.playback.sample.load(std::memory_order_acquire);
+    const auto* sample = voice.playback.sample.load(std::memory_order_seq_cst);
     if (sample == nullptr || !sample->loaded || voice.playback.playing.load(relaxed) == 0) continue;
 
     float* l = sounded ? engine.mixLeft.get() : left;

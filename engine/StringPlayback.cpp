@@ -31,7 +31,7 @@ void StringPlayback::setEnd(int32_t frame) {
 }
 
 int StringPlayback::renderBlock(bool stereoOut, float* left, float* right, uint16_t frames) {
-  const AudioData* s = sample.load(std::memory_order_acquire);
+  const AudioData* s = sample.load(std::memory_order_seq_cst);
   if (s == nullptr || !s->loaded || playing.load(relaxed) != 1) return 0;
 
   const double currentStep = static_cast<double>(s->sampleRate) * ratio.load(relaxed) /

@@ -33,8 +33,8 @@ public:
   int32_t begin() const { return begin_.load(std::memory_order_relaxed); }
   int32_t end() const { return end_.load(std::memory_order_relaxed); }
 
-  // Not owned; may be empty. Stored with release and loaded with acquire, so that a render that
-  // sees a new sample also sees its decoded frames.
+  // Not owned; may be empty. Stored and loaded sequentially consistent (see RenderGuard), so a
+  // render that sees a new sample also sees its decoded frames.
   std::atomic<const AudioData*> sample{nullptr};
   std::atomic<float> outputRate{0.0f};            // Hz, the host's sample rate
   std::atomic<double> position{0.0};              // frames; integer part = frame index

@@ -47,7 +47,7 @@ void TampuraString::setTenths(int16_t value) {
 bool TampuraString::setStringFile(TampuraSoundFile* file) {
   if (file == nullptr) {
     fileName_[0] = '\0';
-    playback.sample.store(nullptr, relaxed);
+    playback.sample.store(nullptr, std::memory_order_seq_cst);
     playback.setBegin(0);
     playback.setEnd(0);
     playback.position.store(0.0, relaxed);
@@ -65,15 +65,16 @@ bool TampuraString::setStringFile(TampuraSoundFile* file) {
   playback.setBegin(0);
   playback.setEnd(usable ? data->frames : 0);
   playback.loopEnabled.store(false, relaxed);
-  // Release: a render that sees the pointer also sees the decoded (and prepared) samples.
-  playback.sample.store(data, std::memory_order_release);
+  // Sequentially consistent (see RenderGuard), which also releases the decoded and prepared
+  // samples to a render that sees the pointer.
+  playback.sample.store(data, std::memory_order_seq_cst);
   return usable;
 }
 
 void TampuraString::prepare(float outputRate, uint16_t blockSize) {
   playback.outputRate.store(outputRate, relaxed);
   playback.blockSize = blockSize;
-  const AudioData* s = playback.sample.load(std::memory_order_acquire);
+  const AudioData* s = playback.sample.load(std::memory_order_seq_cst);
   const double step = s != nullptr && s->loaded && outputRate > 0.0f
                           ? playback.ratio.load(relaxed) * s->sampleRate / outputRate
                           : 0.0;
