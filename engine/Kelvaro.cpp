@@ -65,3 +65,7 @@ void Kelvaro::changeBlockSize(int32_t frames) {
   scheduler.position.store(0, relaxed);
   prepare();
 }
+
+bool Kelvaro::getParameterInfo(int32_t index, ParameterInfoRecord& record) {
+  return tampuraParameterTable().getParameterInfo(index, record);
+}

@@ -4,6 +4,7 @@
 
 #include "DroneEngine.h"
 #include "NoteLengthListener.h"
+#include "ParameterInfoRecord.h"
 #include "TSP.h"
 #include "TampuraString.h"
 
@@ -15,6 +16,9 @@ class Kelvaro : public DroneEngine<TampuraString>, public NoteLengthListener {
 public:
   // versionNumber: see DroneEngine (the host passes 66304, "1.3.0").
   explicit Kelvaro(int32_t versionNumber);
+
+  // The host's description of parameter `index`; false outside the table.
+  static bool getParameterInfo(int32_t index, ParameterInfoRecord& record);
   ~Kelvaro() override = default;
 
   // Also the scheduler's copy of the switch; the start points follow at once.

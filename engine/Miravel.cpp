@@ -28,3 +28,7 @@ void Miravel::changeBlockSize(int32_t frames) {
   bufferFrames = frames;
   prepare();
 }
+
+bool Miravel::getParameterInfo(int32_t index, ParameterInfoRecord& record) {
+  return shrutiParameterTable().getParameterInfo(index, record);
+}

@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "DroneEngine.h"
+#include "ParameterInfoRecord.h"
 #include "ShrutiString.h"
 
 // The shruti-box engine: up to five reed voices that sound without interruption, each looping
@@ -14,6 +15,9 @@ class Miravel : public DroneEngine<ShrutiString> {
 public:
   // versionNumber: as for every drone engine (the host adapter passes 66304, "1.3.0").
   explicit Miravel(int32_t versionNumber);
+
+  // The host's description of parameter `index`; false outside the table.
+  static bool getParameterInfo(int32_t index, ParameterInfoRecord& record);
 
   // Gives every voice the engine's sample rate and block size (fade ramps, steps) and grows the
   // mix buffers to bufferFrames. Main thread at a rate change, render thread at a block-size

@@ -9,7 +9,6 @@
 #include "Kelvaro.h"
 #include "Miravel.h"
 #include "SoundFileStateText.h"
-#include "TampuraParameterTable.h"
 
 using namespace std::string_literals;
 
@@ -128,7 +127,12 @@ TEST(EngineParameters, OutsideTheTablesNothingHappens) {
   }
   EXPECT_TRUE(editor.calls.empty());
   ParameterInfoRecord info{};
-  EXPECT_FALSE(tampuraParameterTable().getParameterInfo(40, info));
+  EXPECT_FALSE(Kelvaro::getParameterInfo(40, info));
+  EXPECT_FALSE(Miravel::getParameterInfo(33, info));
+  ASSERT_TRUE(Kelvaro::getParameterInfo(15, info));
+  EXPECT_STREQ(info.name, "First Gap");
+  ASSERT_TRUE(Miravel::getParameterInfo(30, info));
+  EXPECT_EQ(info.index, 30);
   EXPECT_EQ(engine.getStringFileName(5), "");
   EXPECT_STREQ(engine.getStringFileKey(5), "UNKNOWN");
   EXPECT_EQ(engine.getParameterIndex("PR_GT_TENTHS"), 39);
