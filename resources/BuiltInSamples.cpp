@@ -1,0 +1,50 @@
+#include "BuiltInSamples.h"
+
+#include <cmath>
+
+#include "SampleLevels.h"
+
+namespace {
+
+double equalTempered(int semitonesFromA4) { return 440.0 * std::pow(2.0, semitonesFromA4 / 12.0); }
+
+const double kSa = equalTempered(-21);  // C3
+
+}  // namespace
+
+const std::vector<BuiltInSample>& BuiltInSamples::all() {
+  using K = BuiltInSample::Kind;
+  static const std::vector<BuiltInSample> samples = {
+      {"Pancham-20040724-Sa", K::Tampura, kSa, false},
+      {"Pancham-20040724-SaSoft", K::Tampura, kSa, true},
+      {"Note-Acc-3-E-440", K::Reeds, equalTempered(-17), false},
+      {"Note-Acc-3-F-440", K::Reeds, equalTempered(-16), false},
+      {"Note-Acc-3-G-440", K::Reeds, equalTempered(-14), false},
+  };
+  return samples;
+}
+
+TampuraTone::Settings BuiltInSamples::tampura(bool softPluck) {
+  // The string is tuned once, with the normal pluck; the soft pluck plays the same string.
+  static const TampuraTone::Settings tuned = TampuraTone::tunedTo(TampuraTone::Settings{}, kSa);
+  TampuraTone::Settings s = tuned;
+  if (softPluck) {
+    // A longer, gentler press with the flesh of the finger, which slides off slowly.
+    s.pluck = PluckPulse{-0.25, 0.120, 4.0, 0.007};
+  }
+  return s;
+}
+
+ReedSet::Settings BuiltInSamples::reeds(const BuiltInSample& sample) {
+  // Each note its own breath.
+  const auto seed = static_cast<uint64_t>(std::lround(sample.pitchHz * 1000.0));
+  return ReedSet::shrutiBox(sample.pitchHz, seed);
+}
+
+StereoSample BuiltInSamples::render(const BuiltInSample& sample) {
+  StereoSample s = sample.kind == BuiltInSample::Kind::Tampura
+                       ? TampuraTone::render(tampura(sample.softPluck))
+                       : ReedSet::render(reeds(sample));
+  normalisePeak(s, kPeakDb);
+  return s;
+}

@@ -1,0 +1,75 @@
+// Writes the built-in samples into a resource folder as "<name>.spcmi", and a spectrogram of
+// each into a picture folder, reporting what it made and how long it took.
+//
+//   drones_generate_samples <resource folder> <spectrogram folder>
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+
+#include "BuiltInSamples.h"
+#include "SPCMIWriter.h"
+#include "SpectrogramWriter.h"
+
+namespace {
+
+std::vector<double> mid(const StereoSample& s) {
+  std::vector<double> m(s.frames());
+  for (size_t i = 0; i < m.size(); ++i) m[i] = 0.5 * (s.left[i] + s.right[i]);
+  return m;
+}
+
+bool writePicture(const std::string& path, const BuiltInSample& sample, const StereoSample& s) {
+  SpectrogramView view;
+  std::vector<double> signal = mid(s);
+  if (sample.kind == BuiltInSample::Kind::Tampura) {
+    view.title = sample.name + ": mid of both channels, first 6 s";
+    view.seconds = 6.0;
+    view.maxHz = 6000.0;
+  } else {
+    // The loop twice over, so its seam lies in the middle (dashed).
+    view.title = sample.name + ": the loop played twice, seam dashed";
+    const size_t loop = signal.size();
+    signal.insert(signal.end(), signal.begin(), signal.begin() + static_cast<long>(loop));
+    view.markers = {static_cast<double>(loop) / s.rate};
+    view.maxHz = 5000.0;
+  }
+  return writeSpectrogramPng(path, signal, s.rate, view);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc != 3) {
+    std::fprintf(stderr, "usage: %s <resource folder> <spectrogram folder>\n", argv[0]);
+    return 2;
+  }
+  namespace fs = std::filesystem;
+  const fs::path resources(argv[1]), pictures(argv[2]);
+  std::error_code ec;
+  fs::create_directories(resources, ec);
+  fs::create_directories(pictures, ec);
+  using Clock = std::chrono::steady_clock;
+  const auto start = Clock::now();
+  for (const BuiltInSample& sample : BuiltInSamples::all()) {
+    const auto begun = Clock::now();
+    const StereoSample s = BuiltInSamples::render(sample);
+    const fs::path file = resources / (sample.name + ".spcmi");
+    const fs::path picture = pictures / (sample.name + ".png");
+    if (!writeSPCMI(file.string(), sample.name, s)) {
+      std::fprintf(stderr, "cannot write %s\n", file.c_str());
+      return 1;
+    }
+    if (!writePicture(picture.string(), sample, s)) {
+      std::fprintf(stderr, "cannot write %s\n", picture.c_str());
+      return 1;
+    }
+    std::printf("%-24s %8zu frames %5.1f s  made in %5.2f s\n", sample.name.c_str(), s.frames(),
+                static_cast<double>(s.frames()) / s.rate,
+                std::chrono::duration<double>(Clock::now() - begun).count());
+  }
+  std::printf("built-in samples generated in %.2f s\n",
+              std::chrono::duration<double>(Clock::now() - start).count());
+  return 0;
+}

@@ -1,0 +1,39 @@
+#include "SPCMIWriter.h"
+
+#include <bit>
+#include <cstdint>
+#include <cstdio>
+#include <vector>
+
+namespace {
+
+constexpr size_t kDataStart = 128;
+
+void putFloat(std::vector<uint8_t>& bytes, double value) {
+  const auto bits = std::bit_cast<uint32_t>(static_cast<float>(value));
+  for (int b = 0; b < 4; ++b) bytes.push_back(static_cast<uint8_t>(bits >> (8 * b)));
+}
+
+}  // namespace
+
+bool writeSPCMI(const std::string& path, const std::string& name, const StereoSample& sample) {
+  if (sample.right.size() != sample.left.size()) return false;
+  if (name.empty() || name.size() > 30 || name.find_first_of(" \t\r\n,") != std::string::npos) {
+    return false;
+  }
+  char header[kDataStart] = {};
+  const int length = std::snprintf(header, sizeof header,
+                                   "ver=1,ch=2,bps=4,sr=%g,frames=%zu,dataStart=%zu,name=%s\n",
+                                   sample.rate, sample.frames(), kDataStart, name.c_str());
+  if (length < 0 || static_cast<size_t>(length) >= kDataStart) return false;
+  std::vector<uint8_t> bytes(header, header + kDataStart);
+  bytes.reserve(kDataStart + sample.frames() * 8);
+  for (size_t i = 0; i < sample.frames(); ++i) {
+    putFloat(bytes, sample.left[i]);
+    putFloat(bytes, sample.right[i]);
+  }
+  std::FILE* file = std::fopen(path.c_str(), "wb");
+  if (!file) return false;
+  const bool written = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
+  return std::fclose(file) == 0 && written;
+}

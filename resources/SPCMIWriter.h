@@ -1,0 +1,12 @@
+#pragma once
+
+#include <string>
+
+#include "StereoSample.h"
+
+// Writes a sample in the program's own format: the text header line
+//   ver=1,ch=2,bps=4,sr=<rate>,frames=<n>,dataStart=<offset>,name=<name>\n
+// zero bytes up to dataStart, then the frames interleaved (left, right) as 32-bit IEEE floats,
+// least significant byte first. `name` is one word of at most 30 characters. False when the
+// file cannot be written.
+bool writeSPCMI(const std::string& path, const std::string& name, const StereoSample& sample);

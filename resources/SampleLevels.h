@@ -1,0 +1,8 @@
+#pragma once
+
+#include "StereoSample.h"
+
+// Scales a sample so that its largest magnitude over both channels sits at peakDb (dB of full
+// scale), and sets to zero every value too small to be a normal 32-bit float, so the written
+// file holds no denormal.
+void normalisePeak(StereoSample& sample, double peakDb);

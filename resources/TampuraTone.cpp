@@ -1,0 +1,93 @@
+#include "TampuraTone.h"
+
+#include <cmath>
+#include <numbers>
+
+#include "BodyFilter.h"
+#include "Decimator.h"
+#include "SpectralPeak.h"
+
+namespace {
+
+constexpr int kOversampling = 2;
+
+std::vector<double> slice(const std::vector<double>& v, size_t from, size_t count) {
+  from = std::min(from, v.size());
+  count = std::min(count, v.size() - from);
+  return {v.begin() + static_cast<long>(from), v.begin() + static_cast<long>(from + count)};
+}
+
+}  // namespace
+
+TampuraTone::Forces TampuraTone::simulate(const Settings& s, double seconds) {
+  const double rate = s.outputRate * kOversampling;
+  ModalString string(s.material, s.bridge, s.thread, s.pluckWindow, rate);
+  const auto steps = static_cast<size_t>(std::ceil((s.pluck.duration() + seconds) * rate));
+  std::vector<double> bridge(steps), nut(steps);
+  for (size_t n = 0; n < steps; ++n) {
+    string.step(s.pluck.force(static_cast<double>(n) / rate));
+    bridge[n] = string.bridgeForce();
+    nut[n] = string.nutForce();
+  }
+  const Decimator decimator;
+  return {decimator.process(bridge), decimator.process(nut)};
+}
+
+StereoSample TampuraTone::render(const Settings& s) {
+  Forces f = simulate(s, s.seconds);
+  BodyFilter::bridgeSide(s.outputRate).process(f.bridge);
+  BodyFilter::nutSide(s.outputRate).process(f.nut);
+
+  const double releaseAt = s.pluck.rise;  // the pluck lets go here
+  const auto start = static_cast<size_t>(std::max(0.0, std::round((releaseAt - s.leadIn) * s.outputRate)));
+  const auto frames = static_cast<size_t>(std::round((s.leadIn + s.seconds) * s.outputRate));
+  StereoSample out;
+  out.rate = s.outputRate;
+  out.left = slice(f.bridge, start, frames);
+  out.right = slice(f.nut, start, frames);
+
+  // The nut side carries less force; balance the channels on the first seconds.
+  const size_t balanceFrames = std::min(out.frames(), static_cast<size_t>(4.0 * s.outputRate));
+  double el = 0.0, er = 0.0;
+  for (size_t i = 0; i < balanceFrames; ++i) {
+    el += out.left[i] * out.left[i];
+    er += out.right[i] * out.right[i];
+  }
+  if (er > 0.0) {
+    const double g = std::sqrt(el / er);
+    for (double& v : out.right) v *= g;
+  }
+
+  // The lead-in starts mid-press: fade it in, and fade the tail to silence.
+  constexpr double pi = std::numbers::pi;
+  const auto fadeIn = static_cast<size_t>(s.leadIn * s.outputRate);
+  for (size_t i = 0; i < fadeIn && i < out.frames(); ++i) {
+    const double g = 0.5 * (1.0 - std::cos(pi * static_cast<double>(i) / static_cast<double>(fadeIn)));
+    out.left[i] *= g;
+    out.right[i] *= g;
+  }
+  const auto fadeOut = std::min(out.frames(), static_cast<size_t>(s.fadeOut * s.outputRate));
+  for (size_t i = 0; i < fadeOut; ++i) {
+    const double g = 0.5 * (1.0 - std::cos(pi * static_cast<double>(i) / static_cast<double>(fadeOut)));
+    out.left[out.frames() - 1 - i] *= g;
+    out.right[out.frames() - 1 - i] *= g;
+  }
+  return out;
+}
+
+double TampuraTone::measuredFundamental(const Settings& s, double nominalHz) {
+  constexpr double kFrom = 0.5, kSeconds = 4.5;  // the loud part of the sound
+  const Forces f = simulate(s, kSeconds);
+  const auto from = static_cast<size_t>((s.pluck.rise + kFrom) * s.outputRate);
+  const std::vector<double> part = slice(f.nut, from, f.nut.size());
+  return spectralPeakHz(part, s.outputRate, 0.9 * nominalHz, 1.1 * nominalHz);
+}
+
+TampuraTone::Settings TampuraTone::tunedTo(Settings s, double targetHz) {
+  for (int pass = 0; pass < 2; ++pass) {
+    const double measured = measuredFundamental(s, targetHz);
+    const double ratio = targetHz / measured;
+    s.material.tension *= ratio * ratio;
+  }
+  return s;
+}

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <cstddef>
+#include <vector>
+
+// Measurements of a generated tone in short windows: its level, its spectral centroid, the
+// balance of its upper partials against its lower ones (the buzz), and its strongest partial at
+// or above the fifth, each over a Hann window of `windowSeconds` centred on `atSeconds`.
+class ToneAnalysis {
+public:
+  ToneAnalysis(const std::vector<float>& signal, double sampleRate, double fundamentalHz,
+               double windowSeconds = 0.186);
+
+  double levelDb(double atSeconds) const;     // RMS in dB of full scale
+  double centroidHz(double atSeconds) const;  // over 0.5 f0 ... 20 kHz
+  // Energy of partials 10 and up over that of partials 1 to 9, in dB (split at 9.5 f0).
+  double buzzIndexDb(double atSeconds) const;
+  int strongestUpperPartial(double atSeconds) const;  // partial 5 and up
+
+  // Mean of a measure over window centres from..to in steps of `step` seconds.
+  template <class Measure>
+  double meanOver(double from, double to, double step, Measure measure) const {
+    double sum = 0.0;
+    int count = 0;
+    for (double t = from; t <= to + 1e-9; t += step, ++count) sum += measure(t);
+    return count ? sum / count : 0.0;
+  }
+
+private:
+  std::vector<double> powerSpectrum(double atSeconds) const;
+
+  std::vector<double> signal_;
+  double rate_;
+  double f0_;
+  size_t window_;
+  size_t fftSize_;
+};
