@@ -26,10 +26,14 @@ inline float decode24(const uint8_t* b) {
   return static_cast<float>(v) / 8388608.0f;
 }
 
+// Float samples are taken as they are, except NaN and the infinities: one of them would reach the
+// host's output through every level and mix (and spread through a shruti loop's crossfade), so
+// it is silence instead.
 inline float decodeFloat(const uint8_t* b) {
   const uint32_t bits = uint32_t{b[0]} | uint32_t{b[1]} << 8 | uint32_t{b[2]} << 16 |
                         uint32_t{b[3]} << 24;
-  return std::bit_cast<float>(bits);
+  const float value = std::bit_cast<float>(bits);
+  return std::isfinite(value) ? value : 0.0f;
 }
 
 // Deinterleaves n frames of `channels` samples (1 or 2) into the planes at first and second.

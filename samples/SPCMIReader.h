@@ -10,7 +10,8 @@ struct AudioData;
 // Reader of the program's own sample format, SPCMI: one text header line
 //   ver=<int>,ch=<int>,bps=<int>,sr=<float>,frames=<int>,dataStart=<int>,name=<word>\n
 // and, from byte dataStart on, frames x ch interleaved samples of bps bytes, least significant
-// byte first: 2 = signed 16-bit integer, 3 = signed 24-bit integer, 4 = IEEE 754 32-bit float.
+// byte first: 2 = signed 16-bit integer, 3 = signed 24-bit integer, 4 = IEEE 754 32-bit float
+// (a NaN or infinite sample reads as 0).
 // The file is read in blocks of 16,384 frames through a cache. One reader serves one load.
 class SPCMIReader {
 public:

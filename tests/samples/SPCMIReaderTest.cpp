@@ -169,6 +169,19 @@ TEST(SPCMIReader, FloatSamplesAreTakenUnchanged) {
   EXPECT_TRUE(planeEquals(d.data.left, values));
 }
 
+TEST(SPCMIReader, NonFiniteFloatSamplesAreSilence) {
+  constexpr float kInf = std::numeric_limits<float>::infinity();
+  const std::vector<float> values{0.25f, std::numeric_limits<float>::quiet_NaN(), -0.5f, kInf,
+                                  -kInf, std::numeric_limits<float>::signaling_NaN(),
+                                  std::numeric_limits<float>::max()};
+  const Decoded d = readBytes(fixtures::spcmiFile({.channels = 1, .bytesPerSample = 4,
+                                                   .frames = 7},
+                                                  fixtures::spcmiFloatSamples(values)));
+  ASSERT_TRUE(d.ok);
+  EXPECT_TRUE(planeEquals(d.data.left, {0.25f, 0.0f, -0.5f, 0.0f, 0.0f, 0.0f,
+                                        std::numeric_limits<float>::max()}));
+}
+
 TEST(SPCMIReader, HeaderFieldsThatDoNotMatterAreIgnored) {
   struct Case {
     const char* what;
