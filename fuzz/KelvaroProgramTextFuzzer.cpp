@@ -1,0 +1,12 @@
+// The program text parser on arbitrary bytes, applied to a real Kelvaro engine.
+#include <cstddef>
+#include <cstdint>
+
+#include "EngineTextFuzz.h"
+#include "Kelvaro.h"
+#include "ProgramTextParser.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  fuzzEngineText<Kelvaro>(parseProgramText, data, size);
+  return 0;
+}

@@ -1,0 +1,127 @@
+// Writes the seed corpus of every fuzz target: the sample files as reader inputs, and for each
+// engine its factory program texts, full program texts naming every sample file, and the
+// sound-file state texts the engine itself writes. Run by the build of the fuzz targets:
+//   fuzz_seed_corpus <folder>   (makes <folder>/<target>/ for each target)
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "FuzzSampleFiles.h"
+#include "FuzzWorkDir.h"
+#include "Kelvaro.h"
+#include "Miravel.h"
+#include "SoundFileStateText.h"
+#include "VstProgram.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class SeedFolder {
+public:
+  // Starts the target's folder afresh.
+  SeedFolder(const fs::path& root, const std::string& target) : folder(root / target) {
+    fs::remove_all(folder);
+    fs::create_directories(folder);
+  }
+
+  void add(const void* bytes, size_t size) {
+    const fs::path file = folder / ("seed-" + std::to_string(count++));
+    std::FILE* f = std::fopen(file.c_str(), "wb");
+    if (f == nullptr || (size > 0 && std::fwrite(bytes, 1, size, f) != size) ||
+        std::fclose(f) != 0) {
+      throw fs::filesystem_error("cannot write the seed", file, std::error_code());
+    }
+  }
+  void add(const std::string& text) { add(text.data(), text.size()); }
+  void add(const VstProgram& program) {
+    add(program.getText(), static_cast<size_t>(program.getSize()));
+  }
+
+private:
+  fs::path folder;
+  int count = 0;
+};
+
+std::vector<std::string> sampleNames() {
+  std::vector<std::string> names;
+  for (const FuzzSampleFile& f : fuzzSampleFiles()) names.push_back(f.sampleName);
+  return names;
+}
+
+// Every parameter of the engine as it stands after factory program `number`, then the five
+// sound-file slots naming sample files from `firstFile` on (wrapping), as a program text.
+template <class Engine>
+VstProgram fullProgram(int32_t number, size_t firstFile) {
+  Engine engine(66304);
+  engine.applyProgram(number);
+  std::vector<std::string> lines{"FLOAT_COUNT=" + std::to_string(engine.getNumParameters())};
+  for (int32_t i = 0; i < engine.getNumParameters(); ++i) {
+    char value[32];
+    std::snprintf(value, sizeof value, "%.9g", static_cast<double>(engine.getParameter(i)));
+    lines.push_back(std::string(engine.getParameterKey(i)) + "=" + value);
+  }
+  const std::vector<std::string> names = sampleNames();
+  lines.push_back("STRING_COUNT=" + std::to_string(engine.getStringFileCount()));
+  for (int32_t slot = 0; slot < engine.getStringFileCount(); ++slot) {
+    lines.push_back(std::string(engine.getStringFileKey(slot)) + "=" +
+                    names[(firstFile + static_cast<size_t>(slot)) % names.size()]);
+  }
+  return VstProgram("seed", lines);
+}
+
+// The state text an engine writes once its slots hold sample files from `firstFile` on.
+template <class Engine>
+std::string stateText(size_t firstFile) {
+  Engine engine(66304);
+  const std::vector<std::string> names = sampleNames();
+  for (int32_t slot = 0; slot < engine.getStringFileCount(); ++slot) {
+    engine.setStringFileName(slot, names[(firstFile + static_cast<size_t>(slot)) % names.size()]);
+  }
+  return writeSoundFileStateText(engine);
+}
+
+template <class Engine>
+void writeEngineSeeds(const fs::path& root, const std::string& engineName) {
+  SeedFolder programs(root, engineName + "_program_text");
+  SeedFolder states(root, engineName + "_state_text");
+  const Engine engine(66304);
+  for (int32_t n = 0; n < engine.getProgramCount(); ++n) programs.add(*engine.getProgram(n));
+  states.add(writeSoundFileStateText(engine));  // every slot empty
+  const size_t fileCount = fuzzSampleFiles().size();
+  for (size_t first = 0; first < fileCount; first += 5) {
+    const auto number = static_cast<int32_t>(first / 5) % engine.getProgramCount();
+    programs.add(fullProgram<Engine>(number, first));
+    states.add(stateText<Engine>(first));
+  }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc != 2) {
+    std::fprintf(stderr, "usage: %s <folder>\n", argv[0]);
+    return 2;
+  }
+  try {
+    // Before the working directory changes.
+    const fs::path root = fs::absolute(argv[1]);
+    // The engines load the named files while the seeds are made, as the targets will.
+    if (!saveFuzzSampleFiles(FuzzWorkDir::get().path())) return 1;
+
+    SeedFolder wave(root, "wave_reader"), aiff(root, "aiff_reader"), spcmi(root, "spcmi_reader");
+    for (const FuzzSampleFile& f : fuzzSampleFiles()) {
+      SeedFolder& folder = f.format == FuzzSampleFile::Format::Wave   ? wave
+                           : f.format == FuzzSampleFile::Format::Aiff ? aiff
+                                                                      : spcmi;
+      folder.add(f.bytes.data(), f.bytes.size());
+    }
+    writeEngineSeeds<Kelvaro>(root, "kelvaro");
+    writeEngineSeeds<Miravel>(root, "miravel");
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "%s\n", e.what());
+    return 1;
+  }
+  return 0;
+}
