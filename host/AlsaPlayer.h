@@ -1,0 +1,34 @@
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <vector>
+
+struct _snd_pcm;
+
+namespace dronehost {
+
+// Plays two planar float channels through an ALSA device, the system's default unless named.
+// A device that cannot be opened or set up throws HostFailure naming it.
+class AlsaPlayer {
+public:
+  explicit AlsaPlayer(int sampleRate, std::string device = "default");
+  ~AlsaPlayer();
+  AlsaPlayer(const AlsaPlayer&) = delete;
+  AlsaPlayer& operator=(const AlsaPlayer&) = delete;
+
+  // Blocks until the device has taken the frames, or until a signal interrupts the wait; returns
+  // false when interrupted (the rest of the block is dropped).
+  bool write(const float* left, const float* right, size_t frames);
+  // Stops at once, dropping what the device still holds.
+  void stop();
+
+private:
+  [[noreturn]] void fail(const std::string& what, int error) const;
+
+  std::string device_;
+  _snd_pcm* pcm_ = nullptr;
+  std::vector<float> interleaved_;
+};
+
+}  // namespace dronehost

@@ -1,0 +1,292 @@
+#include "CommandLine.h"
+
+#include <CLI/CLI.hpp>
+
+#include <array>
+#include <charconv>
+#include <cmath>
+#include <limits>
+#include <system_error>
+#include <utility>
+
+#include "HostFailure.h"
+
+namespace dronehost {
+namespace {
+
+constexpr int kMinRate = 8000;
+constexpr int kMaxRate = 384000;
+constexpr int kMaxBlock = 65535;          // the engine counts block frames in 16 bits
+constexpr double kMaxDuration = 86400.0;  // one day
+constexpr int kStrings = 5;
+constexpr const char* kCommands = "list, render, play, state (see --help)";
+
+// The options as text, converted once the line has parsed.
+struct RawOptions {
+  std::string component = "tampura";
+  std::string rate;
+  std::string block;
+  std::string duration;
+  std::string format = "f32";
+  std::string preset;
+  std::vector<std::string> settings;
+  std::vector<std::string> files;
+  std::string stateFile;
+  std::string input;
+  std::string seed;
+  std::string output;
+  bool quiet = false;
+};
+
+struct UsageError {
+  std::string message;
+};
+
+[[noreturn]] void fail(const std::string& option, const std::string& value,
+                       const std::string& why) {
+  throw UsageError{option + " '" + value + "': " + why};
+}
+
+template <typename Int>
+std::optional<Int> wholeNumber(const std::string& text) {
+  Int value{};
+  const char* end = text.data() + text.size();
+  auto [ptr, ec] = std::from_chars(text.data(), end, value);
+  if (ec != std::errc() || ptr != end || text.empty()) return std::nullopt;
+  return value;
+}
+
+std::optional<double> finiteNumber(const std::string& text) {
+  double value = 0.0;
+  const char* begin = text.data();
+  const char* end = begin + text.size();
+  if (!text.empty() && *begin == '+') ++begin;  // from_chars takes no plus sign
+  auto [ptr, ec] = std::from_chars(begin, end, value);
+  if (ec != std::errc() || ptr != end || begin == end || !std::isfinite(value))
+    return std::nullopt;
+  return value;
+}
+
+int wholeInRange(const std::string& option, const std::string& text, int low, int high) {
+  const auto value = wholeNumber<long long>(text);
+  if (!value) fail(option, text, "not a whole number");
+  if (*value < low || *value > high)
+    fail(option, text, "must be " + std::to_string(low) + " to " + std::to_string(high));
+  return static_cast<int>(*value);
+}
+
+ComponentKind toComponent(const std::string& text) {
+  constexpr std::array kinds{ComponentKind::Tampura, ComponentKind::TampuraEffect,
+                             ComponentKind::Shruti, ComponentKind::ShrutiEffect};
+  for (ComponentKind k : kinds)
+    if (componentName(k) == text) return k;
+  fail("-c/--component", text, "not a component (tampura, tampura-effect, shruti, shruti-effect)");
+}
+
+SampleFormat toFormat(const std::string& text) {
+  if (text == "f32") return SampleFormat::Float32;
+  if (text == "s24") return SampleFormat::Pcm24;
+  if (text == "s16") return SampleFormat::Pcm16;
+  fail("--format", text, "not a format (f32, s24, s16)");
+}
+
+PresetChoice toPreset(const std::string& text) {
+  if (text.empty()) fail("-p/--preset", text, "empty preset name");
+  if (text.find_first_not_of("+-0123456789") != std::string::npos) return {std::nullopt, text};
+  const auto n = wholeNumber<int>(text);
+  if (!n || *n < 0) fail("-p/--preset", text, "not a preset number");
+  return {n, text};
+}
+
+// KEY=VALUE split at the first '='.
+std::pair<std::string, std::string> splitPair(const std::string& option, const std::string& text,
+                                              const char* form) {
+  const auto eq = text.find('=');
+  if (eq == std::string::npos || eq == 0 || eq + 1 == text.size())
+    fail(option, text, std::string("expected ") + form);
+  return {text.substr(0, eq), text.substr(eq + 1)};
+}
+
+ParameterSetting toSetting(const std::string& text) {
+  auto [key, valueText] = splitPair("--set", text, "KEY=VALUE");
+  const auto value = finiteNumber(valueText);
+  if (!value) fail("--set", text, "'" + valueText + "' is not a number");
+  if (std::fabs(*value) > std::numeric_limits<float>::max())
+    fail("--set", text, "'" + valueText + "' is out of range");
+  return {std::move(key), static_cast<float>(*value)};
+}
+
+StringFile toStringFile(const std::string& text) {
+  auto [which, path] = splitPair("--file", text, "N=PATH");
+  if (which == "all") return {std::nullopt, std::move(path)};
+  const auto n = wholeNumber<int>(which);
+  if (!n || *n < 1 || *n > kStrings)
+    fail("--file", text, "the string must be 1 to 5 or all");
+  return {n, std::move(path)};
+}
+
+// Checks and converts what the line gave; `sub` is the chosen subcommand.
+HostOptions convert(const RawOptions& raw, const CLI::App& sub, Command command) {
+  auto given = [&sub](const char* name) {
+    const CLI::Option* option = sub.get_option_no_throw(name);
+    return option && option->count() > 0;
+  };
+  HostOptions o;
+  o.command = command;
+  o.component = toComponent(raw.component);
+  o.componentGiven = given("--component");
+  if (given("--rate")) o.rate = wholeInRange("-r/--rate", raw.rate, kMinRate, kMaxRate);
+  if (given("--block")) o.block = wholeInRange("-B/--block", raw.block, 1, kMaxBlock);
+  if (given("--duration")) {
+    const auto d = finiteNumber(raw.duration);
+    if (!d) fail("-d/--duration", raw.duration, "not a number of seconds");
+    if (*d <= 0.0 || *d > kMaxDuration)
+      fail("-d/--duration", raw.duration, "must be more than 0 and at most 86400 seconds");
+    o.duration = *d;
+  }
+  o.format = toFormat(raw.format);
+  if (given("--preset")) o.preset = toPreset(raw.preset);
+  for (const auto& s : raw.settings) o.settings.push_back(toSetting(s));
+  for (const auto& f : raw.files) o.files.push_back(toStringFile(f));
+  if (given("--state") && raw.stateFile.empty()) fail("--state", raw.stateFile, "empty file name");
+  o.stateFile = raw.stateFile;
+  if (given("--seed")) {
+    const auto seed = wholeNumber<uint32_t>(raw.seed);
+    if (!seed) fail("--seed", raw.seed, "not a whole number from 0 to 4294967295");
+    o.seed = *seed;
+  }
+  o.quiet = raw.quiet;
+
+  o.input = raw.input;
+  if (given("--input")) {
+    if (raw.input.empty()) fail("-i/--input", raw.input, "empty file name");
+    if (!isEffect(o.component))
+      fail("-i/--input", raw.input,
+           "the " + raw.component + " instrument takes no input; use " + raw.component + "-effect");
+  } else if (isEffect(o.component) && (command == Command::Render || command == Command::Play)) {
+    throw UsageError{"-c/--component '" + raw.component + "': an effect needs an input: -i FILE"};
+  }
+
+  o.output = raw.output;
+  if (command == Command::Render && !given("--output")) o.output = "drone.wav";
+  if (given("--output") && raw.output.empty()) fail("-o/--output", raw.output, "empty file name");
+  return o;
+}
+
+// `where` is "" for the words before the subcommand, else "render: " and the like.
+void rejectLeftOvers(const CLI::App& app, const std::string& where) {
+  const std::vector<std::string> words = app.remaining();
+  if (words.empty()) return;
+  const std::string& word = words.front();
+  if (!word.empty() && word[0] == '-') throw UsageError{where + "no option '" + word + "'"};
+  throw UsageError{where + "unexpected '" + word + "'"};
+}
+
+// CLI11 messages are single lines; this keeps them so whatever the text.
+std::string oneLine(std::string text) {
+  for (char& c : text)
+    if (c == '\n' || c == '\r') c = ' ';
+  while (!text.empty() && text.back() == ' ') text.pop_back();
+  return text;
+}
+
+}  // namespace
+
+CommandLineResult CommandLine::parse(int argc, const char* const argv[]) {
+  RawOptions raw;
+  CLI::App app{"Renders, plays and saves the drones of the plug-in bundle.", "dronehost"};
+  app.require_subcommand(1);
+
+  // Options shared by the subcommands that drive a component. A repeatable option takes one
+  // value per occurrence, so a stray word is reported instead of read as another value.
+  auto addComponent = [&raw](CLI::App* sub) {
+    sub->add_option("-c,--component", raw.component,
+                    "tampura, tampura-effect, shruti or shruti-effect (default tampura)")
+        ->type_name("NAME");
+  };
+  auto addSettings = [&raw](CLI::App* sub) {
+    sub->add_option("-p,--preset", raw.preset, "factory preset (default 0)")
+        ->type_name("NAME|NUMBER");
+    sub->add_option("--set", raw.settings, "a parameter, set after the preset; repeatable")
+        ->type_name("KEY=VALUE")
+        ->allow_extra_args(false);
+    sub->add_option("--file", raw.files, "a sound file for string N (1-5 or all); repeatable")
+        ->type_name("N=PATH")
+        ->allow_extra_args(false);
+    sub->add_option("--state", raw.stateFile, "the state to start from")
+        ->type_name("FILE.aupreset");
+    sub->add_flag("-q,--quiet", raw.quiet, "no messages, no progress");
+  };
+  auto addAudio = [&raw](CLI::App* sub) {
+    sub->add_option("-r,--rate", raw.rate, "sample rate (default 48000)")->type_name("HZ");
+    sub->add_option("-B,--block", raw.block, "frames per render call (default 512)")
+        ->type_name("FRAMES");
+    sub->add_option("-i,--input", raw.input, "the effect's input")->type_name("SOUNDFILE");
+    sub->add_option("--seed", raw.seed, "seed of the speed variation, for repeatable renders")
+        ->type_name("N");
+  };
+
+  CLI::App* list = app.add_subcommand("list", "the components, their parameters and presets");
+  addComponent(list);
+
+  CLI::App* render = app.add_subcommand("render", "render the drone to a sound file");
+  addComponent(render);
+  addSettings(render);
+  addAudio(render);
+  render->add_option("-d,--duration", raw.duration, "default 30")->type_name("SECONDS");
+  render->add_option("--format", raw.format, "f32, s24 or s16 (default f32)")
+      ->type_name("FORMAT");
+  render->add_option("-o,--output", raw.output, "the sound file (default drone.wav)")
+      ->type_name("FILE");
+
+  CLI::App* play = app.add_subcommand("play", "play the drone until interrupted");
+  addComponent(play);
+  addSettings(play);
+  addAudio(play);
+  play->add_option("-d,--duration", raw.duration, "stop after this long")->type_name("SECONDS");
+
+  CLI::App* state = app.add_subcommand("state", "save the state as an .aupreset file");
+  addComponent(state);
+  addSettings(state);
+  state->add_option("-o,--output", raw.output, "the file to write")
+      ->type_name("FILE.aupreset")
+      ->required();
+
+  const std::pair<CLI::App*, Command> subcommands[] = {
+      {list, Command::List}, {render, Command::Render}, {play, Command::Play},
+      {state, Command::State}};
+  // Left-over words are reported by our own check, in command-line order.
+  app.allow_extras();
+  for (const auto& entry : subcommands) entry.first->allow_extras();
+
+  CommandLineResult result;
+  try {
+    if (argc < 2) throw UsageError{"a command is needed: " + std::string(kCommands)};
+    const std::string first = argv[1];
+    bool known = false;
+    for (const auto& entry : subcommands) known = known || entry.first->get_name() == first;
+    if (first.empty() || (first[0] != '-' && !known))
+      fail("command", first, "not one of " + std::string(kCommands));
+
+    app.parse(argc, argv);
+    for (const auto& [sub, command] : subcommands) {
+      if (!sub->parsed()) continue;
+      rejectLeftOvers(app, "");
+      rejectLeftOvers(*sub, sub->get_name() + ": ");
+      result.options = convert(raw, *sub, command);
+    }
+  } catch (const CLI::CallForHelp&) {
+    result.text = app.help();
+  } catch (const CLI::CallForAllHelp&) {
+    result.text = app.help("", CLI::AppFormatMode::All);
+  } catch (const CLI::ParseError& e) {
+    result.exitCode = kExitUsage;
+    result.text = "dronehost: " + oneLine(e.what());
+  } catch (const UsageError& e) {
+    result.exitCode = kExitUsage;
+    result.text = "dronehost: " + e.message;
+  }
+  return result;
+}
+
+}  // namespace dronehost

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "HostOptions.h"
+
+namespace dronehost {
+
+struct CommandLineResult {
+  int exitCode = 0;                    // kExitSuccess or kExitUsage
+  std::optional<HostOptions> options;  // set when the line asks for work
+  // On exit 0 without options, the help text for stdout; on exit 1, the one-line message for
+  // stderr, without its line end.
+  std::string text;
+};
+
+// Reads dronehost's command line: the subcommands list, render, play and state and their
+// options. Nothing is opened or loaded here.
+class CommandLine {
+public:
+  static CommandLineResult parse(int argc, const char* const argv[]);
+};
+
+}  // namespace dronehost

@@ -1,0 +1,68 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// What one run of dronehost is asked to do, as the command line gave it: plain values, checked
+// for form (numbers are numbers, ranges hold) but not yet against the bundle's catalogue.
+namespace dronehost {
+
+enum class Command { List, Render, Play, State };
+
+enum class ComponentKind { Tampura, TampuraEffect, Shruti, ShrutiEffect };
+
+// The output file's sample format: 32-bit float, or integer PCM clipped to its range.
+enum class SampleFormat { Float32, Pcm24, Pcm16 };
+
+// The command-line name of a component ("tampura", "shruti-effect", ...).
+std::string_view componentName(ComponentKind kind);
+bool isEffect(ComponentKind kind);
+
+// A factory preset chosen by number or by name.
+struct PresetChoice {
+  std::optional<int> number;  // set when the text was a whole number
+  std::string name;           // the text as given
+};
+
+// --set KEY=VALUE: a parameter key of the tables and its value.
+struct ParameterSetting {
+  std::string key;
+  float value = 0.0f;
+};
+
+// --file N=PATH: a sound file for string N (1 ... 5), or for every string.
+struct StringFile {
+  std::optional<int> string;  // 1 ... 5; empty for all strings
+  std::string path;
+};
+
+struct HostOptions {
+  static constexpr int kDefaultRate = 48000;
+  static constexpr int kDefaultBlock = 512;
+  static constexpr double kDefaultDuration = 30.0;
+
+  Command command = Command::Render;
+  ComponentKind component = ComponentKind::Tampura;
+  bool componentGiven = false;  // list shows every component unless one is named
+  int rate = kDefaultRate;
+  int block = kDefaultBlock;
+  std::optional<double> duration;  // seconds; render takes the default, play runs until stopped
+  SampleFormat format = SampleFormat::Float32;
+  std::optional<PresetChoice> preset;  // empty: factory program 0, unless a state file is given
+  std::vector<ParameterSetting> settings;  // in command-line order, applied after the preset
+  std::vector<StringFile> files;           // in command-line order
+  std::string stateFile;                   // --state: the .aupreset to start from
+  std::string input;                       // -i: the effect's input
+  std::optional<uint32_t> seed;
+  std::string output;  // render: the sound file; state: the .aupreset to write
+  bool quiet = false;
+
+  double renderSeconds() const { return duration.value_or(kDefaultDuration); }
+  // The frames a render of renderSeconds() at rate produces.
+  int64_t renderFrames() const;
+};
+
+}  // namespace dronehost

@@ -1,0 +1,57 @@
+// dronehost: renders, plays and saves the drones of the plug-in bundle from the command line.
+#include <exception>
+#include <iostream>
+
+#include "AlsaPlayer.h"
+#include "AudioFileWriter.h"
+#include "CommandLine.h"
+#include "DroneSession.h"
+#include "HostFailure.h"
+
+namespace {
+
+using namespace dronehost;
+
+void run(const HostOptions& options) {
+  switch (options.command) {
+    case Command::List:
+      listComponents(options, std::cout);
+      break;
+    case Command::Render: {
+      AudioFileWriter writer(options.output, options.rate, options.format,
+                             options.renderFrames());
+      renderDrone(options, writer);
+      writer.commit();
+      if (!options.quiet) std::cerr << "dronehost: wrote " << options.output << '\n';
+      break;
+    }
+    case Command::Play: {
+      AlsaPlayer player(options.rate);
+      playDrone(options, player);
+      break;
+    }
+    case Command::State:
+      saveState(options);
+      break;
+  }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const CommandLineResult line = CommandLine::parse(argc, argv);
+  if (!line.options) {
+    (line.exitCode == kExitSuccess ? std::cout : std::cerr) << line.text << '\n';
+    return line.exitCode;
+  }
+  try {
+    run(*line.options);
+  } catch (const HostFailure& e) {
+    std::cerr << "dronehost: " << e.what() << '\n';
+    return e.exitCode();
+  } catch (const std::exception& e) {
+    std::cerr << "dronehost: " << e.what() << '\n';
+    return kExitFailed;
+  }
+  return kExitSuccess;
+}

@@ -1,0 +1,71 @@
+#include <gtest/gtest.h>
+#include <pthread.h>
+#include <signal.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
+#include <chrono>
+#include <thread>
+
+#include "InterruptSignal.h"
+
+using namespace dronehost;
+
+namespace {
+
+std::atomic<int> earlierHandlerCalls{0};
+void earlierHandler(int) { earlierHandlerCalls.fetch_add(1); }
+
+}  // namespace
+
+TEST(InterruptSignal, CatchesCtrlCAndHandsBackTheEarlierHandler) {
+  struct sigaction earlier {};
+  earlier.sa_handler = earlierHandler;
+  sigemptyset(&earlier.sa_mask);
+  struct sigaction saved {};
+  ASSERT_EQ(sigaction(SIGINT, &earlier, &saved), 0);
+  {
+    InterruptSignal stop;
+    EXPECT_FALSE(stop.requested());
+    raise(SIGINT);
+    EXPECT_TRUE(stop.requested());
+    EXPECT_EQ(earlierHandlerCalls.load(), 0);
+  }
+  raise(SIGINT);
+  EXPECT_EQ(earlierHandlerCalls.load(), 1);
+  {
+    InterruptSignal again;  // a new one starts unrequested
+    EXPECT_FALSE(again.requested());
+  }
+  sigaction(SIGINT, &saved, nullptr);
+}
+
+TEST(InterruptSignal, WakesABlockingCall) {
+  int fds[2];
+  ASSERT_EQ(pipe(fds), 0);
+  InterruptSignal stop;
+  const pthread_t self = pthread_self();
+  std::atomic<bool> woken{false};
+  // Signals until the blocked read below returns, however the threads are scheduled; should
+  // the signal not wake it, a byte does after a while, and the test fails instead of hanging.
+  std::thread signaller([&] {
+    for (int tries = 0; !woken.load(); ++tries) {
+      if (tries == 400) {
+        EXPECT_EQ(write(fds[1], "x", 1), 1);
+      }
+      pthread_kill(self, SIGINT);
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+  });
+  char c;
+  const ssize_t n = read(fds[0], &c, 1);
+  const int error = errno;
+  woken.store(true);
+  signaller.join();
+  EXPECT_EQ(n, -1);
+  EXPECT_EQ(error, EINTR);
+  EXPECT_TRUE(stop.requested());
+  close(fds[0]);
+  close(fds[1]);
+}
