@@ -1,0 +1,11 @@
+#include "KelvaroAU.h"
+
+#include "au/ComponentEntryPoint.h"
+
+KelvaroAU::KelvaroAU(ComponentInstance inInstance)
+    : DroneInstrument(inInstance, bundle_components::kKelvaroViewSubType) {}
+
+// Whatever the open or a dispatched call throws becomes its status.
+OSStatus KelvaroAUEntry(ComponentParameters* params, ComponentBase* storage) {
+  return ComponentEntryPoint<KelvaroAU>::Dispatch(params, storage);
+}

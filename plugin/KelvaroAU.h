@@ -1,0 +1,15 @@
+#pragma once
+
+#include "DroneInstrument.h"
+#include "KelvaroAbstractAU.h"
+#include "au/ComponentParameters.h"
+
+// The tampura instrument: the drone of five plucked strings, by itself.
+class KelvaroAU final : public DroneInstrument<KelvaroAbstractAU> {
+public:
+  explicit KelvaroAU(ComponentInstance inInstance);
+};
+
+// The component's entry point, exported by the bundle.
+extern "C" __attribute__((visibility("default"))) OSStatus KelvaroAUEntry(ComponentParameters* params,
+                                                                   ComponentBase* storage);

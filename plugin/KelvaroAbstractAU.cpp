@@ -1,0 +1,7 @@
+#include "KelvaroAbstractAU.h"
+
+KelvaroAbstractAU::KelvaroAbstractAU(ComponentInstance instance) : AbstractDroneAU(instance) {
+  KelvaroInstanceRegistry::append(instance, this);
+}
+
+KelvaroAbstractAU::~KelvaroAbstractAU() { KelvaroInstanceRegistry::remove(componentInstance); }

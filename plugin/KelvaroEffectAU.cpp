@@ -1,0 +1,11 @@
+#include "KelvaroEffectAU.h"
+
+#include "au/ComponentEntryPoint.h"
+
+KelvaroEffectAU::KelvaroEffectAU(ComponentInstance inInstance)
+    : DroneEffect(inInstance, bundle_components::kKelvaroEffectViewSubType) {}
+
+// Whatever the open or a dispatched call throws becomes its status.
+OSStatus KelvaroEffectAUEntry(ComponentParameters* params, ComponentBase* storage) {
+  return ComponentEntryPoint<KelvaroEffectAU>::Dispatch(params, storage);
+}

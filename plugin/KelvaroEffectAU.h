@@ -1,0 +1,15 @@
+#pragma once
+
+#include "DroneEffect.h"
+#include "KelvaroAbstractAU.h"
+#include "au/ComponentParameters.h"
+
+// The tampura effect: the drone of five plucked strings added to the audio passing through.
+class KelvaroEffectAU final : public DroneEffect<KelvaroAbstractAU> {
+public:
+  explicit KelvaroEffectAU(ComponentInstance inInstance);
+};
+
+// The component's entry point, exported by the bundle.
+extern "C" __attribute__((visibility("default"))) OSStatus KelvaroEffectAUEntry(ComponentParameters* params,
+                                                                   ComponentBase* storage);

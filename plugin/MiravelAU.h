@@ -1,0 +1,15 @@
+#pragma once
+
+#include "DroneInstrument.h"
+#include "MiravelAbstractAU.h"
+#include "au/ComponentParameters.h"
+
+// The shruti-box instrument: the drone of up to five looped reeds, by itself.
+class MiravelAU final : public DroneInstrument<MiravelAbstractAU> {
+public:
+  explicit MiravelAU(ComponentInstance inInstance);
+};
+
+// The component's entry point, exported by the bundle.
+extern "C" __attribute__((visibility("default"))) OSStatus MiravelAUEntry(ComponentParameters* params,
+                                                                   ComponentBase* storage);

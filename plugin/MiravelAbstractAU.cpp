@@ -1,0 +1,7 @@
+#include "MiravelAbstractAU.h"
+
+MiravelAbstractAU::MiravelAbstractAU(ComponentInstance instance) : AbstractDroneAU(instance) {
+  MiravelInstanceRegistry::append(instance, this);
+}
+
+MiravelAbstractAU::~MiravelAbstractAU() { MiravelInstanceRegistry::remove(componentInstance); }

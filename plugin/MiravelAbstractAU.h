@@ -1,0 +1,16 @@
+#pragma once
+
+#include "AbstractDroneAU.h"
+#include "InstanceRegistry.h"
+#include "Miravel.h"
+
+class MiravelAbstractAU;
+using MiravelInstanceRegistry = InstanceRegistry<MiravelAbstractAU>;
+
+// The Miravel family's plug-in part of a component: its engine, entered in the family's instance
+// registry for as long as the component lives.
+class MiravelAbstractAU : public AbstractDroneAU<Miravel> {
+public:
+  explicit MiravelAbstractAU(ComponentInstance instance);
+  ~MiravelAbstractAU() override;
+};

@@ -1,0 +1,15 @@
+#pragma once
+
+#include "DroneEffect.h"
+#include "MiravelAbstractAU.h"
+#include "au/ComponentParameters.h"
+
+// The shruti-box effect: the drone of up to five looped reeds added to the audio passing through.
+class MiravelEffectAU final : public DroneEffect<MiravelAbstractAU> {
+public:
+  explicit MiravelEffectAU(ComponentInstance inInstance);
+};
+
+// The component's entry point, exported by the bundle.
+extern "C" __attribute__((visibility("default"))) OSStatus MiravelEffectAUEntry(ComponentParameters* params,
+                                                                   ComponentBase* storage);
