@@ -49,25 +49,18 @@ const Value* Dictionary::find(std::string_view key) const {
   return nullptr;
 }
 
-const String* Dictionary::string(std::string_view key) const {
+template <class T>
+const T* Dictionary::typed(std::string_view key, const T* (Value::*as)() const) const {
   const Value* v = find(key);
-  return v ? v->string() : nullptr;
+  return v ? (v->*as)() : nullptr;
 }
-const Number* Dictionary::number(std::string_view key) const {
-  const Value* v = find(key);
-  return v ? v->number() : nullptr;
-}
-const Data* Dictionary::data(std::string_view key) const {
-  const Value* v = find(key);
-  return v ? v->data() : nullptr;
-}
-const Array* Dictionary::array(std::string_view key) const {
-  const Value* v = find(key);
-  return v ? v->array() : nullptr;
-}
+
+const String* Dictionary::string(std::string_view key) const { return typed(key, &Value::string); }
+const Number* Dictionary::number(std::string_view key) const { return typed(key, &Value::number); }
+const Data* Dictionary::data(std::string_view key) const { return typed(key, &Value::data); }
+const Array* Dictionary::array(std::string_view key) const { return typed(key, &Value::array); }
 const Dictionary* Dictionary::dictionary(std::string_view key) const {
-  const Value* v = find(key);
-  return v ? v->dictionary() : nullptr;
+  return typed(key, &Value::dictionary);
 }
 std::optional<bool> Dictionary::boolean(std::string_view key) const {
   const Value* v = find(key);

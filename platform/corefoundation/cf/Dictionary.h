@@ -49,6 +49,9 @@ public:
   bool operator==(const Dictionary& other) const;
 
 private:
+  template <class T>
+  const T* typed(std::string_view key, const T* (Value::*as)() const) const;
+
   std::shared_ptr<const std::vector<Entry>> entries_;
 };
 
