@@ -36,6 +36,7 @@ struct RawOptions {
   std::string seed;
   std::string output;
   bool quiet = false;
+  std::string bundle;
 };
 
 struct UsageError {
@@ -156,6 +157,8 @@ HostOptions convert(const RawOptions& raw, const CLI::App& sub, Command command)
     o.seed = *seed;
   }
   o.quiet = raw.quiet;
+  if (given("--bundle") && raw.bundle.empty()) fail("--bundle", raw.bundle, "empty folder name");
+  o.bundle = raw.bundle;
 
   o.input = raw.input;
   if (given("--input")) {
@@ -203,6 +206,8 @@ CommandLineResult CommandLine::parse(int argc, const char* const argv[]) {
     sub->add_option("-c,--component", raw.component,
                     "tampura, tampura-effect, shruti or shruti-effect (default tampura)")
         ->type_name("NAME");
+    sub->add_option("--bundle", raw.bundle, "the plug-in bundle (default: the one built beside)")
+        ->type_name("FOLDER");
   };
   auto addSettings = [&raw](CLI::App* sub) {
     sub->add_option("-p,--preset", raw.preset, "factory preset (default 0)")

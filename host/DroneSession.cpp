@@ -1,22 +1,302 @@
 #include "DroneSession.h"
 
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <ostream>
+#include <string_view>
+#include <vector>
+
+#include "AudioFileReader.h"
+#include "BundleLoader.h"
 #include "HostFailure.h"
+#include "HostedComponent.h"
+#include "InterruptSignal.h"
+#include "Progress.h"
+#include "ShrutiParameterTable.h"
+#include "SoundFileState.h"
+#include "TampuraParameterTable.h"
+#include "au/AudioUnitStatus.h"
+#include "cf/XMLPropertyList.h"
 
 namespace dronehost {
 namespace {
 
-[[noreturn]] void notAvailable(const char* command) {
-  throw HostFailure(std::string(command) + " is not available yet");
+constexpr ComponentKind kAllKinds[] = {ComponentKind::Tampura, ComponentKind::TampuraEffect,
+                                       ComponentKind::Shruti, ComponentKind::ShrutiEffect};
+
+// The component's own property that seeds the process's random generator (uint32_t, global,
+// set only): the speed variation of a render then repeats.
+constexpr AudioUnitPropertyID kRandomSeedProperty = 64000;
+
+// The catalogue's name of each component.
+const char* catalogueName(ComponentKind kind) {
+  switch (kind) {
+    case ComponentKind::Tampura: return "Kelvaro";
+    case ComponentKind::TampuraEffect: return "Kelvaro Effect";
+    case ComponentKind::Shruti: return "Miravel";
+    case ComponentKind::ShrutiEffect: return "Miravel Effect";
+  }
+  return "";
+}
+
+// The parameter keys of program texts: the components publish names and ranges, the keys come
+// from the tables that the program texts are written in.
+const ParameterTable& keysOf(ComponentKind kind) {
+  return kind == ComponentKind::Tampura || kind == ComponentKind::TampuraEffect
+             ? tampuraParameterTable()
+             : shrutiParameterTable();
+}
+
+std::string bundlePath(const HostOptions& options) {
+  return options.bundle.empty() ? BundleLoader::besideExecutable() : options.bundle;
+}
+
+const ComponentCatalogue::Entry& catalogueEntry(const BundleLoader& bundle, ComponentKind kind) {
+  const ComponentCatalogue::Entry* entry = bundle.catalogue().findByName(catalogueName(kind));
+  if (!entry) {
+    throw HostFailure(bundle.path() + ": has no component " + catalogueName(kind));
+  }
+  return *entry;
+}
+
+std::string lowercase(std::string_view text) {
+  std::string out(text);
+  for (char& c : out)
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  return out;
+}
+
+std::string number(float value) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%g", static_cast<double>(value));
+  return text;
+}
+
+// The bundle with one component opened, configured and initialized.
+struct Session {
+  Session(const HostOptions& options, uint32_t inputChannels)
+      : bundle(bundlePath(options)), component(bundle, catalogueEntry(bundle, options.component)) {
+    component.configure(options.rate, static_cast<uint32_t>(options.block), inputChannels);
+    component.initialize();
+  }
+  BundleLoader bundle;
+  HostedComponent component;
+};
+
+void loadState(HostedComponent& component, const HostOptions& options) {
+  const auto state = cf::XMLPropertyList::readFile(options.stateFile);
+  if (!state) throw HostFailure(options.stateFile + ": not a readable state file");
+  if (component.restoreClassInfo(*state) != noErr) {
+    throw HostFailure(options.stateFile + ": not a state of the " +
+                      std::string(componentName(options.component)) + " component");
+  }
+}
+
+void selectPreset(HostedComponent& component, const HostOptions& options) {
+  const std::vector<HostedComponent::Preset> presets = component.factoryPresets();
+  const PresetChoice& choice = *options.preset;
+  for (const HostedComponent::Preset& preset : presets) {
+    if (choice.number ? preset.number == *choice.number
+                      : lowercase(preset.name) == lowercase(choice.name)) {
+      component.selectFactoryPreset(preset.number);
+      return;
+    }
+  }
+  throw HostFailure("-p/--preset '" + choice.name + "': no such preset of the " +
+                        std::string(componentName(options.component)) + " (see dronehost list)",
+                    kExitUsage);
+}
+
+void applySetting(HostedComponent& component, const std::vector<HostedComponent::Parameter>& all,
+                  ComponentKind kind, const ParameterSetting& setting) {
+  const std::string what = "--set " + setting.key + "=" + number(setting.value);
+  const int32_t index = keysOf(kind).parameterIndex(setting.key);
+  for (const HostedComponent::Parameter& p : all) {
+    if (index >= 0 ? p.id != static_cast<uint32_t>(index)
+                   : lowercase(p.info.cfNameString.str()) != lowercase(setting.key)) {
+      continue;
+    }
+    if (setting.value < p.info.minValue || setting.value > p.info.maxValue) {
+      throw HostFailure(what + ": out of the range " + number(p.info.minValue) + " to " +
+                            number(p.info.maxValue),
+                        kExitUsage);
+    }
+    component.setParameter(p.id, setting.value);
+    return;
+  }
+  throw HostFailure("--set '" + setting.key + "': no such parameter of the " +
+                        std::string(componentName(kind)) + " (see dronehost list)",
+                    kExitUsage);
+}
+
+// The files travel in the state, as a host restoring a saved song hands them over; what the
+// component reports back afterwards tells which it could load.
+void applyFiles(HostedComponent& component, const HostOptions& options) {
+  SoundFileState files(component.classInfo());
+  std::vector<std::pair<int, std::string>> wanted;
+  for (const StringFile& file : options.files) {
+    const std::string path = std::filesystem::absolute(file.path).string();
+    const int count = files.slotCount();
+    if (file.string && *file.string > count) {
+      throw HostFailure("--file " + std::to_string(*file.string) + "=" + file.path + ": the " +
+                            std::string(componentName(options.component)) + " has " +
+                            std::to_string(count) + " strings",
+                        kExitUsage);
+    }
+    for (int slot = 1; slot <= count; ++slot) {
+      if (file.string && *file.string != slot) continue;
+      files.setFile(slot, path);
+      wanted.emplace_back(slot, path);
+    }
+  }
+  if (component.restoreClassInfo(files.state()) != noErr) {
+    throw HostFailure(component.name() + ": refused its own state with the sound files");
+  }
+  const SoundFileState loaded(component.classInfo());
+  for (const auto& [slot, path] : wanted) {
+    if (loaded.file(slot) != path) {
+      throw HostFailure("--file " + std::to_string(slot) + "=" + path +
+                        ": string " + std::to_string(slot) + " cannot load the file");
+    }
+  }
+}
+
+void seedRandom(HostedComponent& component, uint32_t seed) {
+  if (component.setGlobalProperty(kRandomSeedProperty, &seed, sizeof seed) != noErr) {
+    throw HostFailure("--seed " + std::to_string(seed) + ": the " + component.name() +
+                      " component offers no way to seed its random generator");
+  }
+}
+
+// Everything the options ask of the component before its audio starts, in this order: the
+// state to start from, the preset (program 0 unless a state is given), the settings, the files.
+void applyOptions(HostedComponent& component, const HostOptions& options) {
+  if (!options.stateFile.empty()) loadState(component, options);
+  if (options.preset) {
+    selectPreset(component, options);
+  } else if (options.stateFile.empty()) {
+    component.selectFactoryPreset(0);
+  }
+  if (!options.settings.empty()) {
+    const auto all = component.parameters();
+    for (const ParameterSetting& s : options.settings)
+      applySetting(component, all, options.component, s);
+  }
+  if (!options.files.empty()) applyFiles(component, options);
+  if (options.seed) seedRandom(component, *options.seed);
+}
+
+// The effect's input, pulled by the component on the render thread.
+OSStatus pullInput(void* refCon, AudioUnitRenderActionFlags*, const AudioTimeStamp*, uint32_t,
+                   uint32_t frames, AudioBufferList* ioData) {
+  auto* reader = static_cast<AudioFileReader*>(refCon);
+  if (!ioData || ioData->numberBuffers != static_cast<uint32_t>(reader->channels()))
+    return kAudio_ParamError;
+  float* planes[2] = {ioData->channel(0), ioData->channel(1)};
+  reader->read(planes, frames);
+  return noErr;
+}
+
+// Renders block after block into `sink` (bool(left, right, frames), false to stop) until
+// `frames` frames are done (negative: until the sink stops).
+template <class Sink>
+void renderBlocks(HostedComponent& component, uint32_t block, int64_t frames, Progress& progress,
+                  Sink&& sink) {
+  std::vector<float> left(block), right(block);
+  AudioBufferList list;
+  list.numberBuffers = 2;
+  list.buffers[0].data = left.data();
+  list.buffers[1].data = right.data();
+  int64_t done = 0;
+  while (frames < 0 || done < frames) {
+    const auto n = static_cast<uint32_t>(frames < 0 ? block : std::min<int64_t>(block, frames - done));
+    for (AudioBuffer& b : list.buffers) b.dataByteSize = n * sizeof(float);
+    const OSStatus status = component.render(n, static_cast<double>(done), list);
+    if (status != noErr) {
+      throw HostFailure(component.name() + ": render refused (status " + std::to_string(status) +
+                        ")");
+    }
+    done += n;
+    if (!sink(list.channel(0), list.channel(1), static_cast<size_t>(n))) return;
+    progress.update(done);
+  }
+  progress.finish();
+}
+
+void printComponent(const BundleLoader& bundle, ComponentKind kind, std::ostream& out) {
+  HostedComponent component(bundle, catalogueEntry(bundle, kind));
+  out << componentName(kind) << " (" << component.name() << ", "
+      << (component.isEffect() ? "effect" : "instrument") << ")\n  parameters:\n";
+  for (const HostedComponent::Parameter& p : component.parameters()) {
+    out << "    " << keysOf(kind).parameterKey(static_cast<int32_t>(p.id)) << "  \""
+        << p.info.cfNameString.str() << "\"  " << number(p.info.minValue) << " to "
+        << number(p.info.maxValue) << ", default " << number(p.info.defaultValue);
+    if (p.info.unit == kAudioUnitParameterUnit_CustomUnit) out << ' ' << p.info.unitName.str();
+    if (!p.valueStrings.empty()) {
+      out << " (";
+      for (size_t i = 0; i < p.valueStrings.size(); ++i)
+        out << (i ? ", " : "") << i << " " << p.valueStrings[i];
+      out << ')';
+    }
+    out << '\n';
+  }
+  out << "  presets:\n";
+  for (const HostedComponent::Preset& preset : component.factoryPresets())
+    out << "    " << preset.number << "  " << preset.name << '\n';
 }
 
 }  // namespace
 
-void listComponents(const HostOptions&, std::ostream&) { notAvailable("list"); }
+void listComponents(const HostOptions& options, std::ostream& out) {
+  const BundleLoader bundle(bundlePath(options));
+  for (const ComponentKind kind : kAllKinds) {
+    if (options.componentGiven && kind != options.component) continue;
+    printComponent(bundle, kind, out);
+  }
+}
 
-void renderDrone(const HostOptions&, AudioFileWriter&) { notAvailable("render"); }
+void renderDrone(const HostOptions& options, AudioFileWriter& writer) {
+  std::optional<AudioFileReader> input;
+  if (isEffect(options.component)) input.emplace(options.input, options.rate);
+  Session session(options, input ? static_cast<uint32_t>(input->channels()) : 2);
+  applyOptions(session.component, options);
+  if (input) session.component.setInputCallback({pullInput, &*input});
+  // An effect runs for its input unless told how long.
+  const int64_t frames =
+      input && !options.duration ? input->frames() : options.renderFrames();
+  Progress progress(stderr, frames, options.quiet);
+  renderBlocks(session.component, static_cast<uint32_t>(options.block), frames, progress,
+               [&writer](const float* l, const float* r, size_t n) {
+                 writer.write(l, r, n);
+                 return true;
+               });
+}
 
-void playDrone(const HostOptions&, AlsaPlayer&) { notAvailable("play"); }
+void playDrone(const HostOptions& options, AlsaPlayer& player) {
+  std::optional<AudioFileReader> input;
+  if (isEffect(options.component)) input.emplace(options.input, options.rate);
+  Session session(options, input ? static_cast<uint32_t>(input->channels()) : 2);
+  applyOptions(session.component, options);
+  if (input) session.component.setInputCallback({pullInput, &*input});
+  const InterruptSignal interrupt;
+  Progress noProgress(stderr, 0, true);
+  const int64_t frames = options.duration ? options.renderFrames() : -1;
+  bool interrupted = false;
+  renderBlocks(session.component, static_cast<uint32_t>(options.block), frames, noProgress,
+               [&](const float* l, const float* r, size_t n) {
+                 interrupted = interrupt.requested() || !player.write(l, r, n);
+                 return !interrupted;
+               });
+  if (interrupted) player.stop();
+}
 
-void saveState(const HostOptions&) { notAvailable("state"); }
+void saveState(const HostOptions& options) {
+  Session session(options, 2);
+  applyOptions(session.component, options);
+  if (!cf::XMLPropertyList::writeFile(options.output, session.component.classInfo())) {
+    throw HostFailure(options.output + ": cannot be written");
+  }
+}
 
 }  // namespace dronehost

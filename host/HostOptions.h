@@ -59,6 +59,7 @@ struct HostOptions {
   std::optional<uint32_t> seed;
   std::string output;  // render: the sound file; state: the .aupreset to write
   bool quiet = false;
+  std::string bundle;  // --bundle: the plug-in bundle; empty for the one built beside dronehost
 
   double renderSeconds() const { return duration.value_or(kDefaultDuration); }
   // The frames a render of renderSeconds() at rate produces.
