@@ -4,36 +4,51 @@
 #include <complex>
 
 namespace {
+
 struct Resonance {
   double hz, q, gainDb;
 };
 
-template <size_t N>
-void addVoicing(std::vector<Biquad>& sections, double rate, double highPassHz,
-                const Resonance (&peaks)[N], double lowPassHz) {
-  sections.push_back(Biquad::highPass(highPassHz, 0.71, rate));
-  sections.push_back(Biquad::highPass(0.7 * highPassHz, 0.6, rate));
-  for (const Resonance& r : peaks) sections.push_back(Biquad::peak(r.hz, r.q, r.gainDb, rate));
-  sections.push_back(Biquad::lowPass(lowPassHz, 0.6, rate));
+struct Voicing {
+  double highPassHz;
+  Resonance peaks[5];
+  double lowPassHz;
+};
+
+// The main body under the bridge, and the neck: a little lower and less bright.
+constexpr Voicing kBridgeSide = {450.0,
+                                 {{300.0, 4.0, 2.0},
+                                  {1100.0, 2.5, 2.0},
+                                  {2400.0, 2.0, 8.0},
+                                  {3650.0, 2.5, 7.0},
+                                  {5200.0, 2.5, 4.0}},
+                                 8500.0};
+constexpr Voicing kNutSide = {400.0,
+                              {{260.0, 4.0, 2.0},
+                               {850.0, 2.5, 2.0},
+                               {2000.0, 2.0, 7.0},
+                               {3100.0, 2.5, 8.0},
+                               {4600.0, 2.5, 4.0}},
+                              7500.0};
+
+std::vector<Biquad> sectionsFor(const Voicing& v, double rate) {
+  // Two high-pass sections a little apart: steep enough that the fundamentals lie some 30 dB
+  // below the body's best range.
+  std::vector<Biquad> s = {Biquad::highPass(v.highPassHz, 0.71, rate),
+                           Biquad::highPass(0.7 * v.highPassHz, 0.6, rate)};
+  for (const Resonance& r : v.peaks) s.push_back(Biquad::peak(r.hz, r.q, r.gainDb, rate));
+  s.push_back(Biquad::lowPass(v.lowPassHz, 0.6, rate));
+  return s;
 }
+
 }  // namespace
 
 BodyFilter BodyFilter::bridgeSide(double sampleRate) {
-  static constexpr Resonance peaks[] = {
-      {300.0, 4.0, 2.0}, {1100.0, 2.5, 2.0}, {2400.0, 2.0, 8.0}, {3650.0, 2.5, 7.0},
-      {5200.0, 2.5, 4.0}};
-  BodyFilter f(sampleRate);
-  addVoicing(f.sections_, sampleRate, 450.0, peaks, 8500.0);
-  return f;
+  return BodyFilter(sampleRate, sectionsFor(kBridgeSide, sampleRate));
 }
 
 BodyFilter BodyFilter::nutSide(double sampleRate) {
-  static constexpr Resonance peaks[] = {
-      {260.0, 4.0, 2.0}, {850.0, 2.5, 2.0}, {2000.0, 2.0, 7.0}, {3100.0, 2.5, 8.0},
-      {4600.0, 2.5, 4.0}};
-  BodyFilter f(sampleRate);
-  addVoicing(f.sections_, sampleRate, 400.0, peaks, 7500.0);
-  return f;
+  return BodyFilter(sampleRate, sectionsFor(kNutSide, sampleRate));
 }
 
 void BodyFilter::process(std::vector<double>& signal) const {

@@ -16,7 +16,8 @@ public:
   double gainDb(double hz) const;
 
 private:
-  explicit BodyFilter(double sampleRate) : rate_(sampleRate) {}
+  BodyFilter(double sampleRate, std::vector<Biquad> sections)
+      : rate_(sampleRate), sections_(std::move(sections)) {}
 
   double rate_;
   std::vector<Biquad> sections_;

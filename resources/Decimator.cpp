@@ -46,7 +46,8 @@ std::vector<double> Decimator::process(const std::vector<double>& input) const {
     double acc = 0.0;
     for (long j = -kHalfLength; j <= kHalfLength; ++j) {
       const long i = centre - j;
-      if (i >= 0 && i < n) acc += taps_[static_cast<size_t>(j + kHalfLength)] * input[static_cast<size_t>(i)];
+      if (i >= 0 && i < n)
+        acc += taps_[static_cast<size_t>(j + kHalfLength)] * input[static_cast<size_t>(i)];
     }
     out[static_cast<size_t>(m)] = acc;
   }

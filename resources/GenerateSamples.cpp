@@ -69,6 +69,7 @@ int main(int argc, char** argv) {
                 static_cast<double>(s.frames()) / s.rate,
                 std::chrono::duration<double>(Clock::now() - begun).count());
   }
+  releaseSpectrogramResources();
   std::printf("built-in samples generated in %.2f s\n",
               std::chrono::duration<double>(Clock::now() - start).count());
   return 0;

@@ -1,5 +1,6 @@
 #include "ModalString.h"
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 
@@ -65,7 +66,8 @@ void ModalString::step(double pluckForce) {
     yB += m.gBridge * free;
     yC += m.gThread * free;
     end += m.endWeight * q_[i];
-    nut += (i % 2 == 0 ? -m.endWeight : m.endWeight) * q_[i];  // cos(beta_i L) = (-1)^i
+    // Mode i + 1 meets the nut with the slope cos((i + 1) pi) = (-1)^(i + 1).
+    nut += (i % 2 == 0 ? -m.endWeight : m.endWeight) * q_[i];
   }
   // Thread: F_c = -k_c (y+ + y-)/2 - r_c (y+ - y-)/(2k) = -tA y+ + tB, linear in y+.
   const double tA = 0.5 * threadStiffness_ + 0.5 * threadDamping_ / k_;
@@ -103,13 +105,6 @@ void ModalString::step(double pluckForce) {
 double ModalString::bridgeForce() const { return bridgeF_; }
 double ModalString::nutForce() const { return nutF_; }
 
-double ModalString::displacement(double x) const {
-  const double norm = std::sqrt(2.0 / material_.length);
-  double y = 0.0;
-  for (size_t i = 0; i < modes_.size(); ++i) y += q_[i] * norm * std::sin(modes_[i].beta * x);
-  return y;
-}
-
 double ModalString::energy() const {
   double e = 0.0;
   for (size_t i = 0; i < modes_.size(); ++i) {
@@ -123,9 +118,9 @@ double ModalString::energy() const {
 
 double ModalString::modeFrequency(size_t i) const {
   const double beta = modes_[i].beta;
-  const double w2 = (material_.tension * beta * beta +
-                     material_.bendingStiffness * beta * beta * beta * beta) /
-                    material_.massPerLength;
+  const double w2 =
+      (material_.tension * beta * beta + material_.bendingStiffness * beta * beta * beta * beta) /
+      material_.massPerLength;
   return std::sqrt(w2) / (2.0 * pi);
 }
 

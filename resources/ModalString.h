@@ -46,13 +46,10 @@ public:
   // Advances one step with the external force (N) at the current time.
   void step(double pluckForce);
 
-  // Forces on the supports after the last step (N): the end at x = 0 with the bridge and the
+  // Forces on the supports in the last step (N): the end at x = 0 with the bridge and the
   // thread (the structure they all stand on), and the nut at x = L.
   double bridgeForce() const;
   double nutForce() const;
-
-  // Displacement at x after the last step (m).
-  double displacement(double x) const;
 
   // The scheme's energy between the last two steps (J): kinetic and potential energy of the
   // modes, the bridge's and the thread's potential. Without damping and external force it is
@@ -65,12 +62,12 @@ public:
 
 private:
   struct Mode {
-    double beta;         // wavenumber
-    double a, b;         // free update: q+ = a q - b q-
-    double c;            // response of q+ to a unit modal force
-    double omegaStar2;   // the scheme's squared frequency (energy form)
+    double beta;        // wavenumber
+    double a, b;        // free update: q+ = a q - b q-
+    double c;           // response of q+ to a unit modal force
+    double omegaStar2;  // the scheme's squared frequency (energy form)
     double gBridge, gThread, gPluck;
-    double endWeight;    // force at x = 0 per unit q
+    double endWeight;  // force at x = 0 per unit q
   };
 
   const Material material_;
@@ -79,7 +76,8 @@ private:
   double threadStiffness_ = 0.0;
   double threadDamping_ = 0.0;
   std::vector<Mode> modes_;
-  std::vector<double> q_, qPrev_, qNext_;  // modal displacements at n+1, n (after the step)
+  // Modal displacements after the last step and the one before it; qNext_ is the step's scratch.
+  std::vector<double> q_, qPrev_, qNext_;
   // Couplings sum_i c_i g_x,i g_y,i.
   double mBB_ = 0.0, mBC_ = 0.0, mCC_ = 0.0;
   double yBridge_ = 0.0, yBridgePrev_ = 0.0;

@@ -10,8 +10,8 @@ std::vector<double> periodicNoise(const LoopGrid& grid, Random& random,
   FFT::Spectrum spectrum(n);
   for (size_t k = 1; k < n / 2; ++k) {
     const double re = random.gaussian(), im = random.gaussian();
-    const std::complex<double> v = shape(grid.frequencyOf(static_cast<uint32_t>(k))) *
-                                   std::complex<double>(re, im);
+    const std::complex<double> v =
+        shape(grid.frequencyOf(static_cast<uint32_t>(k))) * std::complex<double>(re, im);
     spectrum[k] = v;
     spectrum[n - k] = std::conj(v);  // a real signal
   }

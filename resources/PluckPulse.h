@@ -11,7 +11,7 @@ struct PluckPulse {
   double amplitude = -0.4;  // N, peak force
   double rise = 0.050;      // s
   double exponent = 30.0;
-  double release = 0.002;   // s
+  double release = 0.002;  // s
 
   double force(double t) const;
   double duration() const { return rise + release; }

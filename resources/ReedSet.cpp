@@ -88,7 +88,9 @@ StereoSample ReedSet::render(const Settings& s) {
         const double g = 0.35 + 0.65 * (gateMax > 0.0 ? gate[n] / gateMax : 0.0);
         noise[n] *= g * (1.0 + 0.5 * bellows.pressure[n]);
       }
-      const double scale = std::pow(10.0, s.breathDb / 20.0) * rms(*channel) / rms(noise);
+      const double noiseLevel = rms(noise);
+      if (noiseLevel <= 0.0) continue;
+      const double scale = std::pow(10.0, s.breathDb / 20.0) * rms(*channel) / noiseLevel;
       for (uint32_t n = 0; n < grid.frames; ++n) (*channel)[n] += scale * noise[n];
     }
   }

@@ -16,11 +16,11 @@
 class ReedSet {
 public:
   struct Reed {
-    double detuneCents;        // from the note, rounded to the grid
-    double left, right;        // level in each channel
-    double pitchFollowCents;   // pitch change per unit of bellows pressure
-    double phase;              // starting phase, cycles
-    double voicingShift;       // where its slot opens, against the set's voicing
+    double detuneCents;       // from the note, rounded to the grid
+    double left, right;       // level in each channel
+    double pitchFollowCents;  // pitch change per unit of bellows pressure
+    double phase;             // starting phase, cycles
+    double voicingShift;      // where its slot opens, against the set's voicing
   };
   struct Settings {
     double noteHz = 164.81;
@@ -28,8 +28,8 @@ public:
     std::vector<Reed> reeds;
     std::vector<Bellows::Movement> bellows;
     ReedTone::Voicing voicing;
-    double levelFollow = 0.08;   // level change per unit of pressure (about 0.7 dB)
-    double breathDb = -30.0;     // air noise against the tone
+    double levelFollow = 0.08;  // level change per unit of pressure (about 0.7 dB)
+    double breathDb = -30.0;    // air noise against the tone
     Enclosure leftBox{{}, 4000.0, 80.0};
     Enclosure rightBox{{}, 4000.0, 80.0};
     double highestHz = 16000.0;  // nothing is synthesised above

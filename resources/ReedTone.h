@@ -15,10 +15,10 @@
 class ReedTone {
 public:
   struct Voicing {
-    double openAt = 0.55;       // tongue position (of its swing, -1 ... 1) where the slot opens
-    double backOpenAt = 0.80;   // the same on the far side of the swing
-    double backShare = 0.30;    // how much the far side lets through
-    double exponent = 1.0;      // how the opening grows past the edge
+    double openAt = 0.55;         // tongue position (of its swing, -1 ... 1) where the slot opens
+    double backOpenAt = 0.80;     // the same on the far side of the swing
+    double backShare = 0.30;      // how much the far side lets through
+    double exponent = 1.0;        // how the opening grows past the edge
     double pressureOpens = 0.05;  // the edges move this much per unit of pressure
   };
 
@@ -38,9 +38,8 @@ public:
   // The reed making `cycles` cycles per loop (its pitch), its frequency scaled by
   // (1 + pitchFollow x pressure) and its level by (1 + levelFollow x pressure), starting at phase
   // `offset` (cycles): one loop of samples, the harmonics at unit RMS on average.
-  std::vector<double> render(const LoopGrid& grid, const Bellows::Curve& bellows,
-                             uint32_t cycles, double pitchFollow, double levelFollow,
-                             double offset) const;
+  std::vector<double> render(const LoopGrid& grid, const Bellows::Curve& bellows, uint32_t cycles,
+                             double pitchFollow, double levelFollow, double offset) const;
 
 private:
   Voicing voicing_;

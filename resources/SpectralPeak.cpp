@@ -24,14 +24,13 @@ double magnitudeAt(const std::vector<double>& windowed, double hz, double rate) 
 
 }  // namespace
 
-double spectralPeakHz(const std::vector<double>& signal, double rate, double lowHz,
-                      double highHz) {
+double spectralPeakHz(const std::vector<double>& signal, double rate, double lowHz, double highHz) {
   const size_t n = signal.size();
   if (n < 2) return 0.0;
   std::vector<double> windowed(n);
   for (size_t i = 0; i < n; ++i) {
-    windowed[i] = signal[i] * 0.5 * (1.0 - std::cos(2.0 * pi * static_cast<double>(i) /
-                                                    static_cast<double>(n - 1)));
+    windowed[i] = signal[i] * 0.5 *
+                  (1.0 - std::cos(2.0 * pi * static_cast<double>(i) / static_cast<double>(n - 1)));
   }
   size_t size = 1;
   while (size < 4 * n) size *= 2;
@@ -41,7 +40,8 @@ double spectralPeakHz(const std::vector<double>& signal, double rate, double low
   fft.forward(spectrum);
   const double binHz = rate / static_cast<double>(size);
   const auto first = static_cast<size_t>(std::max(1.0, std::floor(lowHz / binHz)));
-  const auto last = static_cast<size_t>(std::min(std::ceil(highHz / binHz), static_cast<double>(size / 2 - 1)));
+  const auto last =
+      static_cast<size_t>(std::min(std::ceil(highHz / binHz), static_cast<double>(size / 2 - 1)));
   size_t best = first;
   for (size_t k = first; k <= last; ++k) {
     if (std::abs(spectrum[k]) > std::abs(spectrum[best])) best = k;

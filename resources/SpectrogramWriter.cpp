@@ -1,6 +1,7 @@
 #include "SpectrogramWriter.h"
 
 #include <cairo.h>
+#include <fontconfig/fontconfig.h>
 
 #include <algorithm>
 #include <cmath>
@@ -50,7 +51,9 @@ std::vector<std::vector<double>> columns(const std::vector<double>& signal, doub
     const long first = std::lround(centre) - static_cast<long>(kWindow / 2);
     for (size_t i = 0; i < kWindow; ++i) {
       const long n = first + static_cast<long>(i);
-      s[i] = n >= 0 && n < static_cast<long>(signal.size()) ? window[i] * signal[static_cast<size_t>(n)] : 0.0;
+      s[i] = n >= 0 && n < static_cast<long>(signal.size())
+                 ? window[i] * signal[static_cast<size_t>(n)]
+                 : 0.0;
     }
     fft.forward(s);
     for (int row = 0; row < view.height; ++row) {
@@ -74,13 +77,15 @@ void label(cairo_t* cr, double x, double y, const char* text, double alignX) {
 
 }  // namespace
 
-bool writeSpectrogramPng(const std::string& path, const std::vector<double>& signal,
-                         double rate, const SpectrogramView& view) {
+bool writeSpectrogramPng(const std::string& path, const std::vector<double>& signal, double rate,
+                         const SpectrogramView& view) {
   if (view.width <= 0 || view.height <= 0 || signal.empty()) return false;
-  const double seconds = view.seconds > 0.0 ? view.seconds : static_cast<double>(signal.size()) / rate;
+  const double seconds =
+      view.seconds > 0.0 ? view.seconds : static_cast<double>(signal.size()) / rate;
   const auto power = columns(signal, rate, view, seconds);
   double loudest = 1e-300;
-  for (const auto& col : power) loudest = std::max(loudest, *std::max_element(col.begin(), col.end()));
+  for (const auto& col : power)
+    loudest = std::max(loudest, *std::max_element(col.begin(), col.end()));
 
   const int w = kLeft + view.width + kRight, h = kTop + view.height + kBottom;
   cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, w, h);
@@ -92,7 +97,9 @@ bool writeSpectrogramPng(const std::string& path, const std::vector<double>& sig
   const int stride = cairo_image_surface_get_stride(surface);
   for (int c = 0; c < view.width; ++c) {
     for (int row = 0; row < view.height; ++row) {
-      const double db = 10.0 * std::log10(power[static_cast<size_t>(c)][static_cast<size_t>(row)] / loudest + 1e-30);
+      const double db =
+          10.0 *
+          std::log10(power[static_cast<size_t>(c)][static_cast<size_t>(row)] / loudest + 1e-30);
       const Rgb rgb = colourOf(1.0 + db / kRangeDb);
       const int y = kTop + view.height - 1 - row;
       auto* pixel = reinterpret_cast<uint32_t*>(data + y * stride) + kLeft + c;
@@ -137,4 +144,9 @@ bool writeSpectrogramPng(const std::string& path, const std::vector<double>& sig
   const bool ok = cairo_surface_write_to_png(surface, path.c_str()) == CAIRO_STATUS_SUCCESS;
   cairo_surface_destroy(surface);
   return ok;
+}
+
+void releaseSpectrogramResources() {
+  cairo_debug_reset_static_data();
+  FcFini();
 }

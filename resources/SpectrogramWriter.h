@@ -17,3 +17,7 @@ struct SpectrogramView {
 
 bool writeSpectrogramPng(const std::string& path, const std::vector<double>& signal,
                          double sampleRate, const SpectrogramView& view);
+
+// Frees the drawing library's caches (fonts and the like) once no more pictures are drawn, so a
+// leak checker sees only what is really lost.
+void releaseSpectrogramResources();

@@ -39,7 +39,8 @@ StereoSample TampuraTone::render(const Settings& s) {
   BodyFilter::nutSide(s.outputRate).process(f.nut);
 
   const double releaseAt = s.pluck.rise;  // the pluck lets go here
-  const auto start = static_cast<size_t>(std::max(0.0, std::round((releaseAt - s.leadIn) * s.outputRate)));
+  const auto start =
+      static_cast<size_t>(std::max(0.0, std::round((releaseAt - s.leadIn) * s.outputRate)));
   const auto frames = static_cast<size_t>(std::round((s.leadIn + s.seconds) * s.outputRate));
   StereoSample out;
   out.rate = s.outputRate;
@@ -62,13 +63,15 @@ StereoSample TampuraTone::render(const Settings& s) {
   constexpr double pi = std::numbers::pi;
   const auto fadeIn = static_cast<size_t>(s.leadIn * s.outputRate);
   for (size_t i = 0; i < fadeIn && i < out.frames(); ++i) {
-    const double g = 0.5 * (1.0 - std::cos(pi * static_cast<double>(i) / static_cast<double>(fadeIn)));
+    const double g =
+        0.5 * (1.0 - std::cos(pi * static_cast<double>(i) / static_cast<double>(fadeIn)));
     out.left[i] *= g;
     out.right[i] *= g;
   }
   const auto fadeOut = std::min(out.frames(), static_cast<size_t>(s.fadeOut * s.outputRate));
   for (size_t i = 0; i < fadeOut; ++i) {
-    const double g = 0.5 * (1.0 - std::cos(pi * static_cast<double>(i) / static_cast<double>(fadeOut)));
+    const double g =
+        0.5 * (1.0 - std::cos(pi * static_cast<double>(i) / static_cast<double>(fadeOut)));
     out.left[out.frames() - 1 - i] *= g;
     out.right[out.frames() - 1 - i] *= g;
   }

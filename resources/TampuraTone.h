@@ -18,9 +18,9 @@ public:
     RaisedCosineWindow pluckWindow{0.38, 0.008};
     PluckPulse pluck;
     double outputRate = 44100.0;
-    double seconds = 18.0;     // from the release of the pluck
-    double leadIn = 0.010;     // s kept before the release, faded in
-    double fadeOut = 1.5;      // s at the end, faded to zero
+    double seconds = 18.0;  // from the release of the pluck
+    double leadIn = 0.010;  // s kept before the release, faded in
+    double fadeOut = 1.5;   // s at the end, faded to zero
   };
 
   // The sound, starting leadIn before the string is let go.

@@ -82,8 +82,8 @@ TEST(BuiltInSamples, EverySampleSoundsItsNoteWithinACent) {
     for (int c = 0; c < 2; ++c) {
       const std::vector<float> x = builtin::channel(d, c);
       // A tampura while it is loud (it sinks a little as the buzz dies); a reed over its loop.
-      const std::vector<double> part = e.loops ? slice(x, 0.0, d.frames / kRate)
-                                               : slice(x, kRelease + 0.5, kRelease + 4.5);
+      const std::vector<double> part =
+          e.loops ? slice(x, 0.0, d.frames / kRate) : slice(x, kRelease + 0.5, kRelease + 4.5);
       const double hz = spectralPeakHz(part, kRate, 0.97 * e.pitchHz, 1.03 * e.pitchHz);
       std::printf("pitch %-24s ch %d: %.4f Hz, %+.2f cents\n", e.name.c_str(), c, hz,
                   cents(hz, e.pitchHz));
@@ -109,8 +109,8 @@ TEST(BuiltInSamples, ReedNotesLoopWithoutASeam) {
         bend = std::max(bend, double(std::abs(x[i + 2] - 2 * x[i + 1] + x[i])));
       }
       const double seamStep = std::abs(x[0] - x[n - 1]);
-      const double seamBend = std::max(std::abs(x[0] - 2 * x[n - 1] + x[n - 2]),
-                                       std::abs(x[1] - 2 * x[0] + x[n - 1]));
+      const double seamBend =
+          std::max(std::abs(x[0] - 2 * x[n - 1] + x[n - 2]), std::abs(x[1] - 2 * x[0] + x[n - 1]));
       std::printf("seam %-24s ch %d: step %.5f (largest inside %.5f), bend %.5f (%.5f)\n",
                   e.name.c_str(), c, seamStep, step, seamBend, bend);
       EXPECT_LE(seamStep, step);
@@ -119,7 +119,8 @@ TEST(BuiltInSamples, ReedNotesLoopWithoutASeam) {
       const size_t block = 2205;
       double jump = 0.0;
       for (size_t b = 0; (b + 2) * block <= n; ++b) {
-        jump = std::max(jump, std::abs(rmsDb(x, b * block, block) - rmsDb(x, (b + 1) * block, block)));
+        jump =
+            std::max(jump, std::abs(rmsDb(x, b * block, block) - rmsDb(x, (b + 1) * block, block)));
       }
       EXPECT_LE(std::abs(rmsDb(x, n - block, block) - rmsDb(x, 0, block)), jump);
     }
@@ -139,9 +140,10 @@ TEST(BuiltInSamples, TampuraRisesToAPeakWithinTheFirstSecondThenDecays) {
         peakAt = t;
       }
     }
-    std::printf("level %-24s: %.1f dB at 0.1 s, peak %.1f dB at %.2f s, %.1f at 3 s, %.1f at 6 s, "
-                "%.1f at 12 s\n",
-                name, a.levelDb(0.1), peak, peakAt, a.levelDb(3.0), a.levelDb(6.0), a.levelDb(12.0));
+    std::printf(
+        "level %-24s: %.1f dB at 0.1 s, peak %.1f dB at %.2f s, %.1f at 3 s, %.1f at 6 s, "
+        "%.1f at 12 s\n",
+        name, a.levelDb(0.1), peak, peakAt, a.levelDb(3.0), a.levelDb(6.0), a.levelDb(12.0));
     EXPECT_GT(peakAt, 0.2);
     EXPECT_LE(peakAt, 1.0);
     EXPECT_LT(a.levelDb(0.1), peak - 6.0);
@@ -163,7 +165,8 @@ TEST(BuiltInSamples, TampuraBuzzesEarlyAndFarMoreThanTheStringWithoutItsBridge) 
   StereoSample s = TampuraTone::render(free);
   normalisePeak(s, BuiltInSamples::kPeakDb);
   std::vector<float> freeMid(s.frames());
-  for (size_t i = 0; i < s.frames(); ++i) freeMid[i] = static_cast<float>(0.5 * (s.left[i] + s.right[i]));
+  for (size_t i = 0; i < s.frames(); ++i)
+    freeMid[i] = static_cast<float>(0.5 * (s.left[i] + s.right[i]));
   const ToneAnalysis b(freeMid, kRate, 130.81);
 
   std::printf("%6s %12s %12s %9s %12s %12s\n", "t/s", "buzz/dB", "centroid/Hz", "partial",
@@ -175,7 +178,9 @@ TEST(BuiltInSamples, TampuraBuzzesEarlyAndFarMoreThanTheStringWithoutItsBridge) 
     if (t <= 2.5) std::printf(" %12.1f %12.0f", b.buzzIndexDb(at), b.centroidHz(at));
     std::printf("\n");
   }
-  auto buzz = [](const ToneAnalysis& x) { return [&x](double t) { return x.buzzIndexDb(kRelease + t); }; };
+  auto buzz = [](const ToneAnalysis& x) {
+    return [&x](double t) { return x.buzzIndexDb(kRelease + t); };
+  };
   const double early = a.meanOver(0.5, 0.9, 0.05, buzz(a));
   const double late = a.meanOver(2.0, 3.0, 0.05, buzz(a));
   const double freeEarly = b.meanOver(0.5, 0.9, 0.05, buzz(b));
@@ -201,10 +206,10 @@ TEST(BuiltInSamples, SoftPluckStartsQuieterAndStillBuzzes) {
   };
   const ToneAnalysis s(mid(soft), kRate, 130.81);
   auto buzz = [&s](double t) { return s.buzzIndexDb(kRelease + t); };
-  std::printf("onset 10-30 ms below the peak: normal %.1f dB, soft %.1f dB; soft buzz %.1f dB at "
-              "0.5-0.9 s, %.1f dB at 2-3 s\n",
-              onset(hard), onset(soft), s.meanOver(0.5, 0.9, 0.05, buzz),
-              s.meanOver(2.0, 3.0, 0.05, buzz));
+  std::printf(
+      "onset 10-30 ms below the peak: normal %.1f dB, soft %.1f dB; soft buzz %.1f dB at "
+      "0.5-0.9 s, %.1f dB at 2-3 s\n",
+      onset(hard), onset(soft), s.meanOver(0.5, 0.9, 0.05, buzz), s.meanOver(2.0, 3.0, 0.05, buzz));
   EXPECT_LT(onset(soft), onset(hard) - 6.0);
   EXPECT_GT(s.meanOver(0.5, 0.9, 0.05, buzz), s.meanOver(2.0, 3.0, 0.05, buzz) + 6.0);
 }

@@ -48,8 +48,18 @@ Rendered renderProgramZero(Engine& engine, double seconds) {
       energy[1] += double(right[i]) * right[i];
     }
   }
-  for (int c = 0; c < 2; ++c) r.levelDb[c] = 10.0 * std::log10(energy[c] / static_cast<double>(frames) + 1e-30);
+  for (int c = 0; c < 2; ++c)
+    r.levelDb[c] = 10.0 * std::log10(energy[c] / static_cast<double>(frames) + 1e-30);
   return r;
+}
+
+// A drone: every block sounds, nothing is out of range, and both channels are well above silence.
+void expectDrone(const char* what, const Rendered& r, double quietestDb) {
+  std::printf("%s program 0: %.1f / %.1f dBFS RMS, %ld silent blocks\n", what, r.levelDb[0],
+              r.levelDb[1], r.silentBlocks);
+  EXPECT_EQ(r.nonFinite, 0);
+  EXPECT_EQ(r.silentBlocks, 0);
+  for (double db : r.levelDb) EXPECT_GT(db, quietestDb);
 }
 
 }  // namespace
@@ -67,20 +77,11 @@ TEST(FactoryPrograms, BuiltInNamesResolveInTheBuildsBundle) {
 
 TEST(FactoryPrograms, TampuraProgramZeroPlaysADrone) {
   Kelvaro engine(66304);
-  const Rendered r = renderProgramZero(engine, 6.0);
-  std::printf("tampura program 0: %.1f / %.1f dBFS RMS, %ld silent blocks\n", r.levelDb[0],
-              r.levelDb[1], r.silentBlocks);
-  EXPECT_EQ(r.nonFinite, 0);
-  EXPECT_EQ(r.silentBlocks, 0);
-  for (double db : r.levelDb) EXPECT_GT(db, -40.0);
+  // Long enough for every switched-on string to be plucked at least once.
+  expectDrone("tampura", renderProgramZero(engine, 6.0), -40.0);
 }
 
 TEST(FactoryPrograms, ShrutiProgramZeroPlaysADrone) {
   Miravel engine(66304);
-  const Rendered r = renderProgramZero(engine, 3.0);
-  std::printf("shruti program 0: %.1f / %.1f dBFS RMS, %ld silent blocks\n", r.levelDb[0],
-              r.levelDb[1], r.silentBlocks);
-  EXPECT_EQ(r.nonFinite, 0);
-  EXPECT_EQ(r.silentBlocks, 0);
-  for (double db : r.levelDb) EXPECT_GT(db, -30.0);
+  expectDrone("shruti", renderProgramZero(engine, 3.0), -30.0);
 }

@@ -50,7 +50,8 @@ TEST(SpectralPeak, FindsADecayingPartialToAHundredthOfACent) {
     std::vector<double> x(4 * 44100);
     for (size_t n = 0; n < x.size(); ++n) {
       const double t = static_cast<double>(n) / rate;
-      x[n] = std::exp(-0.6 * t) * (std::sin(2 * pi * f * t + 0.3) + 0.7 * std::sin(2 * pi * 2 * f * t));
+      x[n] = std::exp(-0.6 * t) *
+             (std::sin(2 * pi * f * t + 0.3) + 0.7 * std::sin(2 * pi * 2 * f * t));
     }
     const double found = spectralPeakHz(x, rate, 0.9 * f, 1.1 * f);
     EXPECT_NEAR(1200.0 * std::log2(found / f), 0.0, 0.01) << f;
@@ -60,8 +61,10 @@ TEST(SpectralPeak, FindsADecayingPartialToAHundredthOfACent) {
 TEST(Decimator, PassesTheAudioBandAndStopsWhatWouldFoldIntoIt) {
   const Decimator d;
   // As fractions of the oversampled rate, 88.2 kHz.
-  for (double hz : {0.0, 1000.0, 10000.0, 19000.0}) EXPECT_NEAR(d.gainDb(hz / 88200.0), 0.0, 0.01) << hz;
-  for (double hz : {24500.0, 26000.0, 30000.0, 44100.0}) EXPECT_LT(d.gainDb(hz / 88200.0), -100.0) << hz;
+  for (double hz : {0.0, 1000.0, 10000.0, 19000.0})
+    EXPECT_NEAR(d.gainDb(hz / 88200.0), 0.0, 0.01) << hz;
+  for (double hz : {24500.0, 26000.0, 30000.0, 44100.0})
+    EXPECT_LT(d.gainDb(hz / 88200.0), -100.0) << hz;
   // Halves the rate and keeps the timing: an impulse at input 2m appears at output m.
   std::vector<double> impulse(400, 0.0);
   impulse[200] = 1.0;

@@ -34,7 +34,7 @@ TEST(BridgeContact, EachStepSolvesTheDiscreteGradientEquation) {
   };
   const Case cases[] = {
       {"free, stays free", 1e-5, 2e-6, 3e-5},
-      {"free, moving away", 1e-5, -2e-6, 3e-5},   // free motion stays above the bridge
+      {"free, moving away", 1e-5, -2e-6, 3e-5},  // free motion stays above the bridge
       {"free, would pass through", 1e-6, -5e-6, 3e-5},
       {"at the bridge, pushed into it", 0.0, -1e-6, 3e-5},
       {"pressed in, pushed further", -1e-8, -1e-7, 3e-5},
@@ -48,7 +48,8 @@ TEST(BridgeContact, EachStepSolvesTheDiscreteGradientEquation) {
     ASSERT_TRUE(std::isfinite(s.change) && std::isfinite(s.force));
     EXPECT_GE(s.force, 0.0);
     // The rest of the system: y_next = y_prev + w + m F.
-    EXPECT_NEAR(s.change, c.w + c.m * s.force, 1e-12 * (std::abs(c.w) + std::abs(s.change)) + 1e-20);
+    EXPECT_NEAR(s.change, c.w + c.m * s.force,
+                1e-12 * (std::abs(c.w) + std::abs(s.change)) + 1e-20);
     // The force is the discrete gradient of the contact potential between the two positions.
     const double dV = contact.potential(c.yPrev + s.change) - contact.potential(c.yPrev);
     if (std::abs(s.change) > 1e-15) {
@@ -87,7 +88,7 @@ TEST(ModalString, EnergyIsConservedWithoutLossesThroughBridgeContactAndThread) {
     if (std::abs(f - previousForce) > 0.05) ++contacts;
     previousForce = f;
   }
-  EXPECT_GT(contacts, 10) << "the string never struck the bridge";
+  EXPECT_GT(contacts, 1000) << "the string hardly struck the bridge";
   EXPECT_LT((highest - lowest) / e0, 1e-9);
 }
 
@@ -113,8 +114,8 @@ TEST(ModalString, ModesHaveTheStiffStringsFrequenciesAndDecays) {
   // f_i = i f_1 sqrt(1 + B i^2), B = pi^2 EI / (T L^2); the 133 modes up to 20 kHz are kept.
   const ModalString::Material m;
   const double f1 = 0.5 / m.length * std::sqrt(m.tension / m.massPerLength);
-  const double B = std::numbers::pi * std::numbers::pi * m.bendingStiffness /
-                   (m.tension * m.length * m.length);
+  const double B =
+      std::numbers::pi * std::numbers::pi * m.bendingStiffness / (m.tension * m.length * m.length);
   ASSERT_EQ(string.modeCount(), 133u);
   for (size_t i : {0u, 9u, 99u, 132u}) {
     const double n = static_cast<double>(i + 1);
@@ -156,7 +157,8 @@ TEST(ModalString, ThreadAndBridgeRaiseThePitchByShorteningTheString) {
     const auto steps = static_cast<size_t>((pluck.duration() + 1.5) * kRate);
     for (size_t n = 0; n < steps; ++n) {
       string.step(pluck.force(static_cast<double>(n) / kRate));
-      if (static_cast<double>(n) > (pluck.duration() + 0.5) * kRate) nut.push_back(string.nutForce());
+      if (static_cast<double>(n) > (pluck.duration() + 0.5) * kRate)
+        nut.push_back(string.nutForce());
     }
     return spectralPeakHz(Decimator().process(nut), kRate / 2, 100.0, 160.0);
   };
@@ -175,7 +177,8 @@ TEST(RaisedCosineWindow, ProjectionMatchesTheIntegral) {
     const int n = 20000;
     for (int i = 0; i < n; ++i) {
       const double x = w.centre - 0.5 * w.width + (i + 0.5) * w.width / n;
-      const double g = (1.0 + std::cos(2.0 * std::numbers::pi * (x - w.centre) / w.width)) / w.width;
+      const double g =
+          (1.0 + std::cos(2.0 * std::numbers::pi * (x - w.centre) / w.width)) / w.width;
       sum += g * std::sin(beta * x) * w.width / n;
     }
     EXPECT_NEAR(w.projectSine(beta), sum, 1e-6) << beta;

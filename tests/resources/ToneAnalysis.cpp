@@ -45,43 +45,42 @@ double ToneAnalysis::levelDb(double atSeconds) const {
   return 10.0 * std::log10(sum / static_cast<double>(window_) + 1e-30);
 }
 
-double ToneAnalysis::centroidHz(double atSeconds) const {
+template <class Visit>
+void ToneAnalysis::forEachBin(double atSeconds, Visit visit) const {
   const std::vector<double> p = powerSpectrum(atSeconds);
   const double bin = rate_ / static_cast<double>(fftSize_);
-  double weighted = 0.0, total = 0.0;
   for (size_t k = 0; k < p.size(); ++k) {
     const double f = static_cast<double>(k) * bin;
-    if (f < 0.5 * f0_ || f > 20000.0) continue;
-    weighted += f * p[k];
-    total += p[k];
+    if (f >= 0.5 * f0_ && f <= 20000.0) visit(f, p[k]);
   }
+}
+
+double ToneAnalysis::centroidHz(double atSeconds) const {
+  double weighted = 0.0, total = 0.0;
+  forEachBin(atSeconds, [&](double f, double power) {
+    weighted += f * power;
+    total += power;
+  });
   return total > 0.0 ? weighted / total : 0.0;
 }
 
 double ToneAnalysis::buzzIndexDb(double atSeconds) const {
-  const std::vector<double> p = powerSpectrum(atSeconds);
-  const double bin = rate_ / static_cast<double>(fftSize_);
   double low = 0.0, high = 0.0;
-  for (size_t k = 0; k < p.size(); ++k) {
-    const double f = static_cast<double>(k) * bin;
-    if (f < 0.5 * f0_ || f > 20000.0) continue;
-    (f < 9.5 * f0_ ? low : high) += p[k];
-  }
+  forEachBin(atSeconds, [&](double f, double power) { (f < 9.5 * f0_ ? low : high) += power; });
   return 10.0 * std::log10((high + 1e-30) / (low + 1e-30));
 }
 
 int ToneAnalysis::strongestUpperPartial(double atSeconds) const {
-  const std::vector<double> p = powerSpectrum(atSeconds);
-  const double bin = rate_ / static_cast<double>(fftSize_);
+  // Energy per partial: the bins within half a fundamental of it.
+  std::vector<double> partials;
+  forEachBin(atSeconds, [&](double f, double power) {
+    const auto h = static_cast<size_t>(std::lround(f / f0_));
+    if (partials.size() <= h) partials.resize(h + 1, 0.0);
+    partials[h] += power;
+  });
   int best = 5;
-  double bestEnergy = -1.0;
-  for (int h = 5; h * f0_ < 0.5 * rate_ - f0_; ++h) {
-    double e = 0.0;
-    for (size_t k = static_cast<size_t>((h - 0.5) * f0_ / bin); k <= static_cast<size_t>((h + 0.5) * f0_ / bin) && k < p.size(); ++k) e += p[k];
-    if (e > bestEnergy) {
-      bestEnergy = e;
-      best = h;
-    }
+  for (size_t h = 5; h < partials.size(); ++h) {
+    if (partials[h] > partials[static_cast<size_t>(best)]) best = static_cast<int>(h);
   }
   return best;
 }

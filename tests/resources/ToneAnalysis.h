@@ -28,6 +28,9 @@ public:
 
 private:
   std::vector<double> powerSpectrum(double atSeconds) const;
+  // visit(hz, power) for every bin from half the fundamental to 20 kHz.
+  template <class Visit>
+  void forEachBin(double atSeconds, Visit visit) const;
 
   std::vector<double> signal_;
   double rate_;
