@@ -1,5 +1,6 @@
 #include "DroneSession.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -76,13 +77,26 @@ std::string number(float value) {
 // The bundle with one component opened, configured and initialized.
 struct Session {
   Session(const HostOptions& options, uint32_t inputChannels)
-      : bundle(bundlePath(options)), component(bundle, catalogueEntry(bundle, options.component)) {
+      : bundle(bundlePath(options)),
+        entry(catalogueEntry(bundle, options.component)),
+        component(bundle, entry) {
     component.configure(options.rate, static_cast<uint32_t>(options.block), inputChannels);
     component.initialize();
   }
   BundleLoader bundle;
+  const ComponentCatalogue::Entry& entry;
   HostedComponent component;
 };
+
+// An effect's input of silence.
+OSStatus silentInput(void*, AudioUnitRenderActionFlags*, const AudioTimeStamp*, uint32_t,
+                     uint32_t frames, AudioBufferList* ioData) {
+  if (!ioData) return kAudio_ParamError;
+  for (uint32_t c = 0; c < ioData->numberBuffers; ++c) {
+    if (float* plane = ioData->channel(c)) std::fill(plane, plane + frames, 0.0f);
+  }
+  return noErr;
+}
 
 void loadState(HostedComponent& component, const HostOptions& options) {
   const auto state = cf::XMLPropertyList::readFile(options.stateFile);
@@ -130,63 +144,6 @@ void applySetting(HostedComponent& component, const std::vector<HostedComponent:
                     kExitUsage);
 }
 
-// The files travel in the state, as a host restoring a saved song hands them over; what the
-// component reports back afterwards tells which it could load.
-void applyFiles(HostedComponent& component, const HostOptions& options) {
-  SoundFileState files(component.classInfo());
-  std::vector<std::pair<int, std::string>> wanted;
-  for (const StringFile& file : options.files) {
-    const std::string path = std::filesystem::absolute(file.path).string();
-    const int count = files.slotCount();
-    if (file.string && *file.string > count) {
-      throw HostFailure("--file " + std::to_string(*file.string) + "=" + file.path + ": the " +
-                            std::string(componentName(options.component)) + " has " +
-                            std::to_string(count) + " strings",
-                        kExitUsage);
-    }
-    for (int slot = 1; slot <= count; ++slot) {
-      if (file.string && *file.string != slot) continue;
-      files.setFile(slot, path);
-      wanted.emplace_back(slot, path);
-    }
-  }
-  if (component.restoreClassInfo(files.state()) != noErr) {
-    throw HostFailure(component.name() + ": refused its own state with the sound files");
-  }
-  const SoundFileState loaded(component.classInfo());
-  for (const auto& [slot, path] : wanted) {
-    if (loaded.file(slot) != path) {
-      throw HostFailure("--file " + std::to_string(slot) + "=" + path +
-                        ": string " + std::to_string(slot) + " cannot load the file");
-    }
-  }
-}
-
-void seedRandom(HostedComponent& component, uint32_t seed) {
-  if (component.setGlobalProperty(kRandomSeedProperty, &seed, sizeof seed) != noErr) {
-    throw HostFailure("--seed " + std::to_string(seed) + ": the " + component.name() +
-                      " component offers no way to seed its random generator");
-  }
-}
-
-// Everything the options ask of the component before its audio starts, in this order: the
-// state to start from, the preset (program 0 unless a state is given), the settings, the files.
-void applyOptions(HostedComponent& component, const HostOptions& options) {
-  if (!options.stateFile.empty()) loadState(component, options);
-  if (options.preset) {
-    selectPreset(component, options);
-  } else if (options.stateFile.empty()) {
-    component.selectFactoryPreset(0);
-  }
-  if (!options.settings.empty()) {
-    const auto all = component.parameters();
-    for (const ParameterSetting& s : options.settings)
-      applySetting(component, all, options.component, s);
-  }
-  if (!options.files.empty()) applyFiles(component, options);
-  if (options.seed) seedRandom(component, *options.seed);
-}
-
 // The effect's input, pulled by the component on the render thread.
 OSStatus pullInput(void* refCon, AudioUnitRenderActionFlags*, const AudioTimeStamp*, uint32_t,
                    uint32_t frames, AudioBufferList* ioData) {
@@ -222,6 +179,102 @@ void renderBlocks(HostedComponent& component, uint32_t block, int64_t frames, Pr
     progress.update(done);
   }
   progress.finish();
+}
+
+// Whether `path` sounds on the component: a second instance of it plays the file on every
+// string, all switched on at full level, for up to two seconds. The component takes any name
+// into its state, so the sound is what tells a file its engine could load.
+bool fileSounds(const Session& session, const HostOptions& options, const cf::Value& state,
+                const std::string& path) {
+  HostedComponent probe(session.bundle, session.entry);
+  const auto block = static_cast<uint32_t>(options.block);
+  probe.configure(options.rate, block, 2);
+  probe.initialize();
+  SoundFileState files(state);
+  for (int slot = 1; slot <= files.slotCount(); ++slot) files.setFile(slot, path);
+  if (probe.restoreClassInfo(files.state()) != noErr) return false;
+  for (const HostedComponent::Parameter& p : probe.parameters()) {
+    const std::string name = p.info.cfNameString.str();
+    const bool level = name == "General Level" ||
+                       (name.rfind("String ", 0) == 0 && name.size() > 6 &&
+                        (name.ends_with(" Level") || name.ends_with(" switch")));
+    if (level) probe.setParameter(p.id, p.info.maxValue);
+  }
+  if (probe.isEffect()) probe.setInputCallback({silentInput, nullptr});
+  bool sounds = false;
+  Progress none(stderr, 0, true);
+  renderBlocks(probe, block, 2 * static_cast<int64_t>(options.rate), none,
+               [&sounds](const float* l, const float* r, size_t n) {
+                 for (size_t i = 0; i < n && !sounds; ++i) sounds = l[i] != 0.0f || r[i] != 0.0f;
+                 return !sounds;
+               });
+  return sounds;
+}
+
+// The files travel in the state, as a host restoring a saved song hands them over; what the
+// component reports back afterwards tells which it could load.
+void applyFiles(Session& session, const HostOptions& options) {
+  HostedComponent& component = session.component;
+  SoundFileState files(component.classInfo());
+  std::vector<std::pair<std::string, std::string>> wanted;  // as given, absolute path
+  for (const StringFile& file : options.files) {
+    // Built-in samples go by their resource names ("::name"); files by absolute paths, so a
+    // saved state finds them from any folder.
+    const std::string path = file.path.starts_with("::")
+                                 ? file.path
+                                 : std::filesystem::absolute(file.path).string();
+    const int count = files.slotCount();
+    if (file.string && *file.string > count) {
+      throw HostFailure("--file " + std::to_string(*file.string) + "=" + file.path + ": the " +
+                            std::string(componentName(options.component)) + " has " +
+                            std::to_string(count) + " strings",
+                        kExitUsage);
+    }
+    for (int slot = 1; slot <= count; ++slot) {
+      if (file.string && *file.string != slot) continue;
+      files.setFile(slot, path);
+    }
+    wanted.emplace_back(file.string ? std::to_string(*file.string) : "all", path);
+  }
+  if (component.restoreClassInfo(files.state()) != noErr) {
+    throw HostFailure(component.name() + ": refused its own state with the sound files");
+  }
+  const cf::Value state = component.classInfo();
+  std::vector<std::string> checked;
+  for (const auto& [which, path] : wanted) {
+    if (std::find(checked.begin(), checked.end(), path) != checked.end()) continue;
+    if (!fileSounds(session, options, state, path)) {
+      throw HostFailure("--file " + which + "=" + path + ": the " +
+                        std::string(componentName(options.component)) + " cannot load the file");
+    }
+    checked.push_back(path);
+  }
+}
+
+void seedRandom(HostedComponent& component, uint32_t seed) {
+  if (component.setGlobalProperty(kRandomSeedProperty, &seed, sizeof seed) != noErr) {
+    throw HostFailure("--seed " + std::to_string(seed) + ": the " + component.name() +
+                      " component offers no way to seed its random generator");
+  }
+}
+
+// Everything the options ask of the component before its audio starts, in this order: the
+// state to start from, the preset (program 0 unless a state is given), the settings, the files.
+void applyOptions(Session& session, const HostOptions& options) {
+  HostedComponent& component = session.component;
+  if (!options.stateFile.empty()) loadState(component, options);
+  if (options.preset) {
+    selectPreset(component, options);
+  } else if (options.stateFile.empty()) {
+    component.selectFactoryPreset(0);
+  }
+  if (!options.settings.empty()) {
+    const auto all = component.parameters();
+    for (const ParameterSetting& s : options.settings)
+      applySetting(component, all, options.component, s);
+  }
+  if (!options.files.empty()) applyFiles(session, options);
+  if (options.seed) seedRandom(component, *options.seed);
 }
 
 void printComponent(const BundleLoader& bundle, ComponentKind kind, std::ostream& out) {
@@ -260,7 +313,7 @@ void renderDrone(const HostOptions& options, AudioFileWriter& writer) {
   std::optional<AudioFileReader> input;
   if (isEffect(options.component)) input.emplace(options.input, options.rate);
   Session session(options, input ? static_cast<uint32_t>(input->channels()) : 2);
-  applyOptions(session.component, options);
+  applyOptions(session, options);
   if (input) session.component.setInputCallback({pullInput, &*input});
   // An effect runs for its input unless told how long.
   const int64_t frames =
@@ -277,7 +330,7 @@ void playDrone(const HostOptions& options, AlsaPlayer& player) {
   std::optional<AudioFileReader> input;
   if (isEffect(options.component)) input.emplace(options.input, options.rate);
   Session session(options, input ? static_cast<uint32_t>(input->channels()) : 2);
-  applyOptions(session.component, options);
+  applyOptions(session, options);
   if (input) session.component.setInputCallback({pullInput, &*input});
   const InterruptSignal interrupt;
   Progress noProgress(stderr, 0, true);
@@ -293,7 +346,7 @@ void playDrone(const HostOptions& options, AlsaPlayer& player) {
 
 void saveState(const HostOptions& options) {
   Session session(options, 2);
-  applyOptions(session.component, options);
+  applyOptions(session, options);
   if (!cf::XMLPropertyList::writeFile(options.output, session.component.classInfo())) {
     throw HostFailure(options.output + ": cannot be written");
   }

@@ -9,42 +9,14 @@
 #include <string>
 #include <vector>
 
+#include "DronehostRun.h"
 #include "HostFailure.h"
 #include "TempDir.h"
 
 using namespace dronehost;
+using namespace dronehost_run;
 namespace fs = std::filesystem;
 
-namespace {
-
-struct ProgramRun {
-  int exitCode = -1;
-  std::string out;
-  std::string err;
-};
-
-std::string slurp(const fs::path& path) {
-  std::ifstream in(path);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
-// Runs dronehost with `args` (single-quoted for the shell) in `folder`.
-ProgramRun runIn(const fs::path& folder, const std::vector<std::string>& args) {
-  fixtures::TempDir logs;
-  std::string command = "cd '" + folder.string() + "' && '" DRONEHOST_PATH "'";
-  for (const auto& a : args) command += " '" + a + "'";
-  command += " >'" + logs.file("out") + "' 2>'" + logs.file("err") + "' </dev/null";
-  const int status = std::system(command.c_str());
-  ProgramRun r;
-  if (WIFEXITED(status)) r.exitCode = WEXITSTATUS(status);
-  r.out = slurp(logs.path / "out");
-  r.err = slurp(logs.path / "err");
-  return r;
-}
-
-}  // namespace
 
 TEST(Dronehost, ExitCodesAndOneLineMessages) {
   struct Case {
@@ -56,11 +28,9 @@ TEST(Dronehost, ExitCodesAndOneLineMessages) {
       {{}, kExitUsage, "a command is needed"},
       {{"render", "-r", "fast"}, kExitUsage, "-r/--rate 'fast'"},
       {{"render", "-c", "tampura-effect", "-o", "out.wav"}, kExitUsage, "needs an input"},
-      {{"render"}, kExitFailed, "render is not available yet"},
-      {{"render", "-o", "out.wav", "--format", "s16", "-q"}, kExitFailed, "not available yet"},
       {{"render", "-o", "missing/out.wav"}, kExitFailed, "missing/out.wav"},
-      {{"list"}, kExitFailed, "list is not available yet"},
-      {{"state", "-o", "s.aupreset"}, kExitFailed, "state is not available yet"},
+      {{"list", "--bundle", "nowhere"}, kExitFailed, "nowhere: no plug-in bundle there"},
+      {{"state", "-o", "s.aupreset", "--bundle", "."}, kExitFailed, "no component catalogue"},
   };
   for (const auto& c : cases) {
     std::string line;

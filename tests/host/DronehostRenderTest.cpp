@@ -1,0 +1,284 @@
+// dronehost driving the built bundle end to end: what it renders, the options that shape it,
+// saved state, and every bad input as one line with no file left behind.
+#include <gtest/gtest.h>
+#include <sndfile.h>
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "DronehostRun.h"
+#include "HostFailure.h"
+#include "TempDir.h"
+
+using namespace dronehost;
+using namespace dronehost_run;
+namespace fs = std::filesystem;
+
+namespace {
+
+struct Sound {
+  int rate = 0;
+  int channels = 0;
+  int format = 0;
+  std::vector<float> samples;  // interleaved
+  sf_count_t frames() const { return channels ? sf_count_t(samples.size()) / channels : 0; }
+  float peak() const {
+    float p = 0.0f;
+    for (float s : samples) p = std::max(p, std::fabs(s));
+    return p;
+  }
+};
+
+Sound readSound(const std::string& path) {
+  SF_INFO info{};
+  SNDFILE* file = sf_open(path.c_str(), SFM_READ, &info);
+  Sound sound;
+  if (!file) {
+    ADD_FAILURE() << "cannot read " << path;
+    return sound;
+  }
+  sound.rate = info.samplerate;
+  sound.channels = info.channels;
+  sound.format = info.format;
+  sound.samples.resize(static_cast<size_t>(info.frames * info.channels));
+  sf_readf_float(file, sound.samples.data(), info.frames);
+  sf_close(file);
+  return sound;
+}
+
+// A sine of `seconds` at `rate` with `channels` channels (the same on each), 16-bit PCM.
+void writeSine(const std::string& path, int rate, int channels, double seconds,
+               float amplitude = 0.3f) {
+  SF_INFO info{};
+  info.samplerate = rate;
+  info.channels = channels;
+  info.format = SF_FORMAT_WAV | SF_FORMAT_PCM_16;
+  SNDFILE* file = sf_open(path.c_str(), SFM_WRITE, &info);
+  ASSERT_NE(file, nullptr) << path;
+  const auto frames = static_cast<size_t>(seconds * rate);
+  std::vector<float> samples(frames * static_cast<size_t>(channels));
+  for (size_t i = 0; i < frames; ++i)
+    for (int c = 0; c < channels; ++c)
+      samples[i * static_cast<size_t>(channels) + static_cast<size_t>(c)] =
+          amplitude * static_cast<float>(std::sin(0.05 * static_cast<double>(i) * (c + 1)));
+  sf_writef_float(file, samples.data(), static_cast<sf_count_t>(frames));
+  sf_close(file);
+}
+
+void expectSuccess(const ProgramRun& r) {
+  EXPECT_EQ(r.exitCode, kExitSuccess) << r.err;
+}
+
+class DronehostRender : public ::testing::Test {
+protected:
+  ProgramRun run(std::vector<std::string> args) { return runIn(folder.path, args); }
+  std::string file(const std::string& name) const { return folder.file(name); }
+  Sound rendered(std::vector<std::string> args, const std::string& output) {
+    args.insert(args.begin(), "render");
+    args.insert(args.end(), {"-q", "-o", output});
+    expectSuccess(run(args));
+    return readSound(file(output));
+  }
+
+  fixtures::TempDir folder;
+};
+
+}  // namespace
+
+TEST_F(DronehostRender, DefaultIsThirtySecondsOfTheTampuraAt48kHzInFloat) {
+  const ProgramRun r = run({"render"});
+  expectSuccess(r);
+  EXPECT_NE(r.err.find("wrote drone.wav"), std::string::npos) << r.err;
+  const Sound sound = readSound(file("drone.wav"));
+  EXPECT_EQ(sound.rate, 48000);
+  EXPECT_EQ(sound.channels, 2);
+  EXPECT_EQ(sound.format & SF_FORMAT_SUBMASK, SF_FORMAT_FLOAT);
+  EXPECT_EQ(sound.frames(), 30 * 48000);
+  EXPECT_GT(sound.peak(), 0.05f);
+  EXPECT_LE(sound.peak(), 1.0f);
+  // The drone goes on: the last second still sounds.
+  const std::vector<float> tail(sound.samples.end() - 2 * 48000, sound.samples.end());
+  EXPECT_GT(*std::max_element(tail.begin(), tail.end()), 0.01f);
+}
+
+TEST_F(DronehostRender, EveryComponentRendersAtTheRateAndLengthAsked) {
+  writeSine(file("mono.wav"), 44100, 1, 2.0);
+  writeSine(file("stereo.wav"), 44100, 2, 2.0);
+  const std::vector<std::vector<std::string>> cases = {
+      {"-c", "tampura"},
+      {"-c", "shruti"},
+      {"-c", "tampura-effect", "-i", "mono.wav"},
+      {"-c", "shruti-effect", "-i", "stereo.wav"},
+  };
+  for (std::vector<std::string> args : cases) {
+    SCOPED_TRACE(args[1]);
+    args.insert(args.end(), {"-r", "44100", "-B", "300", "-d", "1.5", "--format", "s24"});
+    const Sound sound = rendered(args, "out.wav");
+    EXPECT_EQ(sound.rate, 44100);
+    EXPECT_EQ(sound.channels, 2);
+    EXPECT_EQ(sound.format & SF_FORMAT_SUBMASK, SF_FORMAT_PCM_24);
+    EXPECT_EQ(sound.frames(), 66150);
+    EXPECT_GT(sound.peak(), 0.01f);
+  }
+}
+
+// The effect's output is its input with the drone added: the same render over silence and over
+// a sine differs by exactly the sine, a mono input reaching both sides at three quarters.
+TEST_F(DronehostRender, EffectsAddTheDroneToMonoAndStereoInput) {
+  for (const char* component : {"tampura-effect", "shruti-effect"}) {
+    for (int channels : {1, 2}) {
+      SCOPED_TRACE(std::string(component) + " " + std::to_string(channels));
+      writeSine(file("in.wav"), 48000, channels, 1.0);
+      writeSine(file("silence.wav"), 48000, channels, 1.0, 0.0f);
+      const Sound input = readSound(file("in.wav"));
+      const Sound over = rendered({"-c", component, "-i", "in.wav"}, "over.wav");
+      const Sound drone = rendered({"-c", component, "-i", "silence.wav"}, "drone.wav");
+      ASSERT_EQ(over.frames(), input.frames());  // an effect runs for its input by default
+      ASSERT_EQ(drone.frames(), input.frames());
+      EXPECT_GT(drone.peak(), 0.01f);
+      const float gain = channels == 1 ? 0.75f : 1.0f;
+      float worst = 0.0f;
+      for (sf_count_t i = 0; i < input.frames(); ++i) {
+        for (int c = 0; c < 2; ++c) {
+          const auto at = static_cast<size_t>(i * 2 + c);
+          const float in = input.samples[static_cast<size_t>(i * channels + std::min(c, channels - 1))];
+          worst = std::max(worst, std::fabs(over.samples[at] - drone.samples[at] - gain * in));
+        }
+      }
+      EXPECT_LT(worst, 1e-5f);
+    }
+  }
+}
+
+TEST_F(DronehostRender, PresetsByNumberOrNameAndSettingsAfterThem) {
+  const Sound byNumber = rendered({"-p", "2", "-d", "2"}, "a.wav");
+  const Sound byName = rendered({"-p", "madhyam", "-d", "2"}, "b.wav");
+  const Sound first = rendered({"-d", "2"}, "c.wav");
+  EXPECT_EQ(byNumber.samples, byName.samples);
+  EXPECT_NE(byNumber.samples, first.samples);
+  // General level 0 is silence, whatever the preset.
+  EXPECT_EQ(rendered({"-p", "2", "--set", "PR_G_FADER=0", "-d", "2"}, "d.wav").peak(), 0.0f);
+  // A published name works as well as a key.
+  EXPECT_EQ(rendered({"-c", "shruti", "--set", "general level=0", "-d", "1"}, "e.wav").peak(),
+            0.0f);
+  const Sound faster = rendered({"--set", "PR_G_SPEED=200", "-d", "2"}, "f.wav");
+  EXPECT_NE(faster.samples, first.samples);
+}
+
+TEST_F(DronehostRender, SoundFilesPlayOnTheirStrings) {
+  writeSine(file("string.wav"), 44100, 1, 1.0, 0.8f);
+  const Sound first = rendered({"-d", "2"}, "a.wav");
+  const Sound withFile = rendered({"--file", "1=string.wav", "-d", "2"}, "b.wav");
+  const Sound withAll = rendered({"--file", "all=string.wav", "-d", "2"}, "c.wav");
+  EXPECT_NE(withFile.samples, first.samples);
+  EXPECT_NE(withAll.samples, withFile.samples);
+  EXPECT_GT(withAll.peak(), 0.01f);
+  // Built-in samples go by their resource names.
+  expectSuccess(run({"render", "-q", "-d", "1", "--file", "2=::Pancham-20040724-Sa"}));
+}
+
+// The state saved by `state` restores parameters and sound files: a render from it is the
+// render of the same options.
+TEST_F(DronehostRender, StateRoundTripRestoresParametersAndFiles) {
+  writeSine(file("string.wav"), 44100, 1, 1.0, 0.8f);
+  const std::vector<std::string> options = {"-p", "3", "--set", "PR_G_SPEED=150", "--file",
+                                            "2=string.wav"};
+  std::vector<std::string> save = {"state", "-o", "s.aupreset"};
+  save.insert(save.end(), options.begin(), options.end());
+  expectSuccess(run(save));
+  const std::string xml = slurp(folder.path / "s.aupreset");
+  EXPECT_NE(xml.find("<plist"), std::string::npos);
+  EXPECT_NE(xml.find("<key>vstdata</key>"), std::string::npos);
+
+  std::vector<std::string> direct = options;
+  direct.insert(direct.end(), {"-d", "3"});
+  const Sound expected = rendered(direct, "direct.wav");
+  const Sound restored = rendered({"--state", "s.aupreset", "-d", "3"}, "restored.wav");
+  EXPECT_EQ(restored.samples, expected.samples);
+  EXPECT_NE(restored.samples, rendered({"-d", "3"}, "plain.wav").samples);
+  // From another folder too: the file is kept by its absolute path.
+  fixtures::TempDir elsewhere;
+  fs::copy_file(folder.path / "s.aupreset", elsewhere.path / "s.aupreset");
+  const ProgramRun r = runIn(elsewhere.path, {"render", "-q", "--state", "s.aupreset", "-d",
+                                              "3", "-o", "r.wav"});
+  expectSuccess(r);
+  EXPECT_EQ(readSound(elsewhere.file("r.wav")).samples, expected.samples);
+}
+
+TEST_F(DronehostRender, BadInputIsOneLineAndLeavesNoFile) {
+  writeSine(file("in44.wav"), 44100, 2, 1.0);
+  writeSine(file("three.wav"), 48000, 3, 1.0);
+  writeSine(file("in48.wav"), 48000, 2, 1.0);
+  expectSuccess(run({"state", "-c", "shruti", "-o", "shruti.aupreset"}));
+  {
+    std::ofstream(file("broken.aupreset")) << "<?xml version=\"1.0\"?><plist><dict><key>x";
+    std::ofstream(file("text.wav")) << "not a sound";
+  }
+  struct Case {
+    std::vector<std::string> args;
+    int exitCode;
+    const char* message;
+  };
+  const Case cases[] = {
+      {{"render", "-p", "99"}, kExitUsage, "-p/--preset '99'"},
+      {{"render", "-p", "No such"}, kExitUsage, "-p/--preset 'No such'"},
+      {{"render", "--set", "PR_NOPE=1"}, kExitUsage, "--set 'PR_NOPE'"},
+      {{"render", "--set", "PR_G_SPEED=fast"}, kExitUsage, "'fast' is not a number"},
+      {{"render", "--set", "PR_G_SPEED=1000"}, kExitUsage, "out of the range 25 to 300"},
+      {{"render", "-c", "shruti", "--set", "PR_G_SPEED=100"}, kExitUsage, "'PR_G_SPEED'"},
+      {{"render", "--file", "2=missing.wav"}, kExitFailed, "missing.wav: the tampura cannot"},
+      {{"render", "--file", "all=text.wav"}, kExitFailed, "all="},
+      {{"state", "-o", "s.aupreset", "--file", "1=text.wav"}, kExitFailed, "text.wav"},
+      {{"render", "--state", "missing.aupreset"}, kExitFailed, "missing.aupreset: not a"},
+      {{"render", "--state", "broken.aupreset"}, kExitFailed, "broken.aupreset: not a"},
+      {{"render", "--state", "text.wav"}, kExitFailed, "text.wav: not a readable state"},
+      {{"render", "--state", "shruti.aupreset"}, kExitFailed, "not a state of the tampura"},
+      {{"render", "-c", "tampura-effect", "-i", "in44.wav"}, kExitFailed, "in44.wav"},
+      {{"render", "-c", "shruti-effect", "-i", "three.wav"}, kExitFailed, "three.wav"},
+      {{"render", "-c", "shruti-effect", "-i", "missing.wav"}, kExitFailed, "missing.wav"},
+      {{"render", "-c", "shruti-effect", "-i", "in48.wav", "-o", "no/out.wav"}, kExitFailed,
+       "no/out.wav"},
+      {{"state", "-o", "no/s.aupreset"}, kExitFailed, "no/s.aupreset: cannot be written"},
+  };
+  const auto before = [this] {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(folder.path))
+      names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+  }();
+  for (const Case& c : cases) {
+    std::string line;
+    for (const auto& a : c.args) line += a + " ";
+    SCOPED_TRACE(line);
+    const ProgramRun r = run(c.args);
+    EXPECT_EQ(r.exitCode, c.exitCode);
+    EXPECT_EQ(r.err.rfind("dronehost: ", 0), 0u) << r.err;
+    EXPECT_EQ(r.err.find('\n'), r.err.size() - 1) << r.err;
+    EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
+    std::vector<std::string> after;
+    for (const auto& entry : fs::directory_iterator(folder.path))
+      after.push_back(entry.path().filename().string());
+    std::sort(after.begin(), after.end());
+    EXPECT_EQ(after, before) << "a failed run left a file behind";
+  }
+}
+
+TEST_F(DronehostRender, ListShowsComponentsParametersAndPresets) {
+  const ProgramRun all = run({"list"});
+  expectSuccess(all);
+  for (const char* text : {"tampura (Kelvaro, instrument)", "tampura-effect (Kelvaro Effect, effect)",
+                           "shruti (Miravel, instrument)", "shruti-effect (Miravel Effect, effect)",
+                           "PR_G_SPEED  \"Speed\"  25 to 300, default 100", "PR_MV_QUALITY",
+                           "0 Medium, 1 Correct, 2 High", "    0  Pancham\n"}) {
+    EXPECT_NE(all.out.find(text), std::string::npos) << text;
+  }
+  const ProgramRun one = run({"list", "-c", "shruti"});
+  expectSuccess(one);
+  EXPECT_EQ(one.out.find("tampura"), std::string::npos);
+  EXPECT_NE(one.out.find("PR_MV_G_FADER"), std::string::npos);
+}
