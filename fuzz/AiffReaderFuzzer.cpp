@@ -14,6 +14,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string path = FuzzWorkDir::get().write("input.aif", data, size);
   if (path.empty()) return 0;
   AudioData record;
-  if (sharedAiffReader().openFile(path.c_str(), record)) checkLoadedRecord(record);
+  if (sharedAiffReader().openFile(path.c_str(), record)) checkLoadedRecord(record, size);
   return 0;
 }

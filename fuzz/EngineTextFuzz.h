@@ -19,9 +19,10 @@ using EngineTextReader = void (*)(VstParameterHandler&, const char*, std::ptrdif
 // engine first plays its first factory program, so the text changes an engine that has sound
 // files in use; then a few render blocks play whatever the text set. Sound files the text names
 // are looked up in the target's working directory, which holds the sample files of
-// FuzzSampleFiles.h under their names.
+// FuzzSampleFiles.h under their names. `check`, when given, then inspects the engine.
 template <class Engine>
-void fuzzEngineText(EngineTextReader read, const uint8_t* data, size_t size) {
+void fuzzEngineText(EngineTextReader read, const uint8_t* data, size_t size,
+                    void (*check)(const Engine&) = nullptr) {
   static const bool filesSaved = saveFuzzSampleFiles(FuzzWorkDir::get().path());
   if (!filesSaved) std::abort();
 
@@ -42,4 +43,5 @@ void fuzzEngineText(EngineTextReader read, const uint8_t* data, size_t size) {
   for (const uint32_t frames : {kBlock, kBlock, kBlock, 77u}) {
     path.renderInstrument(engine, left, right, frames);
   }
+  if (check != nullptr) check(engine);
 }

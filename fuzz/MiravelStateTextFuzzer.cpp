@@ -1,12 +1,14 @@
-// The sound-file text of the saved state on arbitrary bytes, restored into a real Miravel engine.
+// The sound-file text of the saved state on arbitrary bytes, restored into a real Miravel engine;
+// what the engine then saves must restore to the same sound files.
 #include <cstddef>
 #include <cstdint>
 
 #include "EngineTextFuzz.h"
 #include "Miravel.h"
 #include "SoundFileStateText.h"
+#include "StateRoundTrip.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  fuzzEngineText<Miravel>(readSoundFileStateText, data, size);
+  fuzzEngineText<Miravel>(readSoundFileStateText, data, size, checkStateRoundTrip<Miravel>);
   return 0;
 }

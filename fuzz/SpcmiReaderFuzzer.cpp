@@ -12,6 +12,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string path = FuzzWorkDir::get().write("input.spcmi", data, size);
   if (path.empty()) return 0;
   AudioResource resource(path);
-  if (resource.ok) checkLoadedRecord(*resource.data);
+  if (resource.ok) checkLoadedRecord(*resource.data, size);
   return 0;
 }

@@ -15,6 +15,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string path = FuzzWorkDir::get().write("input.wav", data, size);
   if (path.empty()) return 0;
   AudioData record;
-  if (sharedWaveReader().openFile(path.c_str(), record)) checkLoadedRecord(record);
+  if (sharedWaveReader().openFile(path.c_str(), record)) checkLoadedRecord(record, size);
   return 0;
 }
