@@ -310,6 +310,10 @@ void listComponents(const HostOptions& options, std::ostream& out) {
 }
 
 void renderDrone(const HostOptions& options, AudioFileWriter& writer) {
+  renderDrone(options, [&writer](const float* l, const float* r, size_t n) { writer.write(l, r, n); });
+}
+
+void renderDrone(const HostOptions& options, const BlockSink& sink) {
   std::optional<AudioFileReader> input;
   if (isEffect(options.component)) input.emplace(options.input, options.rate);
   Session session(options, input ? static_cast<uint32_t>(input->channels()) : 2);
@@ -320,8 +324,8 @@ void renderDrone(const HostOptions& options, AudioFileWriter& writer) {
       input && !options.duration ? input->frames() : options.renderFrames();
   Progress progress(stderr, frames, options.quiet);
   renderBlocks(session.component, static_cast<uint32_t>(options.block), frames, progress,
-               [&writer](const float* l, const float* r, size_t n) {
-                 writer.write(l, r, n);
+               [&sink](const float* l, const float* r, size_t n) {
+                 sink(l, r, n);
                  return true;
                });
 }

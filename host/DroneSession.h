@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstddef>
+#include <functional>
 #include <iosfwd>
 
 #include "AlsaPlayer.h"
@@ -12,8 +14,12 @@
 namespace dronehost {
 
 void listComponents(const HostOptions& options, std::ostream& out);
-// Renders options.renderFrames() frames into `writer`; the caller commits it.
+// Renders options.renderFrames() frames (an effect without a duration: its input's length) into
+// `writer`; the caller commits it.
 void renderDrone(const HostOptions& options, AudioFileWriter& writer);
+// The same render, each block handed to `sink` as it comes.
+using BlockSink = std::function<void(const float* left, const float* right, size_t frames)>;
+void renderDrone(const HostOptions& options, const BlockSink& sink);
 // Plays until interrupted, or for options.duration when given.
 void playDrone(const HostOptions& options, AlsaPlayer& player);
 // Writes the state after the options to options.output.
