@@ -1,7 +1,6 @@
 #include "DroneSession.h"
 
 #include <algorithm>
-#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <ostream>
@@ -167,7 +166,8 @@ void renderBlocks(HostedComponent& component, uint32_t block, int64_t frames, Pr
   list.buffers[1].data = right.data();
   int64_t done = 0;
   while (frames < 0 || done < frames) {
-    const auto n = static_cast<uint32_t>(frames < 0 ? block : std::min<int64_t>(block, frames - done));
+    const auto n =
+        static_cast<uint32_t>(frames < 0 ? block : std::min<int64_t>(block, frames - done));
     for (AudioBuffer& b : list.buffers) b.dataByteSize = n * sizeof(float);
     const OSStatus status = component.render(n, static_cast<double>(done), list);
     if (status != noErr) {
@@ -196,7 +196,7 @@ bool fileSounds(const Session& session, const HostOptions& options, const cf::Va
   for (const HostedComponent::Parameter& p : probe.parameters()) {
     const std::string name = p.info.cfNameString.str();
     const bool level = name == "General Level" ||
-                       (name.rfind("String ", 0) == 0 && name.size() > 6 &&
+                       (name.starts_with("String ") &&
                         (name.ends_with(" Level") || name.ends_with(" switch")));
     if (level) probe.setParameter(p.id, p.info.maxValue);
   }
@@ -211,8 +211,8 @@ bool fileSounds(const Session& session, const HostOptions& options, const cf::Va
   return sounds;
 }
 
-// The files travel in the state, as a host restoring a saved song hands them over; what the
-// component reports back afterwards tells which it could load.
+// The files travel in the state, as a host restoring a saved song hands them over. The state
+// keeps any name, so each file is then tried on a second instance (fileSounds).
 void applyFiles(Session& session, const HostOptions& options) {
   HostedComponent& component = session.component;
   SoundFileState files(component.classInfo());
@@ -310,7 +310,8 @@ void listComponents(const HostOptions& options, std::ostream& out) {
 }
 
 void renderDrone(const HostOptions& options, AudioFileWriter& writer) {
-  renderDrone(options, [&writer](const float* l, const float* r, size_t n) { writer.write(l, r, n); });
+  renderDrone(options,
+              [&writer](const float* l, const float* r, size_t n) { writer.write(l, r, n); });
 }
 
 void renderDrone(const HostOptions& options, const BlockSink& sink) {

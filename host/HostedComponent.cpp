@@ -142,7 +142,8 @@ OSStatus HostedComponent::render(uint32_t frames, double sampleTime, AudioBuffer
   return AudioUnitRender(unit_, &flags, &time, 0, frames, &output);
 }
 
-OSStatus HostedComponent::setGlobalProperty(AudioUnitPropertyID id, const void* data, uint32_t size) {
+OSStatus HostedComponent::setGlobalProperty(AudioUnitPropertyID id, const void* data,
+                                            uint32_t size) {
   return AudioUnitSetProperty(unit_, id, kGlobal, 0, data, size);
 }
 

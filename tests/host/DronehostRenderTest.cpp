@@ -145,7 +145,8 @@ TEST_F(DronehostRender, EffectsAddTheDroneToMonoAndStereoInput) {
       for (sf_count_t i = 0; i < input.frames(); ++i) {
         for (int c = 0; c < 2; ++c) {
           const auto at = static_cast<size_t>(i * 2 + c);
-          const float in = input.samples[static_cast<size_t>(i * channels + std::min(c, channels - 1))];
+          const auto from = static_cast<size_t>(i * channels + std::min(c, channels - 1));
+          const float in = input.samples[from];
           worst = std::max(worst, std::fabs(over.samples[at] - drone.samples[at] - gain * in));
         }
       }
@@ -271,10 +272,11 @@ TEST_F(DronehostRender, BadInputIsOneLineAndLeavesNoFile) {
 TEST_F(DronehostRender, ListShowsComponentsParametersAndPresets) {
   const ProgramRun all = run({"list"});
   expectSuccess(all);
-  for (const char* text : {"tampura (Kelvaro, instrument)", "tampura-effect (Kelvaro Effect, effect)",
-                           "shruti (Miravel, instrument)", "shruti-effect (Miravel Effect, effect)",
-                           "PR_G_SPEED  \"Speed\"  25 to 300, default 100", "PR_MV_QUALITY",
-                           "0 Medium, 1 Correct, 2 High", "    0  Pancham\n"}) {
+  for (const char* text :
+       {"tampura (Kelvaro, instrument)", "tampura-effect (Kelvaro Effect, effect)",
+        "shruti (Miravel, instrument)", "shruti-effect (Miravel Effect, effect)",
+        "PR_G_SPEED  \"Speed\"  25 to 300, default 100", "PR_MV_QUALITY",
+        "0 Medium, 1 Correct, 2 High", "    0  Pancham\n"}) {
     EXPECT_NE(all.out.find(text), std::string::npos) << text;
   }
   const ProgramRun one = run({"list", "-c", "shruti"});
