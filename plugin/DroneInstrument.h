@@ -31,7 +31,10 @@ public:
   // Render thread: the drone straight into the output element's two channels.
   OSStatus Render(AudioUnitRenderActionFlags& ioActionFlags, const AudioTimeStamp&,
                   uint32_t inNumberFrames) override {
-    AudioBufferList& output = this->Output(0)->GetBufferList();
+    // No throwing lookup here: the render thread must not allocate an exception.
+    AUIOElement* element = this->GetOutput(0);
+    if (element == nullptr) return kAudioUnitErr_InvalidElement;
+    const AudioBufferList& output = element->GetBufferList();
     float* left = output.channel(0);
     float* right = output.channel(1);
     if (left == nullptr || right == nullptr) return kAudioUnitErr_FormatNotSupported;
