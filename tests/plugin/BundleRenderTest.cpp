@@ -37,16 +37,20 @@ OSStatus rampInput(void*, AudioUnitRenderActionFlags*, const AudioTimeStamp*, ui
 
 }  // namespace
 
-TEST(InstrumentRender, FactoryProgramZeroSoundsAFullDrone) {
+class ProgramZero : public testing::TestWithParam<const char*> {};
+
+TEST_P(ProgramZero, SoundsADrone) {
   if (!bundlehost::builtInSamplesPresent()) GTEST_SKIP() << "built-in samples not generated";
-  Unit unit("Kelvaro");
+  Unit unit(GetParam());
   startProgramZero(unit);
-  // Two seconds: the first plucks of the cycle.
+  // Two seconds: the first plucks of the cycle, or the reeds under way.
   const std::vector<float> out = bundlehost::renderBlocks(unit, 2 * 48000 / kFrames, kFrames);
   ASSERT_FALSE(out.empty());
   EXPECT_GT(bundlehost::peak(out), 0.01f);
   for (float s : out) ASSERT_TRUE(std::isfinite(s));
 }
+
+INSTANTIATE_TEST_SUITE_P(Instruments, ProgramZero, testing::Values("Kelvaro", "Miravel"));
 
 TEST(InstrumentRender, SilentWithoutStringsAndFlagsIt) {
   Unit unit("Kelvaro");

@@ -175,3 +175,25 @@ TEST(Initialize, TellsTheEngineOnlyWhatChanged) {
   EXPECT_EQ(part.engine.scheduler.position.load(), 0);
   EXPECT_EQ(part.sampleRate, 48000.0);
 }
+
+TEST(RestoreState, PushesEveryStoredValueIntoTheEngine) {
+  Opened source = tampuraInstrument();
+  ASSERT_EQ(AudioUnitSetParameter(source.unit, 10, kAudioUnitScope_Global, 0, 0.75f, 0), noErr);
+  // Beyond the described range: the engine takes what the store holds.
+  ASSERT_EQ(AudioUnitSetParameter(source.unit, 1, kAudioUnitScope_Global, 0, 3.5f, 0), noErr);
+  ASSERT_EQ(AudioUnitSetParameter(source.unit, 35, kAudioUnitScope_Global, 0, 150.0f, 0), noErr);
+  cf::Value state;
+  uint32_t size = sizeof state;
+  ASSERT_EQ(AudioUnitGetProperty(source.unit, kAudioUnitProperty_ClassInfo,
+                                 kAudioUnitScope_Global, 0, &state, &size),
+            noErr);
+
+  Opened target = tampuraInstrument();
+  ASSERT_EQ(AudioUnitSetProperty(target.unit, kAudioUnitProperty_ClassInfo,
+                                 kAudioUnitScope_Global, 0, &state, sizeof state),
+            noErr);
+  const Kelvaro& engine = plugin(target).engine;
+  EXPECT_EQ(engine.getFader(0), 0.75f);
+  EXPECT_EQ(engine.getGeneralLevel(), 3.5f);
+  EXPECT_EQ(engine.getSpeed(), 150);
+}

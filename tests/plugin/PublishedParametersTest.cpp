@@ -21,13 +21,14 @@ struct ComponentCase {
   uint32_t presets;
   const char* viewSubType;
   bool tampura;
+  int16_t inChannels;  // of the one channel configuration
 };
 
 const ComponentCase kComponents[] = {
-    {"Kelvaro", 40, 14, "kvvi", true},
-    {"Kelvaro Effect", 40, 14, "kvve", true},
-    {"Miravel", 33, 8, "mvvi", false},
-    {"Miravel Effect", 33, 8, "mvve", false},
+    {"Kelvaro", 40, 14, "kvvi", true, 0},
+    {"Kelvaro Effect", 40, 14, "kvve", true, -1},
+    {"Miravel", 33, 8, "mvvi", false, 0},
+    {"Miravel Effect", 33, 8, "mvve", false, -1},
 };
 
 // The values a new engine of the component's family starts with.
@@ -95,6 +96,17 @@ TEST_P(PublishedByComponent, StartsWithTheEngineValuesAndItsPresets) {
   ASSERT_NE(listed, nullptr);
   EXPECT_EQ(fourCharCodeText(view.componentSubType), c.viewSubType);
   EXPECT_EQ(view.componentType, kAudioUnitCarbonViewComponentType);
+
+  uint32_t size = 0;
+  ASSERT_EQ(AudioUnitGetProperty(unit.unit, kAudioUnitProperty_SupportedNumChannels,
+                                 kAudioUnitScope_Global, 0, nullptr, &size),
+            noErr);
+  ASSERT_EQ(size, sizeof(AUChannelInfo));
+  AUChannelInfo channels;
+  ASSERT_EQ(unit.get(kAudioUnitProperty_SupportedNumChannels, kAudioUnitScope_Global, 0, channels),
+            noErr);
+  EXPECT_EQ(channels.inChannels, c.inChannels);
+  EXPECT_EQ(channels.outChannels, 2);
 }
 
 TEST_P(PublishedByComponent, ValueStringsForQualityAndSwitchesOnly) {
