@@ -188,8 +188,9 @@ TEST(BuiltInSamples, TampuraBuzzesEarlyAndFarMoreThanTheStringWithoutItsBridge) 
   EXPECT_GT(early, freeEarly + 10.0);
   EXPECT_GT(early, 5.0);
   // The buzz band: a high partial dominates early, and the dominant partial sinks later.
-  EXPECT_GE(a.strongestUpperPartial(kRelease + 0.5), 14);
-  EXPECT_LE(a.strongestUpperPartial(kRelease + 2.5), 12);
+  auto partial = [&a](double t) { return a.strongestUpperPartial(kRelease + t); };
+  EXPECT_GE(a.meanOver(0.4, 0.8, 0.05, partial), 14.0);
+  EXPECT_LT(a.meanOver(2.0, 3.0, 0.05, partial), a.meanOver(0.4, 0.8, 0.05, partial) - 5.0);
 }
 
 TEST(BuiltInSamples, SoftPluckStartsQuieterAndStillBuzzes) {
