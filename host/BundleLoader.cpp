@@ -42,7 +42,9 @@ std::string findLibrary(const std::string& bundle) {
 
 BundleLoader::BundleLoader(std::string bundlePath) : path_(std::move(bundlePath)) {
   std::error_code error;
-  if (!fs::is_directory(path_, error)) throw HostFailure(path_ + ": no plug-in bundle there");
+  if (!fs::is_directory(path_, error)) {
+    throw HostFailure(path_ + ": no plug-in bundle there (name one with --bundle)");
+  }
   const std::string infoPath = (fs::path(path_) / "Contents" / "Info.plist").string();
   const auto info = cf::XMLPropertyList::readFile(infoPath);
   const auto catalogue =
@@ -51,8 +53,10 @@ BundleLoader::BundleLoader(std::string bundlePath) : path_(std::move(bundlePath)
   if (!catalogue) throw HostFailure(infoPath + ": no component catalogue");
   catalogue_ = *catalogue;
   const std::string library = findLibrary(path_);
-  // Local symbols: the bundle's own copies of shared code never mix with ours.
-  library_ = dlopen(library.c_str(), RTLD_NOW | RTLD_LOCAL);
+  // Local symbols: the bundle's own copies of shared code never mix with ours. Never unloaded:
+  // what the library keeps for the life of the process (its bundle records, its sample cache)
+  // stays valid, as it does in hosts that keep a plug-in's code loaded once opened.
+  library_ = dlopen(library.c_str(), RTLD_NOW | RTLD_LOCAL | RTLD_NODELETE);
   if (!library_) throw HostFailure(library + ": cannot be loaded: " + dlerror());
 }
 

@@ -259,9 +259,11 @@ void seedRandom(HostedComponent& component, uint32_t seed) {
 }
 
 // Everything the options ask of the component before its audio starts, in this order: the
-// state to start from, the preset (program 0 unless a state is given), the settings, the files.
+// seed (before anything draws a random number), the state to start from, the preset (program 0
+// unless a state is given), the settings, the files.
 void applyOptions(Session& session, const HostOptions& options) {
   HostedComponent& component = session.component;
+  if (options.seed) seedRandom(component, *options.seed);
   if (!options.stateFile.empty()) loadState(component, options);
   if (options.preset) {
     selectPreset(component, options);
@@ -274,7 +276,6 @@ void applyOptions(Session& session, const HostOptions& options) {
       applySetting(component, all, options.component, s);
   }
   if (!options.files.empty()) applyFiles(session, options);
-  if (options.seed) seedRandom(component, *options.seed);
 }
 
 void printComponent(const BundleLoader& bundle, ComponentKind kind, std::ostream& out) {
