@@ -238,7 +238,8 @@ CommandLineResult CommandLine::parse(int argc, const char* const argv[]) {
   addComponent(render);
   addSettings(render);
   addAudio(render);
-  render->add_option("-d,--duration", raw.duration, "default 30, an effect its input's length")->type_name("SECONDS");
+  render->add_option("-d,--duration", raw.duration, "default 30, an effect its input's length")
+      ->type_name("SECONDS");
   render->add_option("--format", raw.format, "f32, s24 or s16 (default f32)")
       ->type_name("FORMAT");
   render->add_option("-o,--output", raw.output, "the sound file (default drone.wav)")
