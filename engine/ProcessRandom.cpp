@@ -30,7 +30,7 @@ void ProcessRandom::seedFromTimeOnce() {
   state.store(static_cast<uint64_t>(std::time(nullptr)), std::memory_order_relaxed);
 }
 
-void ProcessRandom::reseedForTesting(uint64_t seed) {
+void ProcessRandom::seed(uint64_t value) {
   seeded.store(true, std::memory_order_relaxed);
-  state.store(seed, std::memory_order_relaxed);
+  state.store(value, std::memory_order_relaxed);
 }

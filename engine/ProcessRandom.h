@@ -15,7 +15,7 @@ public:
   // Seeds the generator from the current time in seconds, unless it has been seeded before.
   static void seedFromTimeOnce();
 
-  // Test hook: restarts the sequence at a fixed seed so schedules can be predicted. Counts as
-  // the process's seeding, so an engine built afterwards does not reseed it from the time.
-  static void reseedForTesting(uint64_t seed);
+  // Restarts the sequence at a fixed seed, so that schedules repeat (reproducible renders,
+  // tests). Counts as the process's seeding: an engine built afterwards does not reseed it.
+  static void seed(uint64_t value);
 };

@@ -16,6 +16,7 @@
 #include "ShrutiParameterTable.h"
 #include "SoundFileState.h"
 #include "TampuraParameterTable.h"
+#include "au/AudioUnitProperties.h"
 #include "au/AudioUnitStatus.h"
 #include "cf/XMLPropertyList.h"
 
@@ -24,10 +25,6 @@ namespace {
 
 constexpr ComponentKind kAllKinds[] = {ComponentKind::Tampura, ComponentKind::TampuraEffect,
                                        ComponentKind::Shruti, ComponentKind::ShrutiEffect};
-
-// The component's own property that seeds the process's random generator (uint32_t, global,
-// set only): the speed variation of a render then repeats.
-constexpr AudioUnitPropertyID kRandomSeedProperty = 64000;
 
 // The catalogue's name of each component.
 const char* catalogueName(ComponentKind kind) {
@@ -252,7 +249,7 @@ void applyFiles(Session& session, const HostOptions& options) {
 }
 
 void seedRandom(HostedComponent& component, uint32_t seed) {
-  if (component.setGlobalProperty(kRandomSeedProperty, &seed, sizeof seed) != noErr) {
+  if (component.setGlobalProperty(kDronesProperty_RandomSeed, &seed, sizeof seed) != noErr) {
     throw HostFailure("--seed " + std::to_string(seed) + ": the " + component.name() +
                       " component offers no way to seed its random generator");
   }

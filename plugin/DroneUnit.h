@@ -1,11 +1,13 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <vector>
 
 #include "BundleComponents.h"
 #include "ParameterInfoRecord.h"
+#include "ProcessRandom.h"
 #include "SoundFileStateText.h"
 #include "au/AUBase.h"
 #include "au/AudioUnitParameterInfo.h"
@@ -63,6 +65,33 @@ public:
         UnitBase::ChangeStreamFormat(inScope, inElement, inPrevFormat, inNewFormat);
     if (status != noErr) return status;
     if (inNewFormat.sampleRate != inPrevFormat.sampleRate) takeSampleRate(inNewFormat.sampleRate);
+    return noErr;
+  }
+
+  // Our own property: the seed of the process's random generator (speed variation).
+  OSStatus GetPropertyInfo(AudioUnitPropertyID inID, AudioUnitScope inScope,
+                           AudioUnitElement inElement, uint32_t& outDataSize,
+                           bool& outWritable) override {
+    if (inID != kDronesProperty_RandomSeed || inScope != kAudioUnitScope_Global) {
+      return UnitBase::GetPropertyInfo(inID, inScope, inElement, outDataSize, outWritable);
+    }
+    outDataSize = sizeof(uint32_t);
+    outWritable = true;
+    return noErr;
+  }
+
+  OSStatus SetProperty(AudioUnitPropertyID inID, AudioUnitScope inScope,
+                       AudioUnitElement inElement, const void* inData,
+                       uint32_t inDataSize) override {
+    if (inID != kDronesProperty_RandomSeed || inScope != kAudioUnitScope_Global) {
+      return UnitBase::SetProperty(inID, inScope, inElement, inData, inDataSize);
+    }
+    if (inData == nullptr || inDataSize != sizeof(uint32_t)) {
+      return kAudioUnitErr_InvalidPropertyValue;
+    }
+    uint32_t seed;
+    std::memcpy(&seed, inData, sizeof seed);
+    ProcessRandom::seed(seed);
     return noErr;
   }
 

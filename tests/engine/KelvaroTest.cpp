@@ -172,7 +172,7 @@ TEST(Kelvaro, SwitchOnTellsTheEditorAndSchedulesTheString) {
 class KelvaroCycle : public ::testing::Test {
 protected:
   void SetUp() override {
-    ProcessRandom::reseedForTesting(20240724);
+    ProcessRandom::seed(20240724);
     engine.changeBlockSize(256);
     for (int i = 0; i < 5; ++i) {
       engine.setNoteLength(i, 100);
@@ -243,12 +243,12 @@ TEST_F(KelvaroCycle, DisplacementsFollowTheDrawnValues) {
   // String 3 is off and still uses up a random value.
   engine.setOn(2, false);
   engine.setFuzz(0.1f);  // 25 ms
-  ProcessRandom::reseedForTesting(7);
+  ProcessRandom::seed(7);
   float r[5] = {};
   for (int i = 1; i < 5; ++i) {
     r[i] = (static_cast<float>(ProcessRandom::next() % 65537) * 3.0517112e-5f - 1.0f) * 25.0f;
   }
-  ProcessRandom::reseedForTesting(7);
+  ProcessRandom::seed(7);
   recompute();
 
   const float beforeMs[5] = {0, 100, 200, 200, 300};
@@ -319,9 +319,9 @@ TEST_F(KelvaroCycle, ZeroFuzzRemovesTheDisplacementsAtTheEndOfTheNextBlock) {
 }
 
 TEST(KelvaroRandom, AnEngineDoesNotReseedASeededGenerator) {
-  ProcessRandom::reseedForTesting(99);
+  ProcessRandom::seed(99);
   const int32_t expected = ProcessRandom::next();
-  ProcessRandom::reseedForTesting(99);
+  ProcessRandom::seed(99);
   Kelvaro engine(kVersion);
   EXPECT_EQ(ProcessRandom::next(), expected);
 }

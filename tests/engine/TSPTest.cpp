@@ -216,7 +216,7 @@ TEST(TSP, SampleRateIsTruncatedAndKeptInRange) {
 
 TEST(ProcessRandom, ValuesAreNonNegative31BitAndReseedingRepeatsThem) {
   auto draw = [](uint64_t seed) {
-    ProcessRandom::reseedForTesting(seed);
+    ProcessRandom::seed(seed);
     std::vector<int32_t> values;
     for (int i = 0; i < 2000; ++i) values.push_back(ProcessRandom::next());
     return values;

@@ -170,6 +170,22 @@ TEST_F(DronehostRender, PresetsByNumberOrNameAndSettingsAfterThem) {
   EXPECT_NE(faster.samples, first.samples);
 }
 
+TEST_F(DronehostRender, SeedMakesSpeedVariationRepeat) {
+  // A gap set after the variation redraws the schedule at once, with the variation in it.
+  const std::vector<std::string> varied = {"--set", "PR_G_FUZZ_AMOUNT=1", "--set",
+                                           "PR_S_GAP_2=900", "-d", "4"};
+  auto withSeed = [&](const char* seed, const std::string& output) {
+    std::vector<std::string> args = varied;
+    args.insert(args.end(), {"--seed", seed});
+    return rendered(args, output);
+  };
+  const Sound a = withSeed("7", "a.wav");
+  const Sound b = withSeed("7", "b.wav");
+  const Sound c = withSeed("8", "c.wav");
+  EXPECT_EQ(a.samples, b.samples);
+  EXPECT_NE(a.samples, c.samples);
+}
+
 TEST_F(DronehostRender, SoundFilesPlayOnTheirStrings) {
   writeSine(file("string.wav"), 44100, 1, 1.0, 0.8f);
   const Sound first = rendered({"-d", "2"}, "a.wav");

@@ -47,3 +47,7 @@ inline constexpr AudioUnitPropertyID kAudioUnitProperty_FactoryPresets = 24;
 // PresentPreset (global; get, set): AUPreset. Setting a number of 0 or above selects that
 //   factory preset; a negative number names the user's own settings.
 inline constexpr AudioUnitPropertyID kAudioUnitProperty_PresentPreset = 36;
+
+// Our components' own property (global scope, uint32_t, write only): seeds the process's random
+// generator, so that renders with speed variation repeat.
+inline constexpr AudioUnitPropertyID kDronesProperty_RandomSeed = 64000;
