@@ -1,6 +1,7 @@
 #include "DroneEngine.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 
 #include "IntegerRule.h"
@@ -82,14 +83,16 @@ bool DroneEngine<Voice>::isOn(int32_t stringIndex) const {
   return valid(stringIndex) && voices[stringIndex].on.load(relaxed);
 }
 
+// Levels have no limits, but a level that is not a number (or infinite) would put NaN or
+// infinity on the host's output for good: such a value is ignored.
 template <class Voice>
 void DroneEngine<Voice>::setFader(int32_t stringIndex, float level) {
-  if (valid(stringIndex)) voices[stringIndex].level.store(level, relaxed);
+  if (valid(stringIndex) && std::isfinite(level)) voices[stringIndex].level.store(level, relaxed);
 }
 
 template <class Voice>
 void DroneEngine<Voice>::setGeneralLevel(float level) {
-  generalLevel.store(level, relaxed);
+  if (std::isfinite(level)) generalLevel.store(level, relaxed);
 }
 
 template <class Voice>

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstdio>
 
+#include "AUDIOReader.h"
 #include "AudioData.h"
 
 // The byte source over a stdio file that both file readers share: the file is read one block of

@@ -3,6 +3,7 @@
 
 #include <cstring>
 #include <functional>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -89,6 +90,21 @@ TEST(EngineParameters, ConvertRouteAndReflectEachTampuraParameter) {
       EXPECT_EQ(editor.calls[0], expectCall(c.change, c.voice, c.shown)) << c.index;
     }
   }
+}
+
+TEST(EngineParameters, LevelsThatAreNotNumbersAreIgnored) {
+  Kelvaro engine(66304);
+  engine.setParameter(1, 0.8f);
+  engine.setParameter(10, 0.4f);
+  for (float bad : {std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity(),
+                    -std::numeric_limits<float>::infinity()}) {
+    engine.setParameter(1, bad);
+    engine.setParameter(10, bad);
+    EXPECT_EQ(engine.getGeneralLevel(), 0.8f);
+    EXPECT_EQ(engine.getFader(0), 0.4f);
+  }
+  engine.setFader(0, 3.5f);  // large levels stay allowed
+  EXPECT_EQ(engine.getFader(0), 3.5f);
 }
 
 TEST(EngineParameters, TranspositionResumsEvenWhenUnchanged) {
