@@ -11,6 +11,7 @@
 #include "au/AudioUnitParameterInfo.h"
 #include "au/AudioUnitProperties.h"
 #include "au/ComponentCatalogue.h"
+#include "UnitPropertyCalls.h"
 #include "au/HostCalls.h"
 #include "au/StreamFormat.h"
 #include "cf/Bundle.h"
@@ -58,7 +59,7 @@ private:
 };
 
 // One component opened by catalogue name, closed at the end.
-class Unit {
+class Unit : public UnitPropertyCalls {
 public:
   explicit Unit(const std::string& name) {
     ComponentDescription description;
@@ -71,22 +72,8 @@ public:
   Unit(const Unit&) = delete;
   Unit& operator=(const Unit&) = delete;
 
-  template <class T>
-  OSStatus get(AudioUnitPropertyID id, AudioUnitScope scope, AudioUnitElement element, T& out) {
-    uint32_t size = sizeof(T);
-    return AudioUnitGetProperty(unit, id, scope, element, &out, &size);
-  }
-  template <class T>
-  OSStatus set(AudioUnitPropertyID id, AudioUnitScope scope, AudioUnitElement element,
-               const T& value) {
-    return AudioUnitSetProperty(unit, id, scope, element, &value, sizeof(T));
-  }
-
   OSStatus setFormat(AudioUnitScope scope, double rate, uint32_t channels) {
     return set(kAudioUnitProperty_StreamFormat, scope, 0, StreamFormat::canonical(rate, channels));
-  }
-  OSStatus setMaxFrames(uint32_t frames) {
-    return set(kAudioUnitProperty_MaximumFramesPerSlice, kAudioUnitScope_Global, 0, frames);
   }
   OSStatus setParameter(AudioUnitParameterID id, float value,
                         AudioUnitScope scope = kAudioUnitScope_Global) {
@@ -122,7 +109,6 @@ public:
     return set(kAudioUnitProperty_ClassInfo, kAudioUnitScope_Global, 0, value);
   }
 
-  ComponentInstance unit = nullptr;
   OSStatus openStatus = -1;
 };
 

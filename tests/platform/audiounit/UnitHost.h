@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "TestUnits.h"
+#include "UnitPropertyCalls.h"
 #include "au/HostCalls.h"
 
 // What a host keeps for one opened unit, and the calls it makes, through the entry point only.
@@ -13,7 +14,7 @@ inline const ComponentDescription kInstrumentDescription = {kAudioUnitType_Music
 inline const ComponentDescription kEffectDescription = {kAudioUnitType_Effect, kEffectSubType,
                                                         kManufacturer};
 
-class HostedUnit {
+class HostedUnit : public UnitPropertyCalls {
 public:
   HostedUnit(ComponentEntryFunction entry, const ComponentDescription& description)
       : openStatus(OpenAComponent(entry, description, &unit)) {}
@@ -23,24 +24,10 @@ public:
   HostedUnit(const HostedUnit&) = delete;
   HostedUnit& operator=(const HostedUnit&) = delete;
 
-  template <class T>
-  OSStatus get(AudioUnitPropertyID id, AudioUnitScope scope, AudioUnitElement element, T& out) {
-    uint32_t size = sizeof(T);
-    return AudioUnitGetProperty(unit, id, scope, element, &out, &size);
-  }
-  template <class T>
-  OSStatus set(AudioUnitPropertyID id, AudioUnitScope scope, AudioUnitElement element,
-               const T& value) {
-    return AudioUnitSetProperty(unit, id, scope, element, &value, sizeof(T));
-  }
-
   OSStatus setFormat(AudioUnitScope scope, AudioUnitElement element, double rate,
                      uint32_t channels) {
     return set(kAudioUnitProperty_StreamFormat, scope, element,
                StreamFormat::canonical(rate, channels));
-  }
-  OSStatus setMaxFrames(uint32_t frames) {
-    return set(kAudioUnitProperty_MaximumFramesPerSlice, kAudioUnitScope_Global, 0, frames);
   }
   OSStatus setParameter(AudioUnitParameterID id, float value,
                         AudioUnitScope scope = kAudioUnitScope_Global,
@@ -56,7 +43,6 @@ public:
     return s == noErr ? value : -1000.0f;
   }
 
-  ComponentInstance unit = nullptr;
   OSStatus openStatus;
 };
 
