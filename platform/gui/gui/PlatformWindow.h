@@ -1,0 +1,25 @@
+#pragma once
+
+#include "gui/Geometry.h"
+
+typedef struct _cairo_surface cairo_surface_t;
+
+class CFrame;
+
+// What a frame is shown in: an offscreen image (tests, screenshots) or an X11 window. The frame
+// draws into its own image and hands the changed part to its window; the window places the frame
+// at the frame's origin inside itself (see CFrame::setOrigin) and routes the pointer to it.
+class PlatformWindow {
+public:
+  virtual ~PlatformWindow() = default;
+
+  // The frame shown in this window, or null. Called by the frame when it is made and deleted.
+  virtual void attachFrame(CFrame* frame) = 0;
+  virtual void detachFrame(CFrame* frame) = 0;
+
+  // The frame's image changed inside `area` (frame coordinates): show it.
+  virtual void present(CFrame* frame, const CRect& area) = 0;
+
+  // The size of the drawable area, in pixels.
+  virtual CRect bounds() const = 0;
+};

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <string>
+
+#include "gui/PlatformWindow.h"
+
+class EventLoop;
+
+// A real window on an X11 display: a top-level window with a title, or a child of a window the
+// host gives (an LV2 host's parent). It copies the frame's image to the screen on expose and on
+// present, turns button presses, motion and releases (with Shift, Control, Alt/Meta and the
+// Super key mapped to kShift, kControl, kAlt and kApple) into the frame's mouse calls, and wheel
+// buttons 4/5 into mouseWheel. Its connection is watched by the event loop. Main thread.
+class X11Window : public PlatformWindow {
+public:
+  // Opens the display ($DISPLAY when null); isOpen() tells whether it worked.
+  X11Window(CCoord width, CCoord height, const std::string& title, unsigned long parent = 0,
+            const char* display = nullptr, EventLoop* loop = nullptr);
+  ~X11Window() override;
+  X11Window(const X11Window&) = delete;
+  X11Window& operator=(const X11Window&) = delete;
+
+  bool isOpen() const;
+  unsigned long windowId() const;
+  // True once the user closed the window (the window manager's close button).
+  bool closeRequested() const;
+
+  // Handles every pending X event (the loop calls it when the connection has input).
+  void processEvents();
+  // Reads the window's pixels back from the server into a PNG file (a real screenshot).
+  bool writeScreenshot(const char* path);
+
+  void attachFrame(CFrame* frame) override;
+  void detachFrame(CFrame* frame) override;
+  void present(CFrame* frame, const CRect& area) override;
+  CRect bounds() const override;
+
+  void resize(CCoord width, CCoord height);
+
+private:
+  struct State;
+  State* state_;
+};
