@@ -1,0 +1,134 @@
+#include "Materials.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+#include <numbers>
+
+#include "Canvas.h"
+#include "Grain.h"
+
+void setColour(cairo_t* cr, Colour c, double alpha) {
+  cairo_set_source_rgba(cr, c.r, c.g, c.b, alpha);
+}
+
+namespace {
+
+uint32_t toByte(double v) {
+  return static_cast<uint32_t>(std::lround(std::clamp(v, 0.0, 1.0) * 255.0));
+}
+
+Colour mix(Colour a, Colour b, double t) {
+  return {a.r + t * (b.r - a.r), a.g + t * (b.g - a.g), a.b + t * (b.b - a.b)};
+}
+
+}  // namespace
+
+void paintWood(Canvas& canvas, int x, int y, int width, int height, uint32_t seed) {
+  cairo_surface_flush(canvas.surface());
+  unsigned char* data = cairo_image_surface_get_data(canvas.surface());
+  const int stride = cairo_image_surface_get_stride(canvas.surface());
+  const int x0 = std::max(x, 0), y0 = std::max(y, 0);
+  const int x1 = std::min(x + width, canvas.width()), y1 = std::min(y + height, canvas.height());
+  const Grain warp(seed), fibres(seed * 2654435761U + 1U), pores(seed ^ 0x9e3779b9U);
+  for (int py = y0; py < y1; ++py) {
+    auto* row = reinterpret_cast<uint32_t*>(data + static_cast<std::ptrdiff_t>(py) * stride);
+    for (int px = x0; px < x1; ++px) {
+      // Rings: a slowly warped stripe pattern across the rows; fibres: fine streaks along them.
+      const double bend = warp.layered(px / 90.0, py / 40.0, 3) * 9.0;
+      const double ring = 0.5 + 0.5 * std::sin((py + bend) * 0.42);
+      const double streak = fibres.layered(px / 40.0, py / 1.6, 2);
+      const double speck = pores.at(px / 1.3, py / 1.1);
+      double t = 0.22 * ring * ring + 0.30 * streak + (speck > 0.93 ? 0.10 : 0.0);
+      const Colour c = mix(palette::kWoodLight, palette::kWoodDark, std::clamp(t, 0.0, 1.0));
+      row[px] = 0xff000000U | (toByte(c.r) << 16) | (toByte(c.g) << 8) | toByte(c.b);
+    }
+  }
+  cairo_surface_mark_dirty(canvas.surface());
+}
+
+void insetWell(cairo_t* cr, int x, int y, int width, int height) {
+  cairo_save(cr);
+  setColour(cr, palette::kIvory);
+  cairo_rectangle(cr, x, y, width, height);
+  cairo_fill(cr);
+  cairo_pattern_t* shade = cairo_pattern_create_linear(0, y, 0, y + 5);
+  cairo_pattern_add_color_stop_rgba(shade, 0, 0.35, 0.22, 0.10, 0.22);
+  cairo_pattern_add_color_stop_rgba(shade, 1, 0.35, 0.22, 0.10, 0.0);
+  cairo_set_source(cr, shade);
+  cairo_rectangle(cr, x, y, width, std::min(5, height));
+  cairo_fill(cr);
+  cairo_pattern_destroy(shade);
+  cairo_set_line_width(cr, 1.0);
+  cairo_set_source_rgba(cr, 0.30, 0.18, 0.08, 0.75);
+  cairo_move_to(cr, x + 0.5, y + height);
+  cairo_line_to(cr, x + 0.5, y + 0.5);
+  cairo_line_to(cr, x + width, y + 0.5);
+  cairo_stroke(cr);
+  cairo_set_source_rgba(cr, 1.0, 0.97, 0.88, 0.85);
+  cairo_move_to(cr, x + 1, y + height - 0.5);
+  cairo_line_to(cr, x + width - 0.5, y + height - 0.5);
+  cairo_line_to(cr, x + width - 0.5, y + 1);
+  cairo_stroke(cr);
+  cairo_restore(cr);
+}
+
+void roundedRectangle(cairo_t* cr, double x, double y, double width, double height,
+                      double radius) {
+  const double r = std::min({radius, width / 2, height / 2});
+  constexpr double kQuarter = std::numbers::pi / 2;
+  cairo_new_sub_path(cr);
+  cairo_arc(cr, x + width - r, y + r, r, -kQuarter, 0);
+  cairo_arc(cr, x + width - r, y + height - r, r, 0, kQuarter);
+  cairo_arc(cr, x + r, y + height - r, r, kQuarter, 2 * kQuarter);
+  cairo_arc(cr, x + r, y + r, r, 2 * kQuarter, 3 * kQuarter);
+  cairo_close_path(cr);
+}
+
+void brassPlate(cairo_t* cr, double x, double y, double width, double height, double radius,
+                bool pressed) {
+  cairo_save(cr);
+  cairo_pattern_t* face = cairo_pattern_create_linear(0, y, 0, y + height);
+  const Colour top = pressed ? palette::kBrassDark : palette::kBrassLight;
+  const Colour bottom = pressed ? palette::kBrass : palette::kBrassDark;
+  cairo_pattern_add_color_stop_rgb(face, 0, top.r, top.g, top.b);
+  cairo_pattern_add_color_stop_rgb(face, 0.5, palette::kBrass.r, palette::kBrass.g,
+                                   palette::kBrass.b);
+  cairo_pattern_add_color_stop_rgb(face, 1, bottom.r, bottom.g, bottom.b);
+  roundedRectangle(cr, x + 0.5, y + 0.5, width - 1, height - 1, radius);
+  cairo_set_source(cr, face);
+  cairo_fill_preserve(cr);
+  cairo_pattern_destroy(face);
+  setColour(cr, palette::kEbony, 0.8);
+  cairo_set_line_width(cr, 1.0);
+  cairo_stroke(cr);
+  cairo_restore(cr);
+}
+
+void engraveHorizontal(cairo_t* cr, int x0, int x1, int y) {
+  cairo_save(cr);
+  cairo_set_line_width(cr, 1.0);
+  cairo_set_source_rgba(cr, 0.28, 0.16, 0.07, 0.65);
+  cairo_move_to(cr, x0, y + 0.5);
+  cairo_line_to(cr, x1, y + 0.5);
+  cairo_stroke(cr);
+  cairo_set_source_rgba(cr, 1.0, 0.95, 0.82, 0.55);
+  cairo_move_to(cr, x0, y + 1.5);
+  cairo_line_to(cr, x1, y + 1.5);
+  cairo_stroke(cr);
+  cairo_restore(cr);
+}
+
+void engraveVertical(cairo_t* cr, int x, int y0, int y1) {
+  cairo_save(cr);
+  cairo_set_line_width(cr, 1.0);
+  cairo_set_source_rgba(cr, 0.28, 0.16, 0.07, 0.65);
+  cairo_move_to(cr, x + 0.5, y0);
+  cairo_line_to(cr, x + 0.5, y1);
+  cairo_stroke(cr);
+  cairo_set_source_rgba(cr, 1.0, 0.95, 0.82, 0.55);
+  cairo_move_to(cr, x + 1.5, y0);
+  cairo_line_to(cr, x + 1.5, y1);
+  cairo_stroke(cr);
+  cairo_restore(cr);
+}
