@@ -1,0 +1,62 @@
+#include "KVSelectFileGUI.h"
+
+#include <iterator>
+
+#include "BitmapCache.h"
+#include "ControlPlacement.h"
+#include "EditorPictures.h"
+#include "EditorTexts.h"
+#include "KVViewEditor.h"
+#include "SelectFileListener.h"
+#include "gui/CFileSelector.h"
+#include "gui/CKickButton.h"
+
+namespace {
+
+// All on one row.
+constexpr CCoord kButtonTop = 19;
+constexpr CCoord kButtonLefts[KVSelectFileGUI::kButtonCount] = {131, 170, 209, 249, 287, 314};
+
+constexpr CFileType kSoundFileTypes[] = {
+    {"AIFF File", "AIFF", "aif", "aiff", "audio/aiff", "audio/x-aiff"},
+    {"AIFC File", "AIFC", "aif", "aifc", "audio/x-aifc", nullptr},
+    {"Wave File", "WAVE", "wav", "wav", "audio/wav", "audio/x-wav"},
+};
+
+}  // namespace
+
+KVSelectFileGUI::KVSelectFileGUI(void* effect, SelectFileListener* listener,
+                                 KVViewEditor* container, int32_t baseTag, int32_t language)
+    : effect_(effect), listener_(listener), baseTag_(baseTag), language_(language) {
+  CBitmap* picture = getBitmap(kSoundFileButtonPicture);
+  for (int32_t i = 0; i < kButtonCount; ++i) {
+    buttons_[i] = new CKickButton(buttonRect(CPoint(kButtonLefts[i], kButtonTop), picture), container,
+                                  baseTag_ + i, picture->getHeight() / 2, picture);
+    container->addView(buttons_[i]);
+    container->addButtonRoute(baseTag_, i, this);
+  }
+}
+
+void KVSelectFileGUI::pressed(int16_t index) {
+  if (index < 0 || index >= kButtonCount || listener_ == nullptr) return;
+
+  char path[kPathBytes] = {};
+  CFileSelectRequest request;
+  request.command = kFileLoad;
+  request.title = dialogPrompt(index, language_);
+  request.fileTypes = kSoundFileTypes;
+  request.fileTypeCount = std::size(kSoundFileTypes);
+  request.returnPath = path;
+  request.returnSize = sizeof path;
+
+  // Modal: returns once the user has chosen or cancelled.
+  CFileSelector selector(effect_);
+  if (selector.run(&request) == 0) return;
+
+  if (index == kAllStrings) {
+    listener_->selectFileForAll(path);
+    return;
+  }
+  // The engine tells the editor the new switch state (onOffChanged).
+  if (listener_->selectFile(index, path)) listener_->switchOn(index);
+}

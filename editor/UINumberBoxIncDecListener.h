@@ -1,0 +1,10 @@
+#pragma once
+
+#include <cstdint>
+
+// A widget group of number boxes, told each value a box stepped to. Main thread.
+class UINumberBoxIncDecListener {
+public:
+  virtual ~UINumberBoxIncDecListener() = default;
+  virtual void numberBoxChanged(int32_t index, int32_t value) = 0;
+};

@@ -1,0 +1,12 @@
+#pragma once
+
+#include <cstdint>
+
+// A widget group of buttons, told by the routing container which of its buttons went down or
+// up. Main thread.
+class UIPressedReleasedListener {
+public:
+  virtual ~UIPressedReleasedListener() = default;
+  virtual void pressed(int16_t index) { (void)index; }
+  virtual void released(int16_t index) { (void)index; }
+};
