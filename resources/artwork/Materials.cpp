@@ -8,6 +8,10 @@
 #include "Canvas.h"
 #include "Grain.h"
 
+Colour mix(Colour a, Colour b, double t) {
+  return {a.r + t * (b.r - a.r), a.g + t * (b.g - a.g), a.b + t * (b.b - a.b)};
+}
+
 void setColour(cairo_t* cr, Colour c, double alpha) {
   cairo_set_source_rgba(cr, c.r, c.g, c.b, alpha);
 }
@@ -16,10 +20,6 @@ namespace {
 
 uint32_t toByte(double v) {
   return static_cast<uint32_t>(std::lround(std::clamp(v, 0.0, 1.0) * 255.0));
-}
-
-Colour mix(Colour a, Colour b, double t) {
-  return {a.r + t * (b.r - a.r), a.g + t * (b.g - a.g), a.b + t * (b.b - a.b)};
 }
 
 }  // namespace
@@ -47,9 +47,9 @@ void paintWood(Canvas& canvas, int x, int y, int width, int height, uint32_t see
   cairo_surface_mark_dirty(canvas.surface());
 }
 
-void insetWell(cairo_t* cr, int x, int y, int width, int height) {
+void insetWell(cairo_t* cr, int x, int y, int width, int height, Colour floor) {
   cairo_save(cr);
-  setColour(cr, palette::kIvory);
+  setColour(cr, floor);
   cairo_rectangle(cr, x, y, width, height);
   cairo_fill(cr);
   cairo_pattern_t* shade = cairo_pattern_create_linear(0, y, 0, y + 5);
@@ -74,34 +74,45 @@ void insetWell(cairo_t* cr, int x, int y, int width, int height) {
 }
 
 void roundedRectangle(cairo_t* cr, double x, double y, double width, double height,
-                      double radius) {
-  const double r = std::min({radius, width / 2, height / 2});
+                      Corners corners) {
+  const double limit = std::min(width, height) / 2;
+  const double top = std::min(corners.top, limit), bottom = std::min(corners.bottom, limit);
   constexpr double kQuarter = std::numbers::pi / 2;
   cairo_new_sub_path(cr);
-  cairo_arc(cr, x + width - r, y + r, r, -kQuarter, 0);
-  cairo_arc(cr, x + width - r, y + height - r, r, 0, kQuarter);
-  cairo_arc(cr, x + r, y + height - r, r, kQuarter, 2 * kQuarter);
-  cairo_arc(cr, x + r, y + r, r, 2 * kQuarter, 3 * kQuarter);
+  cairo_arc(cr, x + width - top, y + top, top, -kQuarter, 0);
+  cairo_arc(cr, x + width - bottom, y + height - bottom, bottom, 0, kQuarter);
+  cairo_arc(cr, x + bottom, y + height - bottom, bottom, kQuarter, 2 * kQuarter);
+  cairo_arc(cr, x + top, y + top, top, 2 * kQuarter, 3 * kQuarter);
   cairo_close_path(cr);
 }
 
-void brassPlate(cairo_t* cr, double x, double y, double width, double height, double radius,
+void brassPlate(cairo_t* cr, double x, double y, double width, double height, Corners corners,
                 bool pressed) {
   cairo_save(cr);
+  // Raised: bright at the top, dark below. Pressed: the face is turned away from the light,
+  // darker overall and brightest at the bottom, with a shadow under its upper edge.
+  const Colour top = pressed ? mix(palette::kBrassDark, palette::kEbony, 0.45) : palette::kBrassLight;
+  const Colour middle = pressed ? mix(palette::kBrass, palette::kBrassDark, 0.7) : palette::kBrass;
+  const Colour bottom = pressed ? mix(palette::kBrass, palette::kBrassDark, 0.3) : palette::kBrassDark;
   cairo_pattern_t* face = cairo_pattern_create_linear(0, y, 0, y + height);
-  const Colour top = pressed ? palette::kBrassDark : palette::kBrassLight;
-  const Colour bottom = pressed ? palette::kBrass : palette::kBrassDark;
   cairo_pattern_add_color_stop_rgb(face, 0, top.r, top.g, top.b);
-  cairo_pattern_add_color_stop_rgb(face, 0.5, palette::kBrass.r, palette::kBrass.g,
-                                   palette::kBrass.b);
+  cairo_pattern_add_color_stop_rgb(face, 0.55, middle.r, middle.g, middle.b);
   cairo_pattern_add_color_stop_rgb(face, 1, bottom.r, bottom.g, bottom.b);
-  roundedRectangle(cr, x + 0.5, y + 0.5, width - 1, height - 1, radius);
+  roundedRectangle(cr, x + 0.5, y + 0.5, width - 1, height - 1, corners);
   cairo_set_source(cr, face);
   cairo_fill_preserve(cr);
   cairo_pattern_destroy(face);
-  setColour(cr, palette::kEbony, 0.8);
+  setColour(cr, palette::kEbony, 0.85);
   cairo_set_line_width(cr, 1.0);
   cairo_stroke(cr);
+  if (width > 4 && height > 4) {
+    if (pressed) cairo_set_source_rgba(cr, 0.10, 0.05, 0.02, 0.55);
+    else cairo_set_source_rgba(cr, 1.0, 0.98, 0.85, 0.75);
+    const double inset = std::min(corners.top, 2.0) + 1;
+    cairo_move_to(cr, x + inset, y + 1.5);
+    cairo_line_to(cr, x + width - inset, y + 1.5);
+    cairo_stroke(cr);
+  }
   cairo_restore(cr);
 }
 

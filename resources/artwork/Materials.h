@@ -26,17 +26,25 @@ inline constexpr Colour kAmberGlow{1.00, 0.92, 0.60};
 }  // namespace palette
 
 void setColour(cairo_t* cr, Colour c, double alpha = 1.0);
+Colour mix(Colour a, Colour b, double t);
 
 // Lacquered light wood over the rectangle, grain running left to right, drawn pixel by pixel
 // straight into the canvas so that it stays opaque and the same on every build.
 void paintWood(Canvas& canvas, int x, int y, int width, int height, uint32_t seed);
 
-// A sunken ivory well: a one-pixel shadow along the top and left, a highlight along the bottom
-// and right, and a faint inner shade under the top edge.
-void insetWell(cairo_t* cr, int x, int y, int width, int height);
+// A sunken well with the given floor: a one-pixel shadow along the top and left, a highlight
+// along the bottom and right, and a faint inner shade under the top edge.
+void insetWell(cairo_t* cr, int x, int y, int width, int height, Colour floor = palette::kIvory);
+
+// Corner radii of a rounded rectangle: the two upper corners and the two lower ones.
+struct Corners {
+  Corners(double radius) : top(radius), bottom(radius) {}  // NOLINT: one radius for all four
+  Corners(double upper, double lower) : top(upper), bottom(lower) {}
+  double top, bottom;
+};
 
 // A raised brass plate over the rectangle; pressed plates are lit from below instead.
-void brassPlate(cairo_t* cr, double x, double y, double width, double height, double radius,
+void brassPlate(cairo_t* cr, double x, double y, double width, double height, Corners corners,
                 bool pressed);
 
 // A line cut into the surface: dark along the given pixel row or column, light just after it.
@@ -45,4 +53,4 @@ void engraveVertical(cairo_t* cr, int x, int y0, int y1);
 
 // A rounded rectangle path.
 void roundedRectangle(cairo_t* cr, double x, double y, double width, double height,
-                      double radius);
+                      Corners corners);
