@@ -1,18 +1,24 @@
-// Writes the seed corpus of every fuzz target: the sample files as reader inputs, and for each
+// Writes the seed corpus of every fuzz target: the sample files as reader inputs; for each
 // engine its factory program texts, full program texts naming every sample file, and the
-// sound-file state texts the engine itself writes. Run by the build of the fuzz targets:
+// sound-file state texts the engine itself writes; and for each component the saved states it
+// writes itself, fresh, after factory presets and with the sample files in its slots, as
+// .aupreset files and as restore_state inputs. Run by the build of the fuzz targets:
 //   fuzz_seed_corpus <folder>   (makes <folder>/<target>/ for each target)
 #include <cstdio>
 #include <filesystem>
+#include <optional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "FuzzSampleFiles.h"
 #include "FuzzWorkDir.h"
+#include "InProcessUnit.h"
 #include "Kelvaro.h"
 #include "Miravel.h"
 #include "SoundFileStateText.h"
 #include "VstProgram.h"
+#include "cf/XMLPropertyList.h"
 
 namespace fs = std::filesystem;
 
@@ -97,6 +103,48 @@ void writeEngineSeeds(const fs::path& root, const std::string& engineName) {
   }
 }
 
+// `state` with the sound-file text naming sample files from `firstFile` on in its five slots.
+cf::Value withSampleFiles(const cf::Value& state, bool shruti, size_t firstFile) {
+  const std::vector<std::string> names = sampleNames();
+  std::string lines("STRING_COUNT=5", sizeof "STRING_COUNT=5");
+  for (size_t slot = 0; slot < 5; ++slot) {
+    lines += std::string(shruti ? "MV_" : "") + "STRING_FILE_" + std::to_string(slot + 1) + "=" +
+             names[(firstFile + slot) % names.size()];
+    lines += '\0';
+  }
+  return cf::Value(state.dictionary()->with(*cf::String::fromASCII("vstdata"),
+                                            cf::Value(cf::Data(lines.data(), lines.size()))));
+}
+
+// Both state targets take a first byte that chooses the component (low two bits) and, for
+// restore_state, the form of the rest (bit 2 clear: XML text, set: bytes to build a dictionary).
+void writeStateSeeds(const fs::path& root) {
+  SeedFolder restore(root, "restore_state"), aupreset(root, "aupreset");
+  const auto add = [&](int kind, const cf::Value& state) {
+    const std::optional<std::string> xml = cf::XMLPropertyList::write(state);
+    if (!xml) throw std::runtime_error("a saved state has no XML form");
+    const std::string seed = std::string(1, static_cast<char>(kind)) + *xml;
+    restore.add(seed);
+    aupreset.add(seed);
+  };
+  for (int kind = 0; kind < InProcessUnit::kKinds; ++kind) {
+    InProcessUnit unit(kind);
+    add(kind, unit.state());
+    const bool shruti = kind >= 2;
+    const int32_t presets = shruti ? 8 : 14;
+    for (int32_t preset : {int32_t{0}, int32_t{1}, presets - 1}) {
+      if (unit.selectPreset(preset) != noErr) throw std::runtime_error("a preset was refused");
+      add(kind, unit.state());
+    }
+    add(kind, withSampleFiles(unit.state(), shruti, static_cast<size_t>(kind) * 5));
+    // Bytes for the built dictionaries: none (every choice its first), and a fixed pattern.
+    restore.add(std::string(1, static_cast<char>(kind | 4)));
+    std::string pattern(1, static_cast<char>(kind | 4));
+    for (int i = 0; i < 600; ++i) pattern += static_cast<char>((i * 37 + kind) & 0xFF);
+    restore.add(pattern);
+  }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -119,6 +167,7 @@ int main(int argc, char** argv) {
     }
     writeEngineSeeds<Kelvaro>(root, "kelvaro");
     writeEngineSeeds<Miravel>(root, "miravel");
+    writeStateSeeds(root);
   } catch (const std::exception& e) {
     std::fprintf(stderr, "%s\n", e.what());
     return 1;
