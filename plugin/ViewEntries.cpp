@@ -1,23 +1,20 @@
 #include "ViewEntries.h"
 
-namespace {
+#include "KelvaroAUView.h"
+#include "KelvaroEffectAUView.h"
+#include "MiravelAUView.h"
+#include "MiravelEffectAUView.h"
+#include "au/ComponentEntryPoint.h"
 
-// No view is built yet (see ViewEntries.h): no call opens one.
-OSStatus refuseView(ComponentParameters* params) {
-  return params == nullptr ? paramErr : badComponentSelector;
+OSStatus KelvaroAUViewEntry(ComponentParameters* params, ComponentBase* storage) {
+  return ComponentEntryPoint<KelvaroAUView>::Dispatch(params, storage);
 }
-
-}  // namespace
-
-OSStatus KelvaroAUViewEntry(ComponentParameters* params, ComponentBase*) {
-  return refuseView(params);
+OSStatus KelvaroEffectAUViewEntry(ComponentParameters* params, ComponentBase* storage) {
+  return ComponentEntryPoint<KelvaroEffectAUView>::Dispatch(params, storage);
 }
-OSStatus KelvaroEffectAUViewEntry(ComponentParameters* params, ComponentBase*) {
-  return refuseView(params);
+OSStatus MiravelAUViewEntry(ComponentParameters* params, ComponentBase* storage) {
+  return ComponentEntryPoint<MiravelAUView>::Dispatch(params, storage);
 }
-OSStatus MiravelAUViewEntry(ComponentParameters* params, ComponentBase*) {
-  return refuseView(params);
-}
-OSStatus MiravelEffectAUViewEntry(ComponentParameters* params, ComponentBase*) {
-  return refuseView(params);
+OSStatus MiravelEffectAUViewEntry(ComponentParameters* params, ComponentBase* storage) {
+  return ComponentEntryPoint<MiravelEffectAUView>::Dispatch(params, storage);
 }

@@ -3,9 +3,9 @@
 #include "au/ComponentParameters.h"
 #include "au/AudioUnitStatus.h"
 
-// The entry points of the four views, exported by the bundle beside the components' so that the
-// catalogue is complete. The views come later: until then every call, open included, is refused
-// with badComponentSelector, so a host reports the view as unavailable and keeps the unit.
+// The entry points of the four views, exported by the bundle beside the components'. The open
+// call makes the view for its instance; the create call (kAudioUnitCarbonViewCreateSelect)
+// builds the editor in the host's window; close deletes the view.
 #define DRONES_VIEW_ENTRY(name)                                                       \
   extern "C" __attribute__((visibility("default"))) OSStatus name(ComponentParameters* params, \
                                                                   ComponentBase* storage)

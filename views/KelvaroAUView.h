@@ -1,0 +1,10 @@
+#pragma once
+
+#include "DroneAUView.h"
+#include "ViewFamilies.h"
+
+// The view of the tampura instrument: its editor in the host's window.
+class KelvaroAUView final : public DroneAUView<KelvaroViewFamily> {
+public:
+  using DroneAUView::DroneAUView;
+};

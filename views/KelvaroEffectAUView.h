@@ -1,0 +1,10 @@
+#pragma once
+
+#include "DroneAUView.h"
+#include "ViewFamilies.h"
+
+// The view of the tampura effect: its editor in the host's window.
+class KelvaroEffectAUView final : public DroneAUView<KelvaroViewFamily> {
+public:
+  using DroneAUView::DroneAUView;
+};

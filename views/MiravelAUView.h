@@ -1,0 +1,10 @@
+#pragma once
+
+#include "DroneAUView.h"
+#include "ViewFamilies.h"
+
+// The view of the shruti-box instrument: its editor in the host's window.
+class MiravelAUView final : public DroneAUView<MiravelViewFamily> {
+public:
+  using DroneAUView::DroneAUView;
+};
