@@ -9,20 +9,24 @@
 namespace {
 
 constexpr uint32_t kWoodSeed = 0x4b56u;
-// The fader wells are deeper than the ivory tracks they hold, so each track stands out.
-constexpr Colour kFaderFloor{0.78, 0.66, 0.50};
+// The fader wells are a darker stain over the wood, so each ivory track stands out in its well.
+constexpr Colour kFaderStain{0.42, 0.26, 0.12};
+constexpr double kFaderStainOpacity = 0.28;
+// Wells stop short of the panel's edge bevel.
+constexpr int kWellRight = layout::kWidth - 4;
 
 // The fader column wells hold the track, and below it the level text.
 void drawFaderWells(cairo_t* cr) {
   for (int c = 0; c < layout::kColumns; ++c) {
-    const int left = layout::columnLeft(layout::kFaderLeft, c) - 4;
-    insetWell(cr, left, layout::kFaderTop - 3, 31, 186 - (layout::kFaderTop - 3), kFaderFloor);
+    const int left = layout::columnLeft(layout::kFaderLeft, c) - 3;
+    insetWell(cr, left, layout::kFaderTop - 3, 29, 186 - (layout::kFaderTop - 3), kFaderStain,
+              kFaderStainOpacity);
   }
 }
 
 // One well per row of boxes, from its first control to the panel's right edge.
 void drawRowWell(cairo_t* cr, int left, int top) {
-  insetWell(cr, left, top, layout::kWidth - 2 - left, layout::kRowHeight);
+  insetWell(cr, left, top, kWellRight - left, layout::kRowHeight);
 }
 
 // The instrument's name, cut into the free area left of the fader columns: dark letters with a

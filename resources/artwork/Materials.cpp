@@ -47,9 +47,10 @@ void paintWood(Canvas& canvas, int x, int y, int width, int height, uint32_t see
   cairo_surface_mark_dirty(canvas.surface());
 }
 
-void insetWell(cairo_t* cr, int x, int y, int width, int height, Colour floor) {
+void insetWell(cairo_t* cr, int x, int y, int width, int height, Colour floor,
+               double floorOpacity) {
   cairo_save(cr);
-  setColour(cr, floor);
+  setColour(cr, floor, floorOpacity);
   cairo_rectangle(cr, x, y, width, height);
   cairo_fill(cr);
   cairo_pattern_t* shade = cairo_pattern_create_linear(0, y, 0, y + 5);

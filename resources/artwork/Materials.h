@@ -32,9 +32,11 @@ Colour mix(Colour a, Colour b, double t);
 // straight into the canvas so that it stays opaque and the same on every build.
 void paintWood(Canvas& canvas, int x, int y, int width, int height, uint32_t seed);
 
-// A sunken well with the given floor: a one-pixel shadow along the top and left, a highlight
-// along the bottom and right, and a faint inner shade under the top edge.
-void insetWell(cairo_t* cr, int x, int y, int width, int height, Colour floor = palette::kIvory);
+// A sunken well: a one-pixel shadow along the top and left, a highlight along the bottom and
+// right, and a faint inner shade under the top edge. Its floor is laid over what is there with
+// the given opacity, so a translucent floor lets the grain show through.
+void insetWell(cairo_t* cr, int x, int y, int width, int height, Colour floor = palette::kIvory,
+               double floorOpacity = 1.0);
 
 // Corner radii of a rounded rectangle: the two upper corners and the two lower ones.
 struct Corners {
