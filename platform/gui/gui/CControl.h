@@ -14,6 +14,8 @@ public:
   CControl(const CRect& size, CControlListener* listener, int32_t tag,
            CBitmap* background = nullptr);
 
+  // Stores the value clamped into [min, max] (a value that is not a number gives min) and marks
+  // the control dirty; the listener is not told.
   virtual void setValue(float value);
   float getValue() const { return value_; }
   void setMin(float min) { min_ = min; }

@@ -5,7 +5,9 @@
 class CControl;
 class CDrawContext;
 
-// Receives a control's value changes. Main thread.
+// Receives a control's value changes. Main thread. The drawing context passed is null in this
+// kit: controls draw at the frame's next idle pass, so a listener changes values and marks
+// views dirty rather than drawing.
 class CControlListener {
 public:
   virtual ~CControlListener() = default;

@@ -28,6 +28,8 @@ public:
   void idle();
   // Draws the whole panel again and presents it.
   void redraw();
+  // Makes the next idle pass draw `rect` (frame coordinates) again, as when a view leaves it.
+  void invalidRect(const CRect& rect);
 
   // The panel as last drawn (ARGB32, premultiplied), frame-sized.
   cairo_surface_t* image() const { return image_; }
@@ -51,9 +53,17 @@ public:
   CView* getModalView() const { return modalView_; }
 
 private:
+  CRect bounds() const { return CRect(0, 0, getWidth(), getHeight()); }
+  // Draws `area` of the panel into the image and shows it in the window.
+  void paint(const CRect& area);
+  void clearDirty(CViewContainer& container);
+  static void collectDirty(const CViewContainer& container, const CPoint& origin, CRect& area);
+
   AEffGUIEditor* editor_;
   PlatformWindow* window_;
   cairo_surface_t* image_ = nullptr;
   CPoint origin_;
   CView* modalView_ = nullptr;
+  bool modalHasMouse_ = false;  // the modal view took the current click
+  CRect invalid_;               // areas left by views that moved, hid or went away
 };

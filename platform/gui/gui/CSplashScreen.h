@@ -26,4 +26,5 @@ private:
   CRect toDisplay_;
   CPoint offset_;
   Picture* picture_ = nullptr;  // the modal view while shown
+  CFrame* shownIn_ = nullptr;   // the frame showing it, which it leaves when hidden or deleted
 };

@@ -11,7 +11,9 @@ enum CDrawMode : int32_t {
 };
 
 // A view holding other views, which it owns and deletes. Children draw in the order they were
-// added, later ones above earlier ones; their rectangles are in this container's coordinates.
+// added, later ones above earlier ones; their rectangles are in this container's coordinates
+// (origin at its top-left corner; for the root, the frame, in frame coordinates). Each child is
+// clipped to its own rectangle when drawn.
 class CViewContainer : public CView {
 public:
   explicit CViewContainer(const CRect& size);
@@ -46,6 +48,10 @@ public:
   bool isContainer() const override { return true; }
 
 private:
+  // Where the children's coordinates start, in the coordinates this container's rectangle is in.
+  CPoint childOrigin() const;
+  CPoint toChildCoordinates(const CPoint& where) const;
+
   std::vector<CView*> children_;
   CDrawMode mode_ = kNormalUpdate;
   CView* mouseView_ = nullptr;  // the child that took the mouse
