@@ -1,0 +1,288 @@
+#include "DronePlugin.h"
+
+#include <lv2/atom/util.h>
+#include <lv2/patch/patch.h>
+
+#include <algorithm>
+#include <cstring>
+#include <vector>
+
+#include "AudioResource.h"
+#include "DronesUris.h"
+#include "Kelvaro.h"
+#include "Miravel.h"
+
+namespace {
+
+LV2_URID mapUri(LV2_URID_Map& map, const char* uri) { return map.map(map.handle, uri); }
+
+bool sameBits(float a, float b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+
+// Room a patch:Set of one sound file needs in the notification sequence.
+uint32_t setMessageSize(uint32_t nameLength) { return 128 + nameLength; }
+
+}  // namespace
+
+DroneUrids::DroneUrids(LV2_URID_Map& map)
+    : atomObject(mapUri(map, LV2_ATOM__Object)),
+      atomBlank(mapUri(map, LV2_ATOM__Blank)),
+      atomPath(mapUri(map, LV2_ATOM__Path)),
+      atomString(mapUri(map, LV2_ATOM__String)),
+      atomURID(mapUri(map, LV2_ATOM__URID)),
+      atomSequence(mapUri(map, LV2_ATOM__Sequence)),
+      patchSet(mapUri(map, LV2_PATCH__Set)),
+      patchGet(mapUri(map, LV2_PATCH__Get)),
+      patchProperty(mapUri(map, LV2_PATCH__property)),
+      patchValue(mapUri(map, LV2_PATCH__value)) {}
+
+template <class Engine>
+DronePlugin<Engine>::DronePlugin(const DronePluginKind& k, double sampleRate,
+                                 const HostFeatures& features)
+    : kind(k), layout(DronePortLayout::of(k)), host(features), urids(*features.map) {
+  for (int32_t slot = 0; slot < kSoundFileSlots; ++slot) {
+    const std::string uri = drones_uris::soundFileParameter(engine.getStringFileKey(slot));
+    urids.soundFiles[static_cast<size_t>(slot)] = mapUri(*host.map, uri.c_str());
+    reported[slot].set(SoundFileMessage::Report, static_cast<uint32_t>(slot), "");
+  }
+  for (uint32_t i = 0; i < layout.parameterCount; ++i) {
+    appliedValues[i] = engine.getParameter(static_cast<int32_t>(i));
+  }
+  lv2_atom_forge_init(&forge, host.map);
+  // As the Audio Unit does at initialisation: block size first, then the rate.
+  renderer.prepare(engine, host.engineBlock());
+  engine.changeSampleRate(sampleRate);
+}
+
+template <class Engine>
+void DronePlugin<Engine>::connectPort(uint32_t port, void* data) {
+  if (port < layout.parameterCount) {
+    parameterPorts[port] = static_cast<const float*>(data);
+  } else if (port == layout.control()) {
+    control = static_cast<const LV2_Atom_Sequence*>(data);
+  } else if (port == layout.notify()) {
+    notify = static_cast<LV2_Atom_Sequence*>(data);
+  } else if (port == layout.outLeft() || port == layout.outRight()) {
+    outputs[port - layout.outLeft()] = static_cast<float*>(data);
+  } else if (layout.effect && (port == layout.inLeft() || port == layout.inRight())) {
+    inputs[port - layout.inLeft()] = static_cast<const float*>(data);
+  }
+}
+
+template <class Engine>
+void DronePlugin<Engine>::activate() {
+  active = true;
+  renderer.reset();
+  unreportedSlots = kAllSlots;
+}
+
+template <class Engine>
+void DronePlugin<Engine>::run(uint32_t frames) {
+  readMessages();
+  applyParameterPorts();
+  float* left = outputs[0];
+  float* right = outputs[1];
+  if (left != nullptr && right != nullptr) {
+    if (!layout.effect) {
+      renderer.render(engine, left, right, frames, false);
+    } else if (inputs[0] != nullptr && inputs[1] != nullptr) {
+      // The stereo input passes unscaled, the drone is added (in place when the host shares
+      // the buffers).
+      if (inputs[0] != left) std::memmove(left, inputs[0], frames * sizeof(float));
+      if (inputs[1] != right) std::memmove(right, inputs[1], frames * sizeof(float));
+      renderer.render(engine, left, right, frames, true);
+    }
+  }
+  writeNotifications();
+}
+
+template <class Engine>
+void DronePlugin<Engine>::applyParameterPorts() {
+  for (uint32_t i = 0; i < layout.parameterCount; ++i) {
+    const float* port = parameterPorts[i];
+    if (port == nullptr || sameBits(*port, appliedValues[i])) continue;
+    appliedValues[i] = *port;
+    engine.setParameter(static_cast<int32_t>(i), *port);
+  }
+}
+
+template <class Engine>
+void DronePlugin<Engine>::readMessages() {
+  if (control == nullptr) return;
+  LV2_ATOM_SEQUENCE_FOREACH(control, event) {
+    const LV2_Atom& atom = event->body;
+    if (atom.type != urids.atomObject && atom.type != urids.atomBlank) continue;
+    const auto& object = reinterpret_cast<const LV2_Atom_Object&>(atom);
+    if (object.body.otype == urids.patchGet) {
+      unreportedSlots = kAllSlots;
+    } else if (object.body.otype == urids.patchSet) {
+      takeSet(object);
+    }
+  }
+}
+
+template <class Engine>
+void DronePlugin<Engine>::takeSet(const LV2_Atom_Object& set) {
+  const LV2_Atom* property = nullptr;
+  const LV2_Atom* value = nullptr;
+  lv2_atom_object_get(&set, urids.patchProperty, &property, urids.patchValue, &value, 0);
+  if (property == nullptr || property->type != urids.atomURID ||
+      property->size < sizeof(LV2_URID)) {
+    return;
+  }
+  const LV2_URID key = reinterpret_cast<const LV2_Atom_URID*>(property)->body;
+  const auto found = std::find(urids.soundFiles.begin(), urids.soundFiles.end(), key);
+  if (found == urids.soundFiles.end()) return;
+  const auto slot = static_cast<uint32_t>(found - urids.soundFiles.begin());
+
+  const std::optional<std::string_view> name =
+      value != nullptr && value->type == urids.atomPath
+          ? textOfAtom(LV2_ATOM_BODY_CONST(value), value->size)
+          : std::nullopt;
+  if (!name) {
+    if (host.log.hostLog()) {
+      host.log.warning("a sound file for string %u that is not a path was ignored", slot + 1);
+    }
+    return;
+  }
+  if (host.schedule == nullptr) {
+    // Loading here would read files on the render thread.
+    if (host.log.hostLog()) {
+      host.log.warning("the host has no worker: the sound file of string %u was not changed",
+                       slot + 1);
+    }
+    unreportedSlots |= 1u << slot;
+    return;
+  }
+  if (!outgoing.set(SoundFileMessage::UserChoice, slot, *name)) return;
+  if (host.schedule->schedule_work(host.schedule->handle, outgoing.wireSize(), &outgoing) !=
+      LV2_WORKER_SUCCESS) {
+    unreportedSlots |= 1u << slot;  // the UI goes back to the name the slot keeps
+  }
+}
+
+template <class Engine>
+void DronePlugin<Engine>::writeNotifications() {
+  if (notify == nullptr) return;
+  const uint32_t capacity = notify->atom.size;
+  lv2_atom_forge_set_buffer(&forge, reinterpret_cast<uint8_t*>(notify), capacity);
+  LV2_Atom_Forge_Frame sequence;
+  if (lv2_atom_forge_sequence_head(&forge, &sequence, 0) == 0) return;
+  for (uint32_t slot = 0; slot < kSoundFileSlots; ++slot) {
+    if ((unreportedSlots & (1u << slot)) == 0) continue;
+    const SoundFileMessage& name = reported[slot];
+    // Only whole messages: what does not fit now goes out at the next run.
+    if (forge.size - forge.offset < setMessageSize(name.length)) break;
+    LV2_Atom_Forge_Frame object;
+    lv2_atom_forge_frame_time(&forge, 0);
+    lv2_atom_forge_object(&forge, &object, 0, urids.patchSet);
+    lv2_atom_forge_key(&forge, urids.patchProperty);
+    lv2_atom_forge_urid(&forge, urids.soundFiles[slot]);
+    lv2_atom_forge_key(&forge, urids.patchValue);
+    lv2_atom_forge_path(&forge, name.name, name.length);
+    lv2_atom_forge_pop(&forge, &object);
+    unreportedSlots &= ~(1u << slot);
+  }
+  lv2_atom_forge_pop(&forge, &sequence);
+}
+
+template <class Engine>
+std::string DronePlugin<Engine>::attach(uint32_t slot, const std::string& name,
+                                        bool userChoice) {
+  const std::lock_guard lock(soundFileLoadMutex());
+  const auto index = static_cast<int32_t>(slot);
+  if (userChoice && !name.empty() && !AudioResource(name).ok) {
+    host.log.warning("cannot read the sound file \"%s\"; string %u keeps its sound file",
+                     name.c_str(), slot + 1);
+    return engine.getStringFileName(index);
+  }
+  engine.setStringFileName(index, name);
+  return engine.getStringFileName(index);
+}
+
+template <class Engine>
+void DronePlugin<Engine>::report(uint32_t slot, const std::string& name) {
+  if (!reported[slot].set(SoundFileMessage::Report, slot, name)) return;
+  unreportedSlots |= 1u << slot;
+}
+
+template <class Engine>
+LV2_Worker_Status DronePlugin<Engine>::work(LV2_Worker_Respond_Function respond,
+                                            LV2_Worker_Respond_Handle handle, uint32_t size,
+                                            const void* data) {
+  const std::optional<SoundFileMessage> job = SoundFileMessage::parse(data, size);
+  if (!job || job->origin == SoundFileMessage::Report) return LV2_WORKER_ERR_UNKNOWN;
+  const std::string now =
+      attach(job->slot, std::string(job->name, job->length), job->origin == SoundFileMessage::UserChoice);
+  SoundFileMessage answer;
+  if (!answer.set(SoundFileMessage::Report, job->slot, now)) return LV2_WORKER_ERR_UNKNOWN;
+  return respond(handle, answer.wireSize(), &answer);
+}
+
+template <class Engine>
+LV2_Worker_Status DronePlugin<Engine>::workResponse(uint32_t size, const void* data) {
+  const std::optional<SoundFileMessage> answer = SoundFileMessage::parse(data, size);
+  if (!answer || answer->origin != SoundFileMessage::Report) return LV2_WORKER_ERR_UNKNOWN;
+  reported[answer->slot] = *answer;
+  unreportedSlots |= 1u << answer->slot;
+  return LV2_WORKER_SUCCESS;
+}
+
+template <class Engine>
+LV2_State_Status DronePlugin<Engine>::save(LV2_State_Store_Function store,
+                                           LV2_State_Handle handle,
+                                           const LV2_Feature* const* features) {
+  const auto* mapPath =
+      static_cast<const LV2_State_Map_Path*>(findFeature(features, LV2_STATE__mapPath));
+  const auto* freePath =
+      static_cast<const LV2_State_Free_Path*>(findFeature(features, LV2_STATE__freePath));
+  const StateValueTypes types{urids.atomPath, urids.atomString};
+  const std::lock_guard lock(soundFileLoadMutex());
+  for (int32_t slot = 0; slot < kSoundFileSlots; ++slot) {
+    const SavedSoundFile saved =
+        soundFileForState(engine.getStringFileName(slot), types, mapPath, freePath);
+    const LV2_State_Status status =
+        store(handle, urids.soundFiles[static_cast<size_t>(slot)], saved.text.c_str(),
+              saved.text.size() + 1, saved.type, LV2_STATE_IS_POD | LV2_STATE_IS_PORTABLE);
+    if (status != LV2_STATE_SUCCESS) return status;
+  }
+  return LV2_STATE_SUCCESS;
+}
+
+template <class Engine>
+LV2_State_Status DronePlugin<Engine>::restore(LV2_State_Retrieve_Function retrieve,
+                                              LV2_State_Handle handle,
+                                              const LV2_Feature* const* features) {
+  const auto* mapPath =
+      static_cast<const LV2_State_Map_Path*>(findFeature(features, LV2_STATE__mapPath));
+  const auto* freePath =
+      static_cast<const LV2_State_Free_Path*>(findFeature(features, LV2_STATE__freePath));
+  auto* schedule = static_cast<LV2_Worker_Schedule*>(
+      const_cast<void*>(findFeature(features, LV2_WORKER__schedule)));
+
+  std::vector<StateProperty> properties;
+  for (LV2_URID key : urids.soundFiles) {
+    size_t size = 0;
+    uint32_t type = 0;
+    uint32_t flags = 0;
+    const void* value = retrieve(handle, key, &size, &type, &flags);
+    if (value != nullptr) properties.push_back({key, type, value, size});
+  }
+  const SoundFileNames names =
+      soundFilesFromState(properties, urids.soundFiles, {urids.atomPath, urids.atomString},
+                          mapPath, freePath, host.log);
+  for (uint32_t slot = 0; slot < kSoundFileSlots; ++slot) {
+    const std::optional<std::string>& name = names[slot];
+    if (!name) continue;
+    SoundFileMessage job;
+    // A running instance loads on the worker the host gave for this restore; otherwise here.
+    if (active && schedule != nullptr && job.set(SoundFileMessage::SavedState, slot, *name) &&
+        schedule->schedule_work(schedule->handle, job.wireSize(), &job) == LV2_WORKER_SUCCESS) {
+      continue;
+    }
+    report(slot, attach(slot, *name, false));
+  }
+  return LV2_STATE_SUCCESS;
+}
+
+template class DronePlugin<Kelvaro>;
+template class DronePlugin<Miravel>;

@@ -1,0 +1,88 @@
+#pragma once
+
+#include <lv2/atom/atom.h>
+#include <lv2/atom/forge.h>
+#include <lv2/state/state.h>
+#include <lv2/worker/worker.h>
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+#include "DronePluginKinds.h"
+#include "EngineBlockRenderer.h"
+#include "HostFeatures.h"
+#include "SoundFileMessages.h"
+#include "SoundFileStateValues.h"
+
+// The URIDs one instance uses, mapped at instantiation.
+struct DroneUrids {
+  explicit DroneUrids(LV2_URID_Map& map);
+  LV2_URID atomObject, atomBlank, atomPath, atomString, atomURID, atomSequence;
+  LV2_URID patchSet, patchGet, patchProperty, patchValue;
+  std::array<LV2_URID, kSoundFileSlots> soundFiles{};  // the slots' parameters
+};
+
+// One LV2 instance of a drone generator over its engine (Kelvaro or Miravel): the control ports
+// set the engine's parameters, the render path fills the outputs (the effect adds the drone to
+// its stereo input), sound files arrive as patch:Set messages and load on the host's worker, and
+// the state carries the sound files.
+//
+// Threads: run and workResponse on the render thread; work on the worker thread; save, restore,
+// activate and construction on the host's other threads, never during run unless the host says
+// so (save). Loads are serialised process-wide (soundFileLoadMutex).
+template <class Engine>
+class DronePlugin {
+public:
+  static constexpr int32_t kVersion = 0x00010300;  // 1.3.0
+
+  DronePlugin(const DronePluginKind& kind, double sampleRate, const HostFeatures& host);
+
+  void connectPort(uint32_t port, void* data);
+  void activate();
+  void deactivate() { active = false; }
+  void run(uint32_t frames);
+
+  LV2_Worker_Status work(LV2_Worker_Respond_Function respond, LV2_Worker_Respond_Handle handle,
+                         uint32_t size, const void* data);
+  LV2_Worker_Status workResponse(uint32_t size, const void* data);
+
+  LV2_State_Status save(LV2_State_Store_Function store, LV2_State_Handle handle,
+                        const LV2_Feature* const* features);
+  LV2_State_Status restore(LV2_State_Retrieve_Function retrieve, LV2_State_Handle handle,
+                           const LV2_Feature* const* features);
+
+  Engine engine{kVersion};
+
+private:
+  static constexpr uint32_t kAllSlots = (1u << kSoundFileSlots) - 1;
+
+  void applyParameterPorts();
+  void readMessages();
+  void takeSet(const LV2_Atom_Object& set);
+  void writeNotifications();
+  // Not the render thread: attaches `name` to the slot and answers the name it holds then. A
+  // user's choice that cannot be read is refused and the slot keeps its file.
+  std::string attach(uint32_t slot, const std::string& name, bool userChoice);
+  void report(uint32_t slot, const std::string& name);
+
+  const DronePluginKind& kind;
+  DronePortLayout layout;
+  HostFeatures host;
+  DroneUrids urids;
+  EngineBlockRenderer renderer;
+  bool active = false;
+
+  std::array<const float*, 40> parameterPorts{};
+  std::array<float, 40> appliedValues{};
+  const LV2_Atom_Sequence* control = nullptr;
+  LV2_Atom_Sequence* notify = nullptr;
+  float* outputs[2] = {};
+  const float* inputs[2] = {};
+
+  LV2_Atom_Forge forge;
+  // The names the render thread last heard of, and the slots still to be told to the UI.
+  SoundFileMessage reported[kSoundFileSlots];
+  uint32_t unreportedSlots = kAllSlots;
+  SoundFileMessage outgoing;  // the render thread's message to the worker
+};

@@ -1,0 +1,35 @@
+#include "DronePluginKinds.h"
+
+#include <array>
+
+#include "DronesUris.h"
+#include "ShrutiParameterTable.h"
+#include "TampuraParameterTable.h"
+
+namespace {
+
+constexpr std::array<DronePluginKind, 4> kKinds = {{
+    {drones_uris::kKelvaro, "Kelvaro", DroneFamily::Tampura, false, "kelvaro"},
+    {drones_uris::kKelvaroEffect, "Kelvaro Effect", DroneFamily::Tampura, true,
+     "kelvaro-effect"},
+    {drones_uris::kMiravel, "Miravel", DroneFamily::Shruti, false, "miravel"},
+    {drones_uris::kMiravelEffect, "Miravel Effect", DroneFamily::Shruti, true,
+     "miravel-effect"},
+}};
+
+}  // namespace
+
+std::span<const DronePluginKind> dronePluginKinds() { return kKinds; }
+
+const DronePluginKind* findDronePluginKind(std::string_view uri) {
+  for (const DronePluginKind& kind : kKinds) {
+    if (uri == kind.uri) return &kind;
+  }
+  return nullptr;
+}
+
+DronePortLayout DronePortLayout::of(const DronePluginKind& kind) {
+  const ParameterTable& table = kind.family == DroneFamily::Tampura ? tampuraParameterTable()
+                                                                    : shrutiParameterTable();
+  return {static_cast<uint32_t>(table.parameterCount()), kind.effect};
+}

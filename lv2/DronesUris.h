@@ -1,0 +1,30 @@
+#pragma once
+
+#include <string>
+
+// The URIs under which the bundle publishes its plug-ins, their user interface, presets and
+// sound-file parameters. They are identities that hosts store in projects: never change one.
+namespace drones_uris {
+
+inline constexpr const char* kNamespace = "urn:ovnr:drones:";
+
+inline constexpr const char* kKelvaro = "urn:ovnr:drones:kelvaro";
+inline constexpr const char* kKelvaroEffect = "urn:ovnr:drones:kelvaro-effect";
+inline constexpr const char* kMiravel = "urn:ovnr:drones:miravel";
+inline constexpr const char* kMiravelEffect = "urn:ovnr:drones:miravel-effect";
+
+// One X11 user interface serves all four plug-ins.
+inline constexpr const char* kUserInterface = "urn:ovnr:drones:ui";
+
+// The patch:writable parameter of one sound-file slot, named by the slot's key in program texts
+// ("STRING_FILE_1", "MV_STRING_FILE_1", ...).
+inline std::string soundFileParameter(const std::string& slotKey) {
+  return std::string(kNamespace) + "param:" + slotKey;
+}
+
+// Factory preset `number` of a plug-in.
+inline std::string factoryPreset(const std::string& pluginUri, int number) {
+  return pluginUri + ":preset:" + std::to_string(number);
+}
+
+}  // namespace drones_uris
