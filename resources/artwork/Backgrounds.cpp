@@ -12,14 +12,15 @@ constexpr uint32_t kWoodSeed = 0x4b56u;
 // The fader wells are a darker stain over the wood, so each ivory track stands out in its well.
 constexpr Colour kFaderStain{0.42, 0.26, 0.12};
 constexpr double kFaderStainOpacity = 0.28;
-// Wells stop short of the panel's edge bevel.
+// Wells stop short of the panel's edge bevel; the fader wells end above the gap row.
 constexpr int kWellRight = layout::kWidth - 4;
+constexpr int kFaderWellTop = layout::kFaderTop - 3, kFaderWellBottom = 186;
 
 // The fader column wells hold the track, and below it the level text.
 void drawFaderWells(cairo_t* cr) {
   for (int c = 0; c < layout::kColumns; ++c) {
     const int left = layout::columnLeft(layout::kFaderLeft, c) - 3;
-    insetWell(cr, left, layout::kFaderTop - 3, 29, 186 - (layout::kFaderTop - 3), kFaderStain,
+    insetWell(cr, left, kFaderWellTop, 29, kFaderWellBottom - kFaderWellTop, kFaderStain,
               kFaderStainOpacity);
   }
 }

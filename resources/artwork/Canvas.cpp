@@ -1,10 +1,10 @@
 #include "Canvas.h"
 
 Canvas::Canvas(int width, int height)
-  : width_(width),
-  height_(height),
-  surface_(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height)),
-  context_(cairo_create(surface_)) {}
+    : width_(width),
+      height_(height),
+      surface_(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height)),
+      context_(cairo_create(surface_)) {}
 
 Canvas::~Canvas() {
   cairo_destroy(context_);

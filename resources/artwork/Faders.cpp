@@ -17,6 +17,17 @@ void drawSlot(cairo_t* cr, double x, double y, double w, double h) {
   cairo_stroke(cr);
 }
 
+// A brass handle with its index line from (x0, y0) to (x1, y1).
+void drawHandle(Canvas& canvas, double x0, double y0, double x1, double y1) {
+  cairo_t* cr = canvas.context();
+  brassPlate(cr, 0, 0, canvas.width(), canvas.height(), 2.0, false);
+  setColour(cr, palette::kEbony, 0.9);
+  cairo_set_line_width(cr, 1.0);
+  cairo_move_to(cr, x0, y0);
+  cairo_line_to(cr, x1, y1);
+  cairo_stroke(cr);
+}
+
 void fillIvory(cairo_t* cr, double w, double h) {
   setColour(cr, palette::kIvory);
   cairo_rectangle(cr, 0, 0, w, h);
@@ -45,15 +56,9 @@ void drawLevelTrack(Canvas& canvas) {
 }
 
 void drawLevelHandle(Canvas& canvas) {
-  cairo_t* cr = canvas.context();
-  const double w = canvas.width(), h = canvas.height();
-  brassPlate(cr, 0, 0, w, h, 2.0, false);
   // The index line across the handle's middle.
-  setColour(cr, palette::kEbony, 0.9);
-  cairo_set_line_width(cr, 1.0);
-  cairo_move_to(cr, 2, h / 2 - 0.5);
-  cairo_line_to(cr, w - 2, h / 2 - 0.5);
-  cairo_stroke(cr);
+  const double w = canvas.width(), middle = canvas.height() / 2 - 0.5;
+  drawHandle(canvas, 2, middle, w - 2, middle);
 }
 
 void drawFuzzTrack(Canvas& canvas) {
@@ -64,12 +69,6 @@ void drawFuzzTrack(Canvas& canvas) {
 }
 
 void drawFuzzHandle(Canvas& canvas) {
-  cairo_t* cr = canvas.context();
-  const double w = canvas.width(), h = canvas.height();
-  brassPlate(cr, 0, 0, w, h, 2.0, false);
-  setColour(cr, palette::kEbony, 0.9);
-  cairo_set_line_width(cr, 1.0);
-  cairo_move_to(cr, w / 2, 2);
-  cairo_line_to(cr, w / 2, h - 2);
-  cairo_stroke(cr);
+  const double middle = canvas.width() / 2.0, h = canvas.height();
+  drawHandle(canvas, middle, 2, middle, h - 2);
 }

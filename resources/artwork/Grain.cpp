@@ -4,7 +4,8 @@
 
 double Grain::lattice(int32_t x, int32_t y) const {
   // A small integer hash; unsigned arithmetic wraps by definition.
-  uint32_t h = seed_ ^ (static_cast<uint32_t>(x) * 0x27d4eb2dU) ^ (static_cast<uint32_t>(y) * 0x165667b1U);
+  uint32_t h =
+      seed_ ^ (static_cast<uint32_t>(x) * 0x27d4eb2dU) ^ (static_cast<uint32_t>(y) * 0x165667b1U);
   h ^= h >> 15;
   h *= 0x85ebca6bU;
   h ^= h >> 13;

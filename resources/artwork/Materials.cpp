@@ -92,9 +92,11 @@ void brassPlate(cairo_t* cr, double x, double y, double width, double height, Co
   cairo_save(cr);
   // Raised: bright at the top, dark below. Pressed: the face is turned away from the light,
   // darker overall and brightest at the bottom, with a shadow under its upper edge.
-  const Colour top = pressed ? mix(palette::kBrassDark, palette::kEbony, 0.45) : palette::kBrassLight;
+  const Colour top =
+      pressed ? mix(palette::kBrassDark, palette::kEbony, 0.45) : palette::kBrassLight;
   const Colour middle = pressed ? mix(palette::kBrass, palette::kBrassDark, 0.7) : palette::kBrass;
-  const Colour bottom = pressed ? mix(palette::kBrass, palette::kBrassDark, 0.3) : palette::kBrassDark;
+  const Colour bottom =
+      pressed ? mix(palette::kBrass, palette::kBrassDark, 0.3) : palette::kBrassDark;
   cairo_pattern_t* face = cairo_pattern_create_linear(0, y, 0, y + height);
   cairo_pattern_add_color_stop_rgb(face, 0, top.r, top.g, top.b);
   cairo_pattern_add_color_stop_rgb(face, 0.55, middle.r, middle.g, middle.b);
@@ -117,30 +119,30 @@ void brassPlate(cairo_t* cr, double x, double y, double width, double height, Co
   cairo_restore(cr);
 }
 
-void engraveHorizontal(cairo_t* cr, int x0, int x1, int y) {
+namespace {
+
+// A dark line at the pixel centres from (x0, y0) to (x1, y1) and a light one a pixel further by
+// (dx, dy): light catching the far edge of the cut.
+void engrave(cairo_t* cr, double x0, double y0, double x1, double y1, double dx, double dy) {
   cairo_save(cr);
   cairo_set_line_width(cr, 1.0);
   cairo_set_source_rgba(cr, 0.28, 0.16, 0.07, 0.65);
-  cairo_move_to(cr, x0, y + 0.5);
-  cairo_line_to(cr, x1, y + 0.5);
+  cairo_move_to(cr, x0, y0);
+  cairo_line_to(cr, x1, y1);
   cairo_stroke(cr);
   cairo_set_source_rgba(cr, 1.0, 0.95, 0.82, 0.55);
-  cairo_move_to(cr, x0, y + 1.5);
-  cairo_line_to(cr, x1, y + 1.5);
+  cairo_move_to(cr, x0 + dx, y0 + dy);
+  cairo_line_to(cr, x1 + dx, y1 + dy);
   cairo_stroke(cr);
   cairo_restore(cr);
 }
 
+}  // namespace
+
+void engraveHorizontal(cairo_t* cr, int x0, int x1, int y) {
+  engrave(cr, x0, y + 0.5, x1, y + 0.5, 0, 1);
+}
+
 void engraveVertical(cairo_t* cr, int x, int y0, int y1) {
-  cairo_save(cr);
-  cairo_set_line_width(cr, 1.0);
-  cairo_set_source_rgba(cr, 0.28, 0.16, 0.07, 0.65);
-  cairo_move_to(cr, x + 0.5, y0);
-  cairo_line_to(cr, x + 0.5, y1);
-  cairo_stroke(cr);
-  cairo_set_source_rgba(cr, 1.0, 0.95, 0.82, 0.55);
-  cairo_move_to(cr, x + 1.5, y0);
-  cairo_line_to(cr, x + 1.5, y1);
-  cairo_stroke(cr);
-  cairo_restore(cr);
+  engrave(cr, x + 0.5, y0, x + 0.5, y1, 1, 0);
 }

@@ -43,7 +43,9 @@ void place(cairo_t* cr, const Loaded& picture, int x, int y, int states = 1, int
 // A text as the editor draws it: ink on transparent, 12 pixels high.
 void label(cairo_t* cr, const char* text, int x, int y, int width, Align align, double size) {
   const Lettering style{"DejaVu Sans", size, false, false};
-  const double anchor = align == Align::Left ? x : align == Align::Centre ? x + width / 2.0 : x + width;
+  const double anchor = align == Align::Left     ? x
+                        : align == Align::Centre ? x + width / 2.0
+                                                 : x + width;
   textPath(cr, text, style, anchor, y + 10, align);
   setColour(cr, palette::kInk);
   cairo_fill(cr);

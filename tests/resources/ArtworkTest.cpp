@@ -41,8 +41,8 @@ int width(cairo_surface_t* s) { return cairo_image_surface_get_width(s); }
 int height(cairo_surface_t* s) { return cairo_image_surface_get_height(s); }
 
 uint32_t pixel(cairo_surface_t* s, int x, int y) {
-  const unsigned char* row =
-      cairo_image_surface_get_data(s) + static_cast<std::ptrdiff_t>(y) * cairo_image_surface_get_stride(s);
+  const unsigned char* row = cairo_image_surface_get_data(s) +
+                             static_cast<std::ptrdiff_t>(y) * cairo_image_surface_get_stride(s);
   const uint32_t p = reinterpret_cast<const uint32_t*>(row)[x];
   return cairo_image_surface_get_format(s) == CAIRO_FORMAT_RGB24 ? (p | 0xff000000U) : p;
 }
