@@ -1,0 +1,151 @@
+// How an editor change travels: through the view's lists to the engine first, then into the
+// component's host parameters, and for the instruments back to the editor.
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "CNumberBoxIncDec.h"
+#include "KVNotePitchGUI.h"
+#include "KVOnOffGUI.h"
+#include "KVTampuraSpeedGUI.h"
+#include "KelvaroAUView.h"
+#include "KelvaroEffectAUView.h"
+#include "MiravelAUView.h"
+#include "ReflectRecorder.h"
+#include "ShownView.h"
+#include "gui/CKickButton.h"
+#include "gui/COnOffButton.h"
+
+using namespace views_test;
+
+namespace {
+
+using TampuraView = DroneAUView<KelvaroViewFamily>;
+using ShrutiView = DroneAUView<MiravelViewFamily>;
+
+std::vector<float> storedParameters(const Opened& unit, int count) {
+  std::vector<float> values;
+  for (int id = 0; id < count; ++id) values.push_back(unit.stored(static_cast<uint32_t>(id)));
+  return values;
+}
+
+}  // namespace
+
+TEST(ViewWiring, StringSwitchOfTampuraInstrumentReachesEngineHostAndPanel) {
+  const Opened unit = openUnit(kTampura);
+  const ShownView<KelvaroAUView> shown(kTampura, unit.instance);
+  ASSERT_EQ(shown.created, noErr);
+  Kelvaro& engine = shown.view().getPlugin()->engine;
+  ReflectRecorder recorder(shown.editor());
+  engine.setEditorReflectChangeListener(&recorder);
+  pastFirstTick();  // the panel as first drawn
+
+  COnOffButton& button = *shown.editor().onOffGroup()->button(2);
+  const std::vector<uint32_t> drawnOff = shown.pixels(button.getFrameRect());
+  ASSERT_FALSE(engine.isOn(2));
+  shown.click(button);
+
+  EXPECT_TRUE(engine.isOn(2));
+  EXPECT_EQ(unit.stored(7), 1.0f);
+  for (uint32_t other : {5u, 6u, 8u, 9u}) EXPECT_EQ(unit.stored(other), 0.0f) << other;
+  // The instrument set its engine again through the parameter, which told the editor.
+  EXPECT_EQ(recorder.calls, std::vector<std::string>{"on/off 2"});
+  EXPECT_EQ(button.getValue(), 1.0f);
+  advance(1.0 / 24.0);
+  EXPECT_NE(shown.pixels(button.getFrameRect()), drawnOff);
+
+  engine.setEditorReflectChangeListener(&shown.editor());
+}
+
+TEST(ViewWiring, SpeedBoxSetsTheEngineOnceOnTheEffectAndTwiceOnTheInstrument) {
+  struct Case {
+    const ComponentKind& kind;
+    std::vector<std::string> notifications;  // what setting the parameter told the editor
+  };
+  const Case cases[] = {{kTampuraEffect, {}}, {kTampura, {"speed"}}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.kind.name);
+    const Opened unit = openUnit(c.kind);
+    const ShownView<TampuraView> shown(c.kind, unit.instance);
+    ASSERT_EQ(shown.created, noErr);
+    Kelvaro& engine = shown.view().getPlugin()->engine;
+    ReflectRecorder recorder(shown.editor());
+    engine.setEditorReflectChangeListener(&recorder);
+    const int32_t before = engine.getSpeed();
+    const std::vector<float> parameters = storedParameters(unit, 40);
+
+    CNumberBoxIncDec& box = *shown.editor().speedGroup()->box();
+    shown.click(*box.incrementButton());
+
+    const int32_t after = engine.getSpeed();
+    EXPECT_GT(after, before);
+    EXPECT_EQ(box.getValue(), after);
+    std::vector<float> expected = parameters;
+    expected[35] = static_cast<float>(after);
+    EXPECT_EQ(storedParameters(unit, 40), expected);
+    EXPECT_EQ(recorder.calls, c.notifications);
+    engine.setEditorReflectChangeListener(&shown.editor());
+  }
+}
+
+TEST(ViewWiring, ShrutiPitchesGoToTheirOwnParameters) {
+  for (const ComponentKind* kind : {&kShruti, &kShrutiEffect}) {
+    const Opened unit = openUnit(*kind);
+    const ShownView<ShrutiView> shown(*kind, unit.instance);
+    ASSERT_EQ(shown.created, noErr);
+    Miravel& engine = shown.view().getPlugin()->engine;
+    for (int32_t string = 0; string < 5; ++string) {
+      SCOPED_TRACE(std::string(kind->name) + ", string " + std::to_string(string));
+      const std::vector<float> parameters = storedParameters(unit, 33);
+      const int32_t semitones = engine.getSemitones(string);
+      shown.click(*shown.editor().notePitchGroup()->box(string, 0)->incrementButton());
+
+      EXPECT_EQ(engine.getSemitones(string), semitones + 1);
+      std::vector<float> expected = parameters;
+      expected[static_cast<size_t>(15 + 3 * string)] = static_cast<float>(semitones + 1);
+      EXPECT_EQ(storedParameters(unit, 33), expected);
+    }
+  }
+}
+
+TEST(ViewWiring, TwoViewsOfOneComponentBothSetItButOnlyTheLastIsTold) {
+  const Opened unit = openUnit(kTampura);
+  const ShownView<KelvaroAUView> first(kTampura, unit.instance);
+  const ShownView<KelvaroAUView> second(kTampura, unit.instance);
+  ASSERT_EQ(first.created, noErr);
+  ASSERT_EQ(second.created, noErr);
+  Kelvaro& engine = first.view().getPlugin()->engine;
+  EXPECT_EQ(engine.editorListener(), second.view().getEditor());
+
+  first.click(*first.editor().onOffGroup()->button(0));
+  second.click(*second.editor().onOffGroup()->button(1));
+  EXPECT_TRUE(engine.isOn(0));
+  EXPECT_TRUE(engine.isOn(1));
+  EXPECT_EQ(unit.stored(5), 1.0f);
+  EXPECT_EQ(unit.stored(6), 1.0f);
+
+  unit.setParameter(9, 1.0f);  // the host switches string 5 on
+  EXPECT_EQ(second.editor().onOffGroup()->button(4)->getValue(), 1.0f);
+  EXPECT_EQ(first.editor().onOffGroup()->button(4)->getValue(), 0.0f);
+}
+
+TEST(ViewWiring, AViewOpenedAfterAnotherClosedIsTheOneTold) {
+  const Opened unit = openUnit(kTampura);
+  auto first = std::make_unique<ShownView<KelvaroAUView>>(kTampura, unit.instance);
+  ASSERT_EQ(first->created, noErr);
+  Kelvaro& engine = first->view().getPlugin()->engine;
+  first.reset();
+  EXPECT_EQ(engine.editorListener(), nullptr);
+  unit.setParameter(5, 1.0f);  // nobody to tell
+
+  const ShownView<KelvaroAUView> second(kTampura, unit.instance);
+  ASSERT_EQ(second.created, noErr);
+  EXPECT_EQ(engine.editorListener(), second.view().getEditor());
+  EXPECT_EQ(second.editor().onOffGroup()->button(0)->getValue(), 1.0f);  // loaded on open
+  unit.setParameter(6, 1.0f);
+  EXPECT_EQ(second.editor().onOffGroup()->button(1)->getValue(), 1.0f);
+  second.click(*second.editor().onOffGroup()->button(1));
+  EXPECT_FALSE(engine.isOn(1));
+  EXPECT_EQ(unit.stored(6), 0.0f);
+}
