@@ -27,6 +27,7 @@ uint32_t toByte(double v) {
 void paintWood(Canvas& canvas, int x, int y, int width, int height, uint32_t seed) {
   cairo_surface_flush(canvas.surface());
   unsigned char* data = cairo_image_surface_get_data(canvas.surface());
+  if (!data) return;  // the surface could not be made
   const int stride = cairo_image_surface_get_stride(canvas.surface());
   const int x0 = std::max(x, 0), y0 = std::max(y, 0);
   const int x1 = std::min(x + width, canvas.width()), y1 = std::min(y + height, canvas.height());
@@ -39,7 +40,7 @@ void paintWood(Canvas& canvas, int x, int y, int width, int height, uint32_t see
       const double ring = 0.5 + 0.5 * std::sin((py + bend) * 0.42);
       const double streak = fibres.layered(px / 40.0, py / 1.6, 2);
       const double speck = pores.at(px / 1.3, py / 1.1);
-      double t = 0.22 * ring * ring + 0.30 * streak + (speck > 0.93 ? 0.10 : 0.0);
+      const double t = 0.22 * ring * ring + 0.30 * streak + (speck > 0.93 ? 0.10 : 0.0);
       const Colour c = mix(palette::kWoodLight, palette::kWoodDark, std::clamp(t, 0.0, 1.0));
       row[px] = 0xff000000U | (toByte(c.r) << 16) | (toByte(c.g) << 8) | toByte(c.b);
     }
