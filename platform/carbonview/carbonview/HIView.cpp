@@ -2,8 +2,6 @@
 
 #include <algorithm>
 
-#include "au/AudioUnitStatus.h"
-
 HIView::~HIView() {
   leaveParent();
   for (HIView* child : children_) {
