@@ -47,12 +47,16 @@ void EventLoop::unwatch(int fd) {
 
 double EventLoop::now() const { return manualClock_ ? manualNow_ : monotonicSeconds(); }
 
+void EventLoop::useManualClock(double start) {
+  const double current = now();
+  for (Timer& t : timers_) t.due = start + (t.due - current);
+  manualNow_ = start;
+  manualClock_ = true;
+}
+
 void EventLoop::advance(double seconds) {
-  if (!manualClock_) {
-    // Timers made so far keep their due times: the manual clock starts where the real one is.
-    manualNow_ = monotonicSeconds();
-    manualClock_ = true;
-  }
+  // Timers made so far keep their due times: the manual clock starts where the real one is.
+  if (!manualClock_) useManualClock(monotonicSeconds());
   const double target = manualNow_ + std::max(seconds, 0.0);
   for (;;) {
     auto next = std::min_element(timers_.begin(), timers_.end(),

@@ -27,6 +27,9 @@ public:
   // called. advance() moves the manual clock and fires every timer that falls due, in order.
   double now() const;
   void advance(double seconds);
+  // Switches to the manual clock now, reading `start`; timers keep the time they have left.
+  // Tests call it first so that due times are exact.
+  void useManualClock(double start = 0.0);
 
   // Runs timers and watched descriptors for `seconds` of real time (or until quit()).
   void runFor(double seconds);

@@ -5,8 +5,10 @@
 
 TEST(EventLoop, TimerFiresAfterItsDelayThenEveryInterval) {
   EventLoop loop;
+  loop.useManualClock(100.0);
   std::vector<double> fired;
-  double start = loop.now();
+  const double start = loop.now();
+  EXPECT_EQ(start, 100.0);
   const auto id = loop.addTimer(1.0, 1.0 / 24.0, [&] { fired.push_back(loop.now() - start); });
   loop.advance(0.999);
   EXPECT_TRUE(fired.empty());
@@ -26,6 +28,7 @@ TEST(EventLoop, TimerFiresAfterItsDelayThenEveryInterval) {
 
 TEST(EventLoop, TimersFireInOrderAndMayChangeTheTimerList) {
   EventLoop loop;
+  loop.useManualClock();
   std::vector<int> order;
   EventLoop::TimerId repeating = 0;
   const auto once = loop.addTimer(0.5, 0.0, [&] {
@@ -37,6 +40,16 @@ TEST(EventLoop, TimersFireInOrderAndMayChangeTheTimerList) {
     order.push_back(2);
     if (order.size() > 3) loop.removeTimer(repeating);  // stops itself
   });
+  // Switching keeps the time left: this one is due 0.1 after the switch.
+  EventLoop real;
+  int early = 0;
+  real.addTimer(0.1, 0.0, [&] { ++early; });
+  real.useManualClock();
+  real.advance(0.099);
+  EXPECT_EQ(early, 0);
+  real.advance(0.002);
+  EXPECT_EQ(early, 1);
+
   loop.advance(2.0);
   EXPECT_EQ(order, (std::vector<int>{1, 2, 3, 2}));
   EXPECT_FALSE(loop.hasTimer(once));

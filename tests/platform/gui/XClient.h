@@ -1,0 +1,23 @@
+#pragma once
+
+#include <string>
+
+// A second client of an X server, acting as the user and the window manager would: clicks into
+// a window and asks it to close. Kept apart from the tests because Xlib's macros clash with
+// GoogleTest's names.
+class XClient {
+public:
+  explicit XClient(const std::string& display);
+  ~XClient();
+  XClient(const XClient&) = delete;
+  XClient& operator=(const XClient&) = delete;
+
+  bool isOpen() const { return display_ != nullptr; }
+  // A left press and release at (x, y) of the window.
+  void click(unsigned long window, int x, int y);
+  // The window manager's close button (WM_DELETE_WINDOW).
+  void requestClose(unsigned long window);
+
+private:
+  void* display_;
+};
