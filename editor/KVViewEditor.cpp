@@ -44,8 +44,3 @@ long KVViewEditor::controlModifierClicked(CDrawContext*, CControl*, long button)
   lastModifiers_ = button;
   return (button & (kControl | kAlt | kApple)) == 0 ? 1 : 0;
 }
-
-bool KVViewEditor::onMouseDown(CPoint& where, int32_t buttons) {
-  lastModifiers_ = 0;
-  return CViewContainer::onMouseDown(where, buttons);
-}

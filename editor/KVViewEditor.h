@@ -27,9 +27,6 @@ public:
   void valueChanged(CDrawContext* context, CControl* control) override;
   long controlModifierClicked(CDrawContext* context, CControl* control, long button) override;
 
-  // Each click starts without the modifiers of an earlier one.
-  bool onMouseDown(CPoint& where, int32_t buttons) override;
-
 private:
   TagRouteList<UISliderListener> sliderRoutes_;
   TagRouteList<UIPressedReleasedListener> buttonRoutes_;
