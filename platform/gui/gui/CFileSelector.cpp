@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <vector>
@@ -63,33 +64,38 @@ std::optional<std::string> runForOutput(const std::vector<std::string>& args, bo
   return text;
 }
 
-// The patterns of one file type, "*.aif *.aiff".
-std::string patternsOf(const CFileType& type) {
-  std::string patterns;
+// Adds "*.<ext>" of each extension of `type` that `patterns` does not hold yet.
+void addPatterns(const CFileType& type, std::vector<std::string>& patterns) {
   for (const char* ext : {type.dosType, type.unixType}) {
     if (!ext || !*ext) continue;
-    const std::string pattern = std::string("*.") + ext;
-    if (patterns.find(pattern + " ") != std::string::npos ||
-        (patterns.size() >= pattern.size() &&
-         patterns.compare(patterns.size() - pattern.size(), pattern.size(), pattern) == 0))
-      continue;
-    if (!patterns.empty()) patterns += ' ';
-    patterns += pattern;
+    std::string pattern = std::string("*.") + ext;
+    if (std::find(patterns.begin(), patterns.end(), pattern) == patterns.end())
+      patterns.push_back(std::move(pattern));
   }
-  return patterns;
 }
 
-// The name and patterns of every accepted type together, offered first so that all show.
+std::string joined(const std::vector<std::string>& parts, const char* separator) {
+  std::string text;
+  for (const std::string& part : parts) text += (text.empty() ? "" : separator) + part;
+  return text;
+}
+
+// The patterns of one file type, "*.aif *.aiff".
+std::string patternsOf(const CFileType& type) {
+  std::vector<std::string> patterns;
+  addPatterns(type, patterns);
+  return joined(patterns, " ");
+}
+
+// The names and patterns of every accepted type together, offered first so that all show.
 std::pair<std::string, std::string> allTypes(const CFileSelectRequest& request) {
-  std::string names, patterns;
+  std::vector<std::string> names, patterns;
   for (size_t i = 0; i < request.fileTypeCount; ++i) {
     const CFileType& type = request.fileTypes[i];
-    if (!names.empty()) names += ", ";
-    names += type.name ? type.name : "";
-    const std::string own = patternsOf(type);
-    if (!own.empty()) patterns += (patterns.empty() ? "" : " ") + own;
+    names.push_back(type.name ? type.name : "");
+    addPatterns(type, patterns);
   }
-  return {names, patterns};
+  return {joined(names, ", "), joined(patterns, " ")};
 }
 
 std::vector<std::string> zenityCommand(const CFileSelectRequest& request) {
