@@ -1,0 +1,307 @@
+// The bundle's plug-ins driven through lilv the way a host drives them.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "LV2TestHost.h"
+#include "SoundFixtures.h"
+#include "TempDir.h"
+
+namespace {
+
+using lv2test::Instance;
+
+struct Kind {
+  const char* uri;
+  bool effect;
+  const char* slotPrefix;  // "STRING_FILE_" or "MV_STRING_FILE_"
+  const char* firstSwitch;
+};
+
+const Kind kKinds[] = {
+    {"urn:ovnr:drones:kelvaro", false, "STRING_FILE_", "PR_S_1_ON"},
+    {"urn:ovnr:drones:kelvaro-effect", true, "STRING_FILE_", "PR_S_1_ON"},
+    {"urn:ovnr:drones:miravel", false, "MV_STRING_FILE_", "PR_MV_S_1_ON"},
+    {"urn:ovnr:drones:miravel-effect", true, "MV_STRING_FILE_", "PR_MV_S_1_ON"},
+};
+
+std::string slotKey(const Kind& kind, int slot) {
+  return kind.slotPrefix + std::to_string(slot + 1);
+}
+
+double rms(const std::vector<float>& x) {
+  double sum = 0.0;
+  for (float v : x) sum += static_cast<double>(v) * v;
+  return x.empty() ? 0.0 : std::sqrt(sum / static_cast<double>(x.size()));
+}
+
+bool allFinite(const std::vector<float>& x) {
+  for (float v : x) {
+    if (!std::isfinite(v)) return false;
+  }
+  return true;
+}
+
+struct Saved {
+  std::string type;
+  std::string text;
+};
+
+// What the plug-in's state interface stores, by property URI (no path mapping).
+std::map<std::string, Saved> savedProperties(Instance& instance) {
+  std::map<std::string, Saved> saved;
+  const auto* state = static_cast<const LV2_State_Interface*>(
+      lilv_instance_get_extension_data(instance.get(), LV2_STATE__interface));
+  struct Store {
+    std::map<std::string, Saved>* out;
+  } store{&saved};
+  state->save(
+      lilv_instance_get_handle(instance.get()),
+      [](LV2_State_Handle handle, uint32_t key, const void* value, size_t size, uint32_t type,
+         uint32_t) {
+        auto& u = lv2test::World::get().urids;
+        (*static_cast<Store*>(handle)->out)[u.unmap(key)] = {
+            u.unmap(type), std::string(static_cast<const char*>(value), size - 1)};
+        return LV2_STATE_SUCCESS;
+      },
+      &store, LV2_STATE_IS_POD | LV2_STATE_IS_PORTABLE, nullptr);
+  return saved;
+}
+
+std::string savedFile(Instance& instance, const std::string& key) {
+  return savedProperties(instance)["urn:ovnr:drones:param:" + key].text;
+}
+
+// One second of a 220 Hz tone as a 16-bit mono WAVE file.
+std::string writeToneFile(const fixtures::TempDir& dir, const std::string& name) {
+  fixtures::Pcm pcm;
+  for (int i = 0; i < 44100; ++i) {
+    pcm.samples.push_back(static_cast<int32_t>(12000.0 * std::sin(2.0 * M_PI * 220.0 * i / 44100.0)));
+  }
+  const std::string path = dir.file(name);
+  fixtures::waveFile(pcm).save(path);
+  return path;
+}
+
+std::vector<float> render(Instance& instance, uint32_t frames, const std::vector<uint32_t>& blocks,
+                          const std::vector<float>* input = nullptr) {
+  std::vector<float> left, right;
+  instance.render(frames, blocks, left, right, input, input);
+  left.insert(left.end(), right.begin(), right.end());
+  return left;
+}
+
+class EachPlugin : public testing::TestWithParam<Kind> {};
+
+TEST_P(EachPlugin, RendersItsFirstPresetAsAFiniteDroneOnBothChannels) {
+  Instance instance(GetParam().uri);
+  ASSERT_TRUE(instance.ok());
+  instance.applyPreset(0);
+  std::vector<float> left, right;
+  instance.render(3 * 48000, {256, 100, 1, 333, 4096}, left, right);
+  EXPECT_TRUE(allFinite(left) && allFinite(right));
+  EXPECT_GT(rms(left), 1e-3);
+  EXPECT_GT(rms(right), 1e-3);
+}
+
+// Hosts split their cycles where they like; the drone must not depend on it.
+TEST_P(EachPlugin, RendersTheSameDroneWhateverTheHostsBlockLengths) {
+  Instance regular(GetParam().uri), split(GetParam().uri);
+  regular.applyPreset(0);
+  split.applyPreset(0);
+  const std::vector<float> a = render(regular, 2 * 48000, {256});
+  const std::vector<float> b = render(split, 2 * 48000, {37, 512, 1000, 5, 4096});
+  ASSERT_EQ(a.size(), b.size());
+  EXPECT_EQ(a, b);
+  EXPECT_GT(rms(a), 1e-3);
+}
+
+TEST_P(EachPlugin, AnswersPatchGetWithEverySlotsFile) {
+  Instance instance(GetParam().uri);
+  instance.applyPreset(0);
+  instance.run(64);
+  instance.sendGet();
+  instance.run(64);
+  const auto told = instance.notifications();
+  EXPECT_EQ(told.size(), 5u);
+  const std::string first = "urn:ovnr:drones:param:" + slotKey(GetParam(), 0);
+  ASSERT_TRUE(told.count(first));
+  EXPECT_TRUE(told.at(first).starts_with("::")) << told.at(first);
+}
+
+INSTANTIATE_TEST_SUITE_P(Bundle, EachPlugin, testing::ValuesIn(kKinds),
+                         [](const auto& param) {
+                           std::string name = param.param.uri + std::string("urn:ovnr:drones:").size();
+                           std::erase(name, '-');
+                           return name;
+                         });
+
+TEST(LV2Effect, AddsTheDroneToItsStereoInputUnscaled) {
+  for (const char* uri : {"urn:ovnr:drones:kelvaro-effect", "urn:ovnr:drones:miravel-effect"}) {
+    SCOPED_TRACE(uri);
+    Instance dry(uri), wet(uri);
+    dry.applyPreset(0);
+    wet.applyPreset(0);
+    const uint32_t frames = 48000;
+    std::vector<float> input(frames);
+    for (uint32_t i = 0; i < frames; ++i) input[i] = 0.25f * std::sin(0.01f * static_cast<float>(i));
+    const std::vector<float> drone = render(dry, frames, {512});
+    const std::vector<float> mixed = render(wet, frames, {512}, &input);
+    ASSERT_GT(rms(drone), 1e-3);
+    for (uint32_t i = 0; i < 2 * frames; ++i) {
+      ASSERT_NEAR(mixed[i] - drone[i], input[i % frames], 1e-6f) << "frame " << i;
+    }
+  }
+}
+
+TEST(LV2SoundFiles, PatchSetLoadsAFileOnTheWorkerAndTellsTheUserInterface) {
+  fixtures::TempDir dir;
+  const std::string path = writeToneFile(dir, "tone.wav");
+  Instance instance("urn:ovnr:drones:kelvaro");
+  instance.setControl("PR_S_1_ON", 1.0f);
+  instance.sendSoundFile("STRING_FILE_1", path, instance.map(LV2_ATOM__Path));
+  instance.run(256);
+  EXPECT_TRUE(instance.workerUsed);
+  instance.run(256);  // the worker's answer reaches the render thread after the run
+  EXPECT_EQ(instance.notifications()["urn:ovnr:drones:param:STRING_FILE_1"], path);
+  EXPECT_EQ(savedFile(instance, "STRING_FILE_1"), path);
+  EXPECT_GT(rms(render(instance, 48000, {256})), 1e-3);
+}
+
+TEST(LV2SoundFiles, RefusedValuesChangeNothing) {
+  fixtures::TempDir dir;
+  const std::string garbage = dir.file("garbage.wav");
+  std::ofstream(garbage) << "not a sound file";
+  struct Case {
+    const char* what;
+    std::string value;
+    const char* type;
+  };
+  const Case cases[] = {
+      {"a text instead of a path", writeToneFile(dir, "tone.wav"), LV2_ATOM__String},
+      {"a missing file", dir.file("missing.wav"), LV2_ATOM__Path},
+      {"a file that is not a sound", garbage, LV2_ATOM__Path},
+      {"a missing built-in sample", "::NoSuchSample", LV2_ATOM__Path},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Instance instance("urn:ovnr:drones:kelvaro");
+    instance.applyPreset(0);
+    instance.run(256);
+    const auto before = savedProperties(instance);
+    instance.sendSoundFile("STRING_FILE_2", c.value, instance.map(c.type));
+    instance.run(256);
+    instance.run(256);
+    EXPECT_EQ(savedFile(instance, "STRING_FILE_2"), "::Pancham-20040724-Sa");
+    const auto after = savedProperties(instance);
+    for (const auto& [key, saved] : before) EXPECT_EQ(after.at(key).text, saved.text) << key;
+    EXPECT_GT(rms(render(instance, 48000, {256})), 1e-3);
+  }
+}
+
+TEST(LV2SoundFiles, WithoutAWorkerNoFileIsReadOnTheRenderThread) {
+  fixtures::TempDir dir;
+  Instance instance("urn:ovnr:drones:kelvaro", 48000.0, false);
+  ASSERT_TRUE(instance.ok());
+  instance.sendSoundFile("STRING_FILE_1", writeToneFile(dir, "tone.wav"),
+                         instance.map(LV2_ATOM__Path));
+  instance.run(256);
+  EXPECT_EQ(savedFile(instance, "STRING_FILE_1"), "");
+}
+
+TEST(LV2State, BuiltInNamesAreSavedAsTheyAreAndUserFilesAsPaths) {
+  fixtures::TempDir dir;
+  const std::string path = writeToneFile(dir, "tone.wav");
+  Instance instance("urn:ovnr:drones:miravel");
+  instance.applyPreset(0);
+  instance.sendSoundFile("MV_STRING_FILE_2", path, instance.map(LV2_ATOM__Path));
+  instance.run(256);
+  auto saved = savedProperties(instance);
+  const auto& first = saved["urn:ovnr:drones:param:MV_STRING_FILE_1"];
+  EXPECT_EQ(first.text, "::Note-Acc-3-E-440");
+  EXPECT_EQ(first.type, LV2_ATOM__String);
+  const auto& second = saved["urn:ovnr:drones:param:MV_STRING_FILE_2"];
+  EXPECT_EQ(second.text, path);
+  EXPECT_EQ(second.type, LV2_ATOM__Path);
+  EXPECT_EQ(saved["urn:ovnr:drones:param:MV_STRING_FILE_5"].text, "");
+}
+
+// A project folder saved, moved elsewhere and opened again: the user's file is found through
+// the paths the host mapped.
+TEST(LV2State, RoundTripsThroughAFolderThatIsMoved) {
+  fixtures::TempDir dir;
+  const std::string path = writeToneFile(dir, "tone.wav");
+  const std::string saved = (dir.path / "project").string();
+  {
+    Instance source("urn:ovnr:drones:kelvaro");
+    source.applyPreset(0);
+    source.sendSoundFile("STRING_FILE_3", path, source.map(LV2_ATOM__Path));
+    source.run(256);
+    LilvState* state = source.saveState(saved);
+    ASSERT_NE(state, nullptr);
+    lilv_state_free(state);
+  }
+  const std::string moved = (dir.path / "moved").string();
+  std::filesystem::rename(saved, moved);
+
+  LilvState* state = lilv_state_new_from_file(lv2test::World::get().world,
+                                              &lv2test::World::get().urids.mapFeature, nullptr,
+                                              (moved + "/save/state.ttl").c_str());
+  ASSERT_NE(state, nullptr);
+  Instance restored("urn:ovnr:drones:kelvaro");
+  restored.restoreState(state);
+  lilv_state_free(state);
+  restored.run(256);
+  EXPECT_EQ(savedFile(restored, "STRING_FILE_1"), "::Pancham-20040724-Sa");
+  const std::string file = savedFile(restored, "STRING_FILE_3");
+  EXPECT_TRUE(file.starts_with(moved)) << file;
+  EXPECT_TRUE(std::filesystem::exists(file)) << file;
+  EXPECT_EQ(std::filesystem::file_size(file), std::filesystem::file_size(path));
+  EXPECT_EQ(restored.control("PR_S_GAP_1"), 1200.0f);
+}
+
+TEST(LV2State, AMissingFileKeepsItsNameAndEverythingElseIsRestored) {
+  fixtures::TempDir dir;
+  const std::string path = writeToneFile(dir, "tone.wav");
+  const std::string saved = (dir.path / "project").string();
+  {
+    Instance source("urn:ovnr:drones:kelvaro");
+    source.applyPreset(0);
+    source.sendSoundFile("STRING_FILE_3", path, source.map(LV2_ATOM__Path));
+    source.run(256);
+    lilv_state_free(source.saveState(saved));
+  }
+  std::filesystem::remove(path);  // the state's link to it now leads nowhere
+  LilvState* state = lilv_state_new_from_file(lv2test::World::get().world,
+                                              &lv2test::World::get().urids.mapFeature, nullptr,
+                                              (saved + "/save/state.ttl").c_str());
+  ASSERT_NE(state, nullptr);
+  Instance restored("urn:ovnr:drones:kelvaro");
+  restored.restoreState(state);
+  lilv_state_free(state);
+  restored.run(256);
+  EXPECT_FALSE(savedFile(restored, "STRING_FILE_3").empty());
+  for (const char* key : {"STRING_FILE_1", "STRING_FILE_2", "STRING_FILE_4", "STRING_FILE_5"}) {
+    EXPECT_EQ(savedFile(restored, key), "::Pancham-20040724-Sa") << key;
+  }
+  EXPECT_GT(rms(render(restored, 3 * 48000, {256})), 1e-3);
+}
+
+TEST(LV2Instantiation, WithoutAUridMapLogsWhyAndGivesNoInstance) {
+  const LilvPlugin* plugin = lv2test::World::get().plugin("urn:ovnr:drones:kelvaro");
+  ASSERT_NE(plugin, nullptr);
+  const LV2_Feature* none[] = {nullptr};
+  testing::internal::CaptureStderr();
+  LilvInstance* instance = lilv_plugin_instantiate(plugin, 48000.0, none);
+  const std::string log = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(instance, nullptr);
+  EXPECT_NE(log.find("URID map"), std::string::npos) << log;
+  if (instance != nullptr) lilv_instance_free(instance);
+}
+
+}  // namespace
