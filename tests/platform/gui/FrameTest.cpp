@@ -137,6 +137,14 @@ TEST_F(DirtyRedraw, RemovedOrHiddenViewsLeaveTheBackground) {
   frame_.idle();
   EXPECT_EQ(window_.lastArea(), CRect(15, 15, 55, 25));
   EXPECT_TRUE(green(15, 15));
+  // Moved: both the place it left and the one it took are drawn.
+  other_->setVisible(true);
+  frame_.idle();
+  other_->setViewSize(CRect(0, 0, 20, 10));
+  frame_.idle();
+  EXPECT_EQ(window_.lastArea(), CRect(10, 10, 80, 40));
+  EXPECT_TRUE(green(75, 35));
+  EXPECT_TRUE(black(15, 15));
 }
 
 TEST_F(DirtyRedraw, NormalModeRedrawsEverything) {

@@ -152,6 +152,13 @@ TEST(X11Window, ShowsTheFrameAndTakesItsClicks) {
   EXPECT_EQ(on.b, 0);
   cairo_surface_destroy(image);
 
+  // An LV2 host's parent window takes a child of the kit's: it opens and shows a frame too.
+  {
+    X11Window child(40, 30, "", window.windowId(), server.name(), &loop);
+    ASSERT_TRUE(child.isOpen());
+    EXPECT_NE(child.windowId(), window.windowId());
+  }
+
   user.requestClose(window.windowId());
   pumpUntil(window, [&] { return window.closeRequested(); });
   EXPECT_TRUE(window.closeRequested());
