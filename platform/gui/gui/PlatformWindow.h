@@ -9,6 +9,7 @@ class CFrame;
 // What a frame is shown in: an offscreen image (tests, screenshots) or an X11 window. The frame
 // draws into its own image and hands the changed part to its window; the window places the frame
 // at the frame's origin inside itself (see CFrame::setOrigin) and routes the pointer to it.
+// A window outlives the frame shown in it: delete the frame first.
 class PlatformWindow {
 public:
   virtual ~PlatformWindow() = default;
