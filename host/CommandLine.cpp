@@ -19,7 +19,8 @@ constexpr int kMaxRate = 384000;
 constexpr int kMaxBlock = 65535;          // the engine counts block frames in 16 bits
 constexpr double kMaxDuration = 86400.0;  // one day
 constexpr int kStrings = 5;
-constexpr const char* kCommands = "list, render, play, state (see --help)";
+constexpr double kMaxScreenshotDelay = 3600.0;  // an hour
+constexpr const char* kCommands = "list, render, play, state, screenshot, edit (see --help)";
 
 // The options as text, converted once the line has parsed.
 struct RawOptions {
@@ -37,6 +38,8 @@ struct RawOptions {
   std::string output;
   bool quiet = false;
   std::string bundle;
+  std::string language;
+  std::vector<std::string> screenshotAfter;
 };
 
 struct UsageError {
@@ -160,6 +163,21 @@ HostOptions convert(const RawOptions& raw, const CLI::App& sub, Command command)
   if (given("--bundle") && raw.bundle.empty()) fail("--bundle", raw.bundle, "empty folder name");
   o.bundle = raw.bundle;
 
+  if (given("--lang")) {
+    if (raw.language != "en" && raw.language != "fr") fail("--lang", raw.language, "not en or fr");
+    o.language = raw.language;
+  }
+  if (given("--screenshot-after")) {
+    const std::string& seconds = raw.screenshotAfter.at(0);
+    const auto delay = finiteNumber(seconds);
+    if (!delay) fail("--screenshot-after", seconds, "not a number of seconds");
+    if (*delay < 0.0 || *delay > kMaxScreenshotDelay)
+      fail("--screenshot-after", seconds, "must be 0 to 3600 seconds");
+    if (raw.screenshotAfter.at(1).empty()) fail("--screenshot-after", "", "empty file name");
+    o.screenshotAfter = *delay;
+    o.screenshotPath = raw.screenshotAfter.at(1);
+  }
+
   o.input = raw.input;
   if (given("--input")) {
     if (raw.input.empty()) fail("-i/--input", raw.input, "empty file name");
@@ -258,9 +276,35 @@ CommandLineResult CommandLine::parse(int argc, const char* const argv[]) {
       ->type_name("FILE.aupreset")
       ->required();
 
+  auto addLanguage = [&raw](CLI::App* sub) {
+    sub->add_option("--lang", raw.language, "the editor's language (default: the user's locale)")
+        ->type_name("en|fr");
+  };
+
+  CLI::App* screenshot =
+      app.add_subcommand("screenshot", "draw the component's editor into a PNG file");
+  addComponent(screenshot);
+  addSettings(screenshot);
+  addLanguage(screenshot);
+  screenshot->add_option("-o,--output", raw.output, "the picture to write")
+      ->type_name("FILE.png")
+      ->required();
+
+  CLI::App* edit =
+      app.add_subcommand("edit", "the editor in a window, the drone playing, until it is closed");
+  addComponent(edit);
+  addSettings(edit);
+  addAudio(edit);
+  addLanguage(edit);
+  edit->add_option("--screenshot-after", raw.screenshotAfter, "")
+      ->expected(2)
+      ->allow_extra_args(false)
+      ->group("");  // for tests: a screenshot of the window after SECONDS, then it closes
+
   const std::pair<CLI::App*, Command> subcommands[] = {
-      {list, Command::List}, {render, Command::Render}, {play, Command::Play},
-      {state, Command::State}};
+      {list, Command::List},         {render, Command::Render}, {play, Command::Play},
+      {state, Command::State},       {screenshot, Command::Screenshot},
+      {edit, Command::Edit}};
   // Left-over words are reported by our own check, in command-line order.
   app.allow_extras();
   for (const auto& entry : subcommands) entry.first->allow_extras();

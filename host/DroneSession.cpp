@@ -70,20 +70,6 @@ std::string number(float value) {
   return text;
 }
 
-// The bundle with one component opened, configured and initialized.
-struct Session {
-  Session(const HostOptions& options, uint32_t inputChannels)
-      : bundle(bundlePath(options)),
-        entry(catalogueEntry(bundle, options.component)),
-        component(bundle, entry) {
-    component.configure(options.rate, static_cast<uint32_t>(options.block), inputChannels);
-    component.initialize();
-  }
-  BundleLoader bundle;
-  const ComponentCatalogue::Entry& entry;
-  HostedComponent component;
-};
-
 // An effect's input of silence.
 OSStatus silentInput(void*, AudioUnitRenderActionFlags*, const AudioTimeStamp*, uint32_t,
                      uint32_t frames, AudioBufferList* ioData) {
@@ -255,25 +241,6 @@ void seedRandom(HostedComponent& component, uint32_t seed) {
   }
 }
 
-// Everything the options ask of the component before its audio starts, in this order: the
-// seed (before anything draws a random number), the state to start from, the preset (program 0
-// unless a state is given), the settings, the files.
-void applyOptions(Session& session, const HostOptions& options) {
-  HostedComponent& component = session.component;
-  if (options.seed) seedRandom(component, *options.seed);
-  if (!options.stateFile.empty()) loadState(component, options);
-  if (options.preset) {
-    selectPreset(component, options);
-  } else if (options.stateFile.empty()) {
-    component.selectFactoryPreset(0);
-  }
-  if (!options.settings.empty()) {
-    const auto all = component.parameters();
-    for (const ParameterSetting& s : options.settings)
-      applySetting(component, all, options.component, s);
-  }
-  if (!options.files.empty()) applyFiles(session, options);
-}
 
 void printComponent(const BundleLoader& bundle, ComponentKind kind, std::ostream& out) {
   HostedComponent component(bundle, catalogueEntry(bundle, kind));
@@ -299,6 +266,41 @@ void printComponent(const BundleLoader& bundle, ComponentKind kind, std::ostream
 
 }  // namespace
 
+Session::Session(const HostOptions& options, uint32_t inputChannels)
+    : bundle(bundlePath(options)),
+      entry(catalogueEntry(bundle, options.component)),
+      component(bundle, entry) {
+  component.configure(options.rate, static_cast<uint32_t>(options.block), inputChannels);
+  component.initialize();
+}
+
+// In this order: the seed (before anything draws a random number), the state to start from,
+// the preset (program 0 unless a state is given), the settings, the files.
+void applyOptions(Session& session, const HostOptions& options) {
+  HostedComponent& component = session.component;
+  if (options.seed) seedRandom(component, *options.seed);
+  if (!options.stateFile.empty()) loadState(component, options);
+  if (options.preset) {
+    selectPreset(component, options);
+  } else if (options.stateFile.empty()) {
+    component.selectFactoryPreset(0);
+  }
+  if (!options.settings.empty()) {
+    const auto all = component.parameters();
+    for (const ParameterSetting& s : options.settings)
+      applySetting(component, all, options.component, s);
+  }
+  if (!options.files.empty()) applyFiles(session, options);
+}
+
+void connectInput(Session& session, AudioFileReader* reader) {
+  if (reader) {
+    session.component.setInputCallback({pullInput, reader});
+  } else {
+    session.component.setInputCallback({silentInput, nullptr});
+  }
+}
+
 void listComponents(const HostOptions& options, std::ostream& out) {
   const BundleLoader bundle(bundlePath(options));
   for (const ComponentKind kind : kAllKinds) {
@@ -317,7 +319,7 @@ void renderDrone(const HostOptions& options, const BlockSink& sink) {
   if (isEffect(options.component)) input.emplace(options.input, options.rate);
   Session session(options, input ? static_cast<uint32_t>(input->channels()) : 2);
   applyOptions(session, options);
-  if (input) session.component.setInputCallback({pullInput, &*input});
+  if (input) connectInput(session, &*input);
   // An effect runs for its input unless told how long.
   const int64_t frames =
       input && !options.duration ? input->frames() : options.renderFrames();
@@ -334,7 +336,7 @@ void playDrone(const HostOptions& options, AlsaPlayer& player) {
   if (isEffect(options.component)) input.emplace(options.input, options.rate);
   Session session(options, input ? static_cast<uint32_t>(input->channels()) : 2);
   applyOptions(session, options);
-  if (input) session.component.setInputCallback({pullInput, &*input});
+  if (input) connectInput(session, &*input);
   const InterruptSignal interrupt;
   Progress noProgress(stderr, 0, true);
   const int64_t frames = options.duration ? options.renderFrames() : -1;

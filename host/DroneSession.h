@@ -5,13 +5,30 @@
 #include <iosfwd>
 
 #include "AlsaPlayer.h"
+#include "AudioFileReader.h"
 #include "AudioFileWriter.h"
+#include "BundleLoader.h"
 #include "HostOptions.h"
+#include "HostedComponent.h"
 
 // The work of each subcommand: opening the bundle, driving the chosen component through its
 // entry point and the dispatcher, and handing its output to the writer or the player. Each
 // throws HostFailure when the work fails.
 namespace dronehost {
+
+// The bundle with the options' component opened, configured and initialized.
+struct Session {
+  Session(const HostOptions& options, uint32_t inputChannels);
+  BundleLoader bundle;
+  const ComponentCatalogue::Entry& entry;
+  HostedComponent component;
+};
+
+// Everything the options ask of the component before its audio starts: seed, state, preset,
+// settings and sound files.
+void applyOptions(Session& session, const HostOptions& options);
+// An effect's input: the reader's frames (it must outlive the rendering), or silence when null.
+void connectInput(Session& session, AudioFileReader* reader);
 
 void listComponents(const HostOptions& options, std::ostream& out);
 // Renders options.renderFrames() frames (an effect without a duration: its input's length) into

@@ -10,7 +10,7 @@
 // for form (numbers are numbers, ranges hold) but not yet against the bundle's catalogue.
 namespace dronehost {
 
-enum class Command { List, Render, Play, State };
+enum class Command { List, Render, Play, State, Screenshot, Edit };
 
 enum class ComponentKind { Tampura, TampuraEffect, Shruti, ShrutiEffect };
 
@@ -57,9 +57,14 @@ struct HostOptions {
   std::string stateFile;                   // --state: the .aupreset to start from
   std::string input;                       // -i: the effect's input
   std::optional<uint32_t> seed;
-  std::string output;  // render: the sound file; state: the .aupreset to write
+  std::string output;  // render: the sound file; state: the .aupreset; screenshot: the PNG
   bool quiet = false;
   std::string bundle;  // --bundle: the plug-in bundle; empty for the one built beside dronehost
+  std::string language;  // screenshot, edit --lang: "en" or "fr"; empty for the user's locale
+  // edit --screenshot-after SECONDS PATH: after that long, a screenshot of the window to PATH,
+  // then the window closes. Not in the help: for tests.
+  std::optional<double> screenshotAfter;
+  std::string screenshotPath;
 
   double renderSeconds() const { return duration.value_or(kDefaultDuration); }
   // The frames a render of renderSeconds() at rate produces.

@@ -36,6 +36,8 @@ public:
 
   const std::string& name() const { return name_; }
   bool isEffect() const;
+  // The component instance, which the host hands to a view of the component.
+  ComponentInstance instance() const { return unit_; }
 
   // Before initialize: the output's stereo format at `rate`, the input's (effects) with
   // `inputChannels` channels, and the block as the maximum frames per slice.

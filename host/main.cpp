@@ -1,4 +1,5 @@
-// dronehost: renders, plays and saves the drones of the plug-in bundle from the command line.
+// dronehost: renders, plays, shows and saves the drones of the plug-in bundle from the command
+// line.
 #include <exception>
 #include <iostream>
 
@@ -6,7 +7,9 @@
 #include "AudioFileWriter.h"
 #include "CommandLine.h"
 #include "DroneSession.h"
+#include "EditorScreenshot.h"
 #include "HostFailure.h"
+#include "LiveEditor.h"
 
 namespace {
 
@@ -32,6 +35,13 @@ void run(const HostOptions& options) {
     }
     case Command::State:
       saveState(options);
+      break;
+    case Command::Screenshot:
+      writeEditorScreenshot(options);
+      if (!options.quiet) std::cerr << "dronehost: wrote " << options.output << '\n';
+      break;
+    case Command::Edit:
+      editDrone(options);
       break;
   }
 }

@@ -1,0 +1,28 @@
+#include "EditorScreenshot.h"
+
+#include "DroneSession.h"
+#include "HostFailure.h"
+#include "HostedView.h"
+#include "PictureFile.h"
+#include "gui/CFrame.h"
+#include "gui/EventLoop.h"
+#include "gui/OffscreenWindow.h"
+
+namespace dronehost {
+
+void writeEditorScreenshot(const HostOptions& options) {
+  useEditorLanguage(options.language);
+  Session session(options, 2);
+  applyOptions(session, options);
+  // Larger than any panel: the frame draws into its own image, which is the picture.
+  OffscreenWindow window(1024, 768);
+  const HostedView view(session, window);
+  CFrame* frame = window.frame();
+  if (!frame) throw HostFailure(session.component.name() + ": its view shows no editor");
+  // The view's timer draws the editor at its first tick; the loop's clock is stepped there.
+  EventLoop::main().advance(HostedView::kFirstDrawDelay);
+  writeInPlace(options.output,
+               [frame](const char* temporary) { return frame->writePNG(temporary); });
+}
+
+}  // namespace dronehost

@@ -1,0 +1,50 @@
+#include "LivePlayback.h"
+
+#include <iostream>
+#include <vector>
+
+#include "HostFailure.h"
+
+namespace dronehost {
+
+LivePlayback::LivePlayback(HostedComponent& component, const HostOptions& options) {
+  try {
+    player_ = std::make_unique<AlsaPlayer>(options.rate);
+  } catch (const HostFailure& e) {
+    if (!options.quiet) std::cerr << "dronehost: " << e.what() << "; editing without sound\n";
+    return;
+  }
+  const auto block = static_cast<uint32_t>(options.block);
+  thread_ = std::thread([this, &component, block] { run(component, block); });
+}
+
+LivePlayback::~LivePlayback() { stop(); }
+
+void LivePlayback::stop() {
+  stopping_.store(true, std::memory_order_relaxed);
+  if (thread_.joinable()) thread_.join();
+  if (player_) player_->stop();
+}
+
+// Render thread.
+void LivePlayback::run(HostedComponent& component, uint32_t block) {
+  std::vector<float> left(block), right(block);
+  AudioBufferList list;
+  list.numberBuffers = 2;
+  list.buffers[0].data = left.data();
+  list.buffers[1].data = right.data();
+  for (AudioBuffer& b : list.buffers) b.dataByteSize = block * sizeof(float);
+  double sampleTime = 0.0;
+  while (!stopping_.load(std::memory_order_relaxed)) {
+    const OSStatus status = component.render(block, sampleTime, list);
+    if (status != noErr) {
+      failure_ = component.name() + ": render refused (status " + std::to_string(status) + ")";
+      break;
+    }
+    sampleTime += block;
+    if (!player_->write(list.channel(0), list.channel(1), block)) break;  // a signal
+  }
+  ended_.store(!stopping_.load(std::memory_order_relaxed), std::memory_order_release);
+}
+
+}  // namespace dronehost

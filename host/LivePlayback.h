@@ -1,0 +1,43 @@
+#pragma once
+
+#include <atomic>
+#include <memory>
+#include <string>
+#include <thread>
+
+#include "AlsaPlayer.h"
+#include "HostedComponent.h"
+#include "HostOptions.h"
+
+namespace dronehost {
+
+// A component played live while the main thread runs its editor: a render thread of its own
+// renders block after block, as a host's audio thread does, into the default ALSA device. When
+// no device can be opened it says so on one line (unless quiet) and plays nothing. The
+// component must outlive the playback.
+class LivePlayback {
+public:
+  LivePlayback(HostedComponent& component, const HostOptions& options);
+  ~LivePlayback();
+  LivePlayback(const LivePlayback&) = delete;
+  LivePlayback& operator=(const LivePlayback&) = delete;
+
+  bool playing() const { return player_ != nullptr; }
+  // Ends the render thread and silences the device.
+  void stop();
+  // Whether the playback ended by itself (a render refused, or a signal broke the write), and
+  // the refusal's message, empty for a signal. Main thread.
+  bool ended() const { return ended_.load(std::memory_order_acquire); }
+  const std::string& failure() const { return failure_; }
+
+private:
+  void run(HostedComponent& component, uint32_t block);
+
+  std::unique_ptr<AlsaPlayer> player_;
+  std::atomic<bool> stopping_{false};
+  std::atomic<bool> ended_{false};
+  std::string failure_;  // written by the render thread before ended_
+  std::thread thread_;
+};
+
+}  // namespace dronehost
