@@ -15,7 +15,7 @@ void CLabel::setText(const char* text) {
 
 void CLabel::copyText(const char* text) {
   const std::size_t length = text != nullptr ? strnlen(text, kMaxTextBytes) : 0;
-  if (length > 0) std::memcpy(text_, text, length);
+  if (length > 0) std::memmove(text_, text, length);  // the label's own text may come back
   text_[length] = '\0';
 }
 

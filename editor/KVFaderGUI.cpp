@@ -58,8 +58,7 @@ void KVFaderGUI::sliderChanged(int16_t index, float value, bool allFaders) {
 void KVFaderGUI::showLevel(int32_t index, float level) {
   if (index < 0 || index >= faderCount_) return;
   texts_[index]->setText(levelText(level).c_str());
-  sliders_[index]->setValue(levelPosition(level));
-  sliders_[index]->bounceValue();  // a level above 2 puts the handle at the top
+  sliders_[index]->setValue(levelPosition(level));  // kept in 0..1: above 2 is the top
 }
 
 void KVFaderGUI::reloadFader(int32_t index) {

@@ -1,5 +1,7 @@
 #include "TampuraVstEditor.h"
 
+#include <algorithm>
+
 #include "BitmapCache.h"
 #include "EditorPictures.h"
 #include "KVFaderGUI.h"
@@ -32,6 +34,11 @@ constexpr int32_t kAboutTag = 550;  // not routed
 // Lies under the "About" text.
 const CRect kAboutArea(0, 252, 54, 267);
 
+// The host takes the editor's size as 16-bit values; a picture too large for them is cut.
+int16_t editorExtent(CCoord pictureExtent) {
+  return static_cast<int16_t>(std::clamp<CCoord>(pictureExtent, 0, INT16_MAX));
+}
+
 }  // namespace
 
 TampuraVstEditor::TampuraVstEditor(void* effect, SelectFileListener* selectFile,
@@ -51,8 +58,8 @@ TampuraVstEditor::TampuraVstEditor(void* effect, SelectFileListener* selectFile,
       miravel_(miravel) {
   rect_.top = 0;
   rect_.left = 0;
-  rect_.bottom = static_cast<int16_t>(background_->getHeight());
-  rect_.right = static_cast<int16_t>(background_->getWidth());
+  rect_.bottom = editorExtent(background_->getHeight());
+  rect_.right = editorExtent(background_->getWidth());
 }
 
 TampuraVstEditor::~TampuraVstEditor() {

@@ -2,6 +2,8 @@
 // real engine behind the fan-out lists and a recording stand-in for the host view.
 #include <gtest/gtest.h>
 
+#include <cstdint>
+
 #include "CNumberBoxIncDec.h"
 #include "EditorFixture.h"
 #include "FaderScale.h"
@@ -208,6 +210,10 @@ TEST_F(TampuraEditor, NumberBoxesStepWithinTheirLimitsAndRefuseAStepPastThem) {
       {"speed at its fastest", -2, 0, 300, true, 300},
       {"speed at its slowest", -2, 0, 10, false, 10},
       {"speed up", -2, 0, 100, true, 101},
+      // Values the engine reports from elsewhere may lie far outside; a step never wraps.
+      {"gap at the engine's longest", -1, 1, INT32_MAX, true, INT32_MAX},
+      {"cents at the lowest integer", 3, 1, INT32_MIN, false, INT32_MIN},
+      {"tenths above the box's range", 2, 2, 30, false, 29},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -424,6 +430,14 @@ TEST_F(TampuraEditor, AboutAreaShowsThePictureCentredAndHidesItOnTheNextClick) {
   EXPECT_EQ(panel::differing(panelOnly, panel::pixels(rig.image(), shown)), 0);
   EXPECT_TRUE(rig.view.calls.empty());
   EXPECT_FALSE(editor.getContainer()->routes(550));
+}
+
+TEST_F(TampuraEditor, ClosingWhileTheAboutPictureIsShownTakesItDown) {
+  rig.click(editor.getAboutArea());
+  ASSERT_NE(rig.frame()->getModalView(), nullptr);
+  editor.close();
+  EXPECT_EQ(editor.getFrame(), nullptr);
+  EXPECT_EQ(rig.window.frame(), nullptr);
 }
 
 TEST(EditorPictures, TwoOpenEditorsShareOnePicturePerId) {
