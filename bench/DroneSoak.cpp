@@ -21,37 +21,14 @@
 #include <string>
 #include <vector>
 
-#include "KelvaroAU.h"
-#include "KelvaroEffectAU.h"
-#include "MiravelAU.h"
-#include "MiravelEffectAU.h"
-#include "SoundFixtures.h"
-#include "TempDir.h"
-#include "UnitPropertyCalls.h"
-#include "au/AudioUnitParameterInfo.h"
-#include "au/StreamFormat.h"
+#include "InProcessComponent.h"
+#include "UserSoundFiles.h"
 #include "cf/Bundle.h"
 
 namespace {
 
 constexpr double kRate = 48000.0;
 constexpr uint32_t kMaxFrames = 4096;
-
-struct Component {
-  const char* name;
-  ComponentEntryFunction entry;
-  OSType type;
-  OSType subtype;
-  bool tampura;
-  int32_t presets;
-};
-
-const Component kComponents[] = {
-    {"Kelvaro", KelvaroAUEntry, kAudioUnitType_MusicDevice, fourCharCode("kvin"), true, 14},
-    {"Kelvaro Effect", KelvaroEffectAUEntry, kAudioUnitType_Effect, fourCharCode("kvfx"), true, 14},
-    {"Miravel", MiravelAUEntry, kAudioUnitType_MusicDevice, fourCharCode("mvin"), false, 8},
-    {"Miravel Effect", MiravelEffectAUEntry, kAudioUnitType_Effect, fourCharCode("mvfx"), false, 8},
-};
 
 // Kilobytes of the process's "VmRSS" or "VmHWM" line.
 long statusKilobytes(const char* field) {
@@ -64,86 +41,26 @@ long statusKilobytes(const char* field) {
   return -1;
 }
 
-OSStatus effectInput(void*, AudioUnitRenderActionFlags*, const AudioTimeStamp*, uint32_t,
-                     uint32_t frames, AudioBufferList* data) {
-  for (uint32_t c = 0; c < data->numberBuffers; ++c) {
-    float* out = data->channel(c);
-    for (uint32_t i = 0; i < frames; ++i) out[i] = 0.05f * std::sin(0.01f * static_cast<float>(i));
-  }
-  return noErr;
-}
-
-std::vector<std::string> soundFiles(const fixtures::TempDir& dir) {
-  std::vector<std::string> names;
-  for (int channels = 1; channels <= 2; ++channels) {
-    for (int bits : {16, 24}) {
-      fixtures::Pcm pcm{channels, bits, {}};
-      const int frames = 20000 * channels * (bits / 8);
-      const double peak = bits == 16 ? 20000.0 : 5000000.0;
-      for (int i = 0; i < frames * channels; ++i) {
-        const double decay = std::exp(-static_cast<double>(i) / (frames * channels / 3.0));
-        pcm.samples.push_back(static_cast<int32_t>(peak * decay * std::sin(0.015 * i)));
-      }
-      const std::string stem = "s" + std::to_string(channels) + "-" + std::to_string(bits);
-      if (!fixtures::waveFile(pcm, 44100).save(dir.file(stem + ".wav"))) return {};
-      if (!fixtures::aiffFile(pcm, 48000).save(dir.file(stem + ".aif"))) return {};
-      names.push_back(dir.file(stem + ".wav"));
-      names.push_back(dir.file(stem + ".aif"));
-    }
-  }
-  for (const char* builtIn : {"::Pancham-20040724-Sa", "::Pancham-20040724-SaSoft",
-                              "::Note-Acc-3-E-440", "::Note-Acc-3-F-440", "::Note-Acc-3-G-440"}) {
-    names.push_back(builtIn);
-  }
-  names.push_back(dir.file("missing.wav"));
-  names.push_back("");
-  return names;
-}
-
 struct Tally {
   uint64_t frames = 0, blocks = 0, notFinite = 0, denormal = 0, failedCalls = 0;
   uint64_t parameters = 0, presets = 0, files = 0, states = 0, blockSizes = 0;
   float peak = 0.0f;
 };
 
-class SoakUnit : public UnitPropertyCalls {
+class SoakUnit {
 public:
-  explicit SoakUnit(const Component& c) : component(c) {
-    OSStatus status = OpenAComponent(c.entry, {c.type, c.subtype, fourCharCode("Ovnr"), 0, 0}, &unit);
-    const StreamFormat stereo = StreamFormat::canonical(kRate, 2);
-    if (status == noErr) status = set(kAudioUnitProperty_StreamFormat, kAudioUnitScope_Output, 0, stereo);
-    if (status == noErr && c.type == kAudioUnitType_Effect) {
-      status = set(kAudioUnitProperty_StreamFormat, kAudioUnitScope_Input, 0, stereo);
-      if (status == noErr) {
-        status = set(kAudioUnitProperty_SetRenderCallback, kAudioUnitScope_Input, 0,
-                     AURenderCallbackStruct{effectInput, nullptr});
-      }
-    }
-    if (status == noErr) status = setMaxFrames(kMaxFrames);
-    if (status == noErr) status = AudioUnitInitialize(unit);
-    if (status != noErr) {
-      std::fprintf(stderr, "%s: cannot be opened and initialized (status %d)\n", c.name,
-                   static_cast<int>(status));
+  explicit SoakUnit(const inprocess::Kind& kind) : unit(kind, kRate, kMaxFrames) {
+    if (unit.status != noErr) {
+      std::fprintf(stderr, "%s: cannot be opened and initialized (status %d)\n", kind.name,
+                   static_cast<int>(unit.status));
       std::exit(1);
     }
-    for (AudioUnitParameterID id = 0;; ++id) {
-      AudioUnitParameterInfo info;
-      if (get(kAudioUnitProperty_ParameterInfo, kAudioUnitScope_Global, id, info) != noErr) break;
-      ranges.push_back({info.minValue, info.maxValue});
-    }
+    ranges = unit.parameterRanges();
   }
-  ~SoakUnit() { CloseComponent(unit); }
-  SoakUnit(const SoakUnit&) = delete;
-  SoakUnit& operator=(const SoakUnit&) = delete;
 
   void render(uint32_t frames, Tally& tally) {
     AudioBufferList output;
-    output.numberBuffers = 2;
-    AudioUnitRenderActionFlags flags = 0;
-    AudioTimeStamp time;
-    time.flags = kAudioTimeStampSampleTimeValid;
-    time.sampleTime = static_cast<double>(tally.frames);
-    if (AudioUnitRender(unit, &flags, &time, 0, frames, &output) != noErr) {
+    if (unit.render(frames, output) != noErr) {
       ++tally.failedCalls;
       return;
     }
@@ -163,61 +80,34 @@ public:
   // One change of the kinds a user or a host makes.
   void change(std::mt19937_64& rng, const std::vector<std::string>& files, Tally& tally) {
     std::uniform_int_distribution<int> percent(0, 99);
+    const auto pickFile = [&]() -> const std::string& { return files[rng() % files.size()]; };
     const int what = percent(rng);
-    const std::string& file = files[rng() % files.size()];
+    OSStatus status = noErr;
     if (what < 55) {
       const auto id = static_cast<AudioUnitParameterID>(rng() % ranges.size());
       const auto [low, high] = ranges[id];
       const float value = std::uniform_real_distribution<float>(low, high)(rng);
-      if (AudioUnitSetParameter(unit, id, kAudioUnitScope_Global, 0, value, 0) != noErr) {
-        ++tally.failedCalls;
-      }
+      status = AudioUnitSetParameter(unit.unit, id, kAudioUnitScope_Global, 0, value, 0);
       ++tally.parameters;
     } else if (what < 65) {
-      AUPreset preset;
-      preset.presetNumber = static_cast<int32_t>(rng() % static_cast<uint64_t>(component.presets));
-      if (set(kAudioUnitProperty_PresentPreset, kAudioUnitScope_Global, 0, preset) != noErr) {
-        ++tally.failedCalls;
-      }
+      status = unit.selectPreset(static_cast<int32_t>(rng() % static_cast<uint64_t>(unit.kind.presets)));
       ++tally.presets;
+    } else if (what < 85) {
+      unit.engine().selectFile(static_cast<int32_t>(rng() % 5), pickFile());
+      ++tally.files;
     } else if (what < 90) {
-      SelectFileListener& engine = component.tampura
-                                       ? static_cast<SelectFileListener&>(
-                                             KelvaroInstanceRegistry::find(unit)->engine)
-                                       : MiravelInstanceRegistry::find(unit)->engine;
-      if (what < 85) engine.selectFile(static_cast<int32_t>(rng() % 5), file);
-      else engine.selectFileForAll(file);
+      unit.engine().selectFileForAll(pickFile());
       ++tally.files;
     } else {
-      restoreWithFiles(rng, files, tally);
+      const std::string slots[5] = {pickFile(), pickFile(), pickFile(), pickFile(), pickFile()};
+      status = unit.restore(unit.stateWithFiles(slots));
+      ++tally.states;
     }
+    if (status != noErr) ++tally.failedCalls;
   }
-
-  const Component& component;
 
 private:
-  // The unit's own state with other sound files, as a host restores a saved song.
-  void restoreWithFiles(std::mt19937_64& rng, const std::vector<std::string>& files,
-                        Tally& tally) {
-    cf::Value state;
-    if (get(kAudioUnitProperty_ClassInfo, kAudioUnitScope_Global, 0, state) != noErr) {
-      ++tally.failedCalls;
-      return;
-    }
-    std::string lines("STRING_COUNT=5", sizeof "STRING_COUNT=5");
-    for (int slot = 1; slot <= 5; ++slot) {
-      lines += std::string(component.tampura ? "" : "MV_") + "STRING_FILE_" +
-               std::to_string(slot) + "=" + files[rng() % files.size()];
-      lines += '\0';
-    }
-    const cf::Value changed(state.dictionary()->with(
-        *cf::String::fromASCII("vstdata"), cf::Value(cf::Data(lines.data(), lines.size()))));
-    if (set(kAudioUnitProperty_ClassInfo, kAudioUnitScope_Global, 0, changed) != noErr) {
-      ++tally.failedCalls;
-    }
-    ++tally.states;
-  }
-
+  inprocess::Component unit;
   std::vector<std::pair<float, float>> ranges;
 };
 
@@ -230,7 +120,7 @@ uint32_t nextBlockSize(std::mt19937_64& rng) {
 }
 
 // Soaks one component for `seconds` of audio; true when every sample and call was sound.
-bool soak(const Component& c, double seconds, uint64_t seed, const std::vector<std::string>& files) {
+bool soak(const inprocess::Kind& c, double seconds, uint64_t seed, const std::vector<std::string>& files) {
   std::mt19937_64 rng(seed);
   const long rssStart = statusKilobytes("VmRSS"), hwmStart = statusKilobytes("VmHWM");
   const auto wallStart = std::chrono::steady_clock::now();
@@ -291,11 +181,11 @@ int main(int argc, char** argv) {
     return 1;
   }
   const fixtures::TempDir dir;
-  const std::vector<std::string> files = soundFiles(dir);
+  const std::vector<std::string> files = inprocess::userSoundFiles(dir, 40000);
   if (files.empty()) return 1;
   bool sound = true;
-  for (size_t i = 0; i < std::size(kComponents); ++i) {
-    sound = soak(kComponents[i], hours * 3600.0, seed + i, files) && sound;
+  for (size_t i = 0; i < std::size(inprocess::kKinds); ++i) {
+    sound = soak(inprocess::kKinds[i], hours * 3600.0, seed + i, files) && sound;
   }
   struct rusage usage {};
   getrusage(RUSAGE_SELF, &usage);

@@ -103,19 +103,6 @@ void writeEngineSeeds(const fs::path& root, const std::string& engineName) {
   }
 }
 
-// `state` with the sound-file text naming sample files from `firstFile` on in its five slots.
-cf::Value withSampleFiles(const cf::Value& state, bool shruti, size_t firstFile) {
-  const std::vector<std::string> names = sampleNames();
-  std::string lines("STRING_COUNT=5", sizeof "STRING_COUNT=5");
-  for (size_t slot = 0; slot < 5; ++slot) {
-    lines += std::string(shruti ? "MV_" : "") + "STRING_FILE_" + std::to_string(slot + 1) + "=" +
-             names[(firstFile + slot) % names.size()];
-    lines += '\0';
-  }
-  return cf::Value(state.dictionary()->with(*cf::String::fromASCII("vstdata"),
-                                            cf::Value(cf::Data(lines.data(), lines.size()))));
-}
-
 // Both state targets take a first byte that chooses the component (low two bits) and, for
 // restore_state, the form of the rest (bit 2 clear: XML text, set: bytes to build a dictionary).
 void writeStateSeeds(const fs::path& root) {
@@ -130,13 +117,17 @@ void writeStateSeeds(const fs::path& root) {
   for (int kind = 0; kind < InProcessUnit::kKinds; ++kind) {
     InProcessUnit unit(kind);
     add(kind, unit.state());
-    const bool shruti = kind >= 2;
-    const int32_t presets = shruti ? 8 : 14;
+    const int32_t presets = inprocess::kKinds[kind].presets;
     for (int32_t preset : {int32_t{0}, int32_t{1}, presets - 1}) {
       if (unit.selectPreset(preset) != noErr) throw std::runtime_error("a preset was refused");
       add(kind, unit.state());
     }
-    add(kind, withSampleFiles(unit.state(), shruti, static_cast<size_t>(kind) * 5));
+    const std::vector<std::string> names = sampleNames();
+    std::string files[5];
+    for (size_t slot = 0; slot < 5; ++slot) {
+      files[slot] = names[(static_cast<size_t>(kind) * 5 + slot) % names.size()];
+    }
+    add(kind, unit.stateWithFiles(files));
     // Bytes for the built dictionaries: none (every choice its first), and a fixed pattern.
     restore.add(std::string(1, static_cast<char>(kind | 4)));
     std::string pattern(1, static_cast<char>(kind | 4));
