@@ -129,6 +129,12 @@ StringFile toStringFile(const std::string& text) {
   return {n, std::move(path)};
 }
 
+std::string joinedWords(const std::vector<std::string>& words) {
+  std::string text;
+  for (const auto& word : words) text += (text.empty() ? "" : " ") + word;
+  return text;
+}
+
 // Checks and converts what the line gave; `sub` is the chosen subcommand.
 HostOptions convert(const RawOptions& raw, const CLI::App& sub, Command command) {
   auto given = [&sub](const char* name) {
@@ -168,6 +174,8 @@ HostOptions convert(const RawOptions& raw, const CLI::App& sub, Command command)
     o.language = raw.language;
   }
   if (given("--screenshot-after")) {
+    if (raw.screenshotAfter.size() != 2)
+      fail("--screenshot-after", joinedWords(raw.screenshotAfter), "expected SECONDS PATH");
     const std::string& seconds = raw.screenshotAfter.at(0);
     const auto delay = finiteNumber(seconds);
     if (!delay) fail("--screenshot-after", seconds, "not a number of seconds");
@@ -296,10 +304,12 @@ CommandLineResult CommandLine::parse(int argc, const char* const argv[]) {
   addSettings(edit);
   addAudio(edit);
   addLanguage(edit);
-  edit->add_option("--screenshot-after", raw.screenshotAfter, "")
-      ->expected(2)
+  // For tests, so not in the help: a screenshot of the window after SECONDS, then it closes.
+  edit->add_option("--screenshot-after", raw.screenshotAfter, "screenshot, then close")
+      ->type_name("SECONDS PATH")
+      ->expected(1, 2)  // one value alone is reported by our own check
       ->allow_extra_args(false)
-      ->group("");  // for tests: a screenshot of the window after SECONDS, then it closes
+      ->group("");
 
   const std::pair<CLI::App*, Command> subcommands[] = {
       {list, Command::List},         {render, Command::Render}, {play, Command::Play},

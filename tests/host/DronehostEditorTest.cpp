@@ -1,0 +1,216 @@
+// dronehost's editor subcommands run as a user runs them: screenshots of each family's editor
+// in each language, their failures, and the live editor in a window on a virtual X display.
+#include <cairo.h>
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <optional>
+#include <set>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "DronehostRun.h"
+#include "HostFailure.h"
+#include "TempDir.h"
+
+using namespace dronehost;
+using namespace dronehost_run;
+namespace fs = std::filesystem;
+
+namespace {
+
+struct Picture {
+  int width = 0;
+  int height = 0;
+  std::set<uint32_t> colours;  // the distinct pixel values
+};
+
+std::optional<Picture> readPNG(const std::string& path) {
+  cairo_surface_t* image = cairo_image_surface_create_from_png(path.c_str());
+  if (cairo_surface_status(image) != CAIRO_STATUS_SUCCESS) {
+    cairo_surface_destroy(image);
+    return std::nullopt;
+  }
+  Picture picture;
+  picture.width = cairo_image_surface_get_width(image);
+  picture.height = cairo_image_surface_get_height(image);
+  const unsigned char* data = cairo_image_surface_get_data(image);
+  const int stride = cairo_image_surface_get_stride(image);
+  for (int y = 0; y < picture.height; ++y) {
+    const auto* row = reinterpret_cast<const uint32_t*>(data + y * stride);
+    picture.colours.insert(row, row + picture.width);
+  }
+  cairo_surface_destroy(image);
+  return picture;
+}
+
+std::string resource(const char* name) {
+  return (fs::path(DRONES_TEST_BUNDLE_RESOURCES) / name).string();
+}
+
+// Sets an environment variable for one scope (the programs a test runs inherit it).
+class ScopedVariable {
+public:
+  ScopedVariable(const char* name, const char* value) : name_(name) {
+    if (const char* old = std::getenv(name)) old_ = old;
+    if (value) {
+      setenv(name, value, 1);
+    } else {
+      unsetenv(name);
+    }
+  }
+  ~ScopedVariable() {
+    if (old_) {
+      setenv(name_, old_->c_str(), 1);
+    } else {
+      unsetenv(name_);
+    }
+  }
+  ScopedVariable(const ScopedVariable&) = delete;
+  ScopedVariable& operator=(const ScopedVariable&) = delete;
+
+private:
+  const char* name_;
+  std::optional<std::string> old_;
+};
+
+bool onPath(const char* program) {
+  const std::string command = std::string("command -v ") + program + " >/dev/null 2>&1";
+  return std::system(command.c_str()) == 0;
+}
+
+// A virtual X display of the test's own, on a display number nobody uses, ended with the test.
+class VirtualDisplay {
+public:
+  VirtualDisplay() {
+    for (int number = 90; number < 190; ++number) {
+      const std::string lock = "/tmp/.X" + std::to_string(number) + "-lock";
+      const std::string socket = "/tmp/.X11-unix/X" + std::to_string(number);
+      if (fs::exists(lock) || fs::exists(socket)) continue;
+      name_ = ":" + std::to_string(number);
+      pid_ = fork();
+      if (pid_ == 0) {
+        execlp("Xvfb", "Xvfb", name_.c_str(), "-screen", "0", "800x600x24", "-nolisten", "tcp",
+               static_cast<char*>(nullptr));
+        _exit(127);
+      }
+      for (int wait = 0; wait < 100 && !fs::exists(socket); ++wait) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+      }
+      if (fs::exists(socket)) return;
+      stop();
+    }
+    name_.clear();
+  }
+  ~VirtualDisplay() { stop(); }
+  VirtualDisplay(const VirtualDisplay&) = delete;
+  VirtualDisplay& operator=(const VirtualDisplay&) = delete;
+
+  bool running() const { return !name_.empty(); }
+  const std::string& name() const { return name_; }
+
+private:
+  void stop() {
+    if (pid_ <= 0) return;
+    kill(pid_, SIGTERM);
+    waitpid(pid_, nullptr, 0);
+    pid_ = -1;
+  }
+
+  std::string name_;
+  pid_t pid_ = -1;
+};
+
+}  // namespace
+
+TEST(DronehostEditor, ScreenshotsShowEachEditorAtItsBackgroundsSizeInEachLanguage) {
+  struct Case {
+    const char* component;
+    const char* background;
+  };
+  const Case cases[] = {{"tampura", "bmp10000.png"}, {"shruti-effect", "bmp10200.png"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.component);
+    const std::optional<Picture> background = readPNG(resource(c.background));
+    ASSERT_TRUE(background);
+    fixtures::TempDir folder;
+    std::set<uint32_t> english;
+    for (const char* language : {"en", "fr"}) {
+      SCOPED_TRACE(language);
+      const ProgramRun r = runIn(folder.path, {"screenshot", "-c", c.component, "--lang",
+                                               language, "-o", std::string(language) + ".png"});
+      ASSERT_EQ(r.exitCode, kExitSuccess) << r.err;
+      const std::optional<Picture> shot = readPNG(folder.file(std::string(language) + ".png"));
+      ASSERT_TRUE(shot);
+      EXPECT_EQ(shot->width, background->width);
+      EXPECT_EQ(shot->height, background->height);
+      EXPECT_GT(shot->colours.size(), 100u);  // a drawn panel, not a blank image
+      if (english.empty()) {
+        english = shot->colours;
+      } else {
+        EXPECT_NE(shot->colours, english);  // other texts
+      }
+    }
+    // Only the two pictures: no temporary file is left.
+    EXPECT_EQ(std::distance(fs::directory_iterator(folder.path), fs::directory_iterator()), 2);
+  }
+}
+
+TEST(DronehostEditor, AScreenshotThatCannotBeWrittenLeavesNothing) {
+  struct Case {
+    std::vector<std::string> args;
+    const char* message;
+  };
+  const Case cases[] = {
+      {{"screenshot", "-o", "missing/editor.png"}, "missing/editor.png: cannot be written"},
+      {{"screenshot", "-o", "."}, ".: is a folder"},
+      {{"screenshot", "-p", "Nowhere", "-o", "editor.png"}, "-p/--preset 'Nowhere'"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.message);
+    fixtures::TempDir folder;
+    const ProgramRun r = runIn(folder.path, c.args);
+    EXPECT_NE(r.exitCode, kExitSuccess);
+    EXPECT_EQ(r.err.rfind("dronehost: ", 0), 0u) << r.err;
+    EXPECT_EQ(r.err.find('\n'), r.err.size() - 1) << r.err;  // exactly one line
+    EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
+    EXPECT_TRUE(fs::is_empty(folder.path));
+  }
+  fixtures::TempDir folder;
+  EXPECT_EQ(runIn(folder.path, {"screenshot", "-o", "missing/editor.png"}).exitCode, kExitFailed);
+}
+
+TEST(DronehostEditor, EditWithoutADisplaySaysSo) {
+  const ScopedVariable noDisplay("DISPLAY", nullptr);
+  fixtures::TempDir folder;
+  const ProgramRun r = runIn(folder.path, {"edit", "-q"});
+  EXPECT_EQ(r.exitCode, kExitFailed);
+  EXPECT_EQ(r.err, "dronehost: edit: no X display to show the editor on (is DISPLAY set?)\n");
+}
+
+TEST(DronehostEditor, EditShowsTheEditorInAWindowOfTheDisplay) {
+  if (!onPath("Xvfb")) GTEST_SKIP() << "Xvfb is not installed";
+  const VirtualDisplay display;
+  ASSERT_TRUE(display.running()) << "no free display number for Xvfb";
+  const ScopedVariable useDisplay("DISPLAY", display.name().c_str());
+  fixtures::TempDir folder;
+  // The window closes itself once the screenshot is taken.
+  const ProgramRun r = runIn(folder.path, {"edit", "--screenshot-after", "2", "window.png"});
+  ASSERT_EQ(r.exitCode, kExitSuccess) << r.err;
+  const std::optional<Picture> shot = readPNG(folder.file("window.png"));
+  ASSERT_TRUE(shot);
+  const std::optional<Picture> background = readPNG(resource("bmp10000.png"));
+  ASSERT_TRUE(background);
+  EXPECT_EQ(shot->width, background->width);
+  EXPECT_EQ(shot->height, background->height);
+  EXPECT_GT(shot->colours.size(), 100u);  // the panel, not a blank window
+  if (const char* keep = std::getenv("DRONES_KEEP_X11_SCREENSHOT")) {
+    fs::copy_file(folder.file("window.png"), keep, fs::copy_options::overwrite_existing);
+  }
+}
