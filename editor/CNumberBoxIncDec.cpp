@@ -2,31 +2,16 @@
 
 #include "ControlPlacement.h"
 #include "UINumberBoxIncDecListener.h"
-#include "gui/CKickButton.h"
-#include "gui/CViewContainer.h"
-
-namespace {
-
-// A button as wide as its picture and as tall as one of the picture's two images.
-CKickButton* addButton(CViewContainer* container, const CPoint& position, CControlListener* box,
-                       int32_t tag, CBitmap* picture) {
-  auto* button =
-      new CKickButton(buttonRect(position, picture), box, tag, picture->getHeight() / 2, picture);
-  container->addView(button);
-  return button;
-}
-
-}  // namespace
 
 CNumberBoxIncDec::CNumberBoxIncDec(UINumberBoxIncDecListener* listener, int32_t minimum,
                                    int32_t maximum, int32_t step, CViewContainer* container,
                                    const CPoint& position, int32_t index,
                                    CBitmap* incrementPicture, CBitmap* decrementPicture)
     : listener_(listener), minimum_(minimum), maximum_(maximum), step_(step), index_(index) {
-  increment_ = addButton(container, position, this, kIncrementTag, incrementPicture);
-  decrement_ = addButton(container,
-                         CPoint(position.h, position.v + decrementPicture->getHeight() / 2),
-                         this, kDecrementTag, decrementPicture);
+  increment_ = addKickButton(*container, position, this, kIncrementTag, incrementPicture);
+  decrement_ = addKickButton(*container,
+                             CPoint(position.h, position.v + decrementPicture->getHeight() / 2),
+                             this, kDecrementTag, decrementPicture);
 }
 
 void CNumberBoxIncDec::valueChanged(CDrawContext*, CControl* control) {

@@ -5,16 +5,14 @@
 #include "EditorPictures.h"
 #include "KVViewEditor.h"
 #include "ResetPitchListener.h"
-#include "gui/CKickButton.h"
 
 KVResetValueGUI::KVResetValueGUI(ResetPitchListener* listener, KVViewEditor* container,
                                  int32_t baseTag)
     : listener_(listener), baseTag_(baseTag) {
   CBitmap* picture = getBitmap(kResetButtonPicture);
   for (int32_t i = 0; i < kButtonCount; ++i) {
-    buttons_[i] = new CKickButton(buttonRect(CPoint(86, 204 + 14 * i), picture), container,
-                                  baseTag_ + i, picture->getHeight() / 2, picture);
-    container->addView(buttons_[i]);
+    buttons_[i] = addKickButton(*container, CPoint(86, 204 + 14 * i), container, baseTag_ + i,
+                                picture);
     container->addButtonRoute(baseTag_, i, this);
   }
 }

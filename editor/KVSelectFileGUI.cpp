@@ -9,7 +9,6 @@
 #include "KVViewEditor.h"
 #include "SelectFileListener.h"
 #include "gui/CFileSelector.h"
-#include "gui/CKickButton.h"
 
 namespace {
 
@@ -30,9 +29,8 @@ KVSelectFileGUI::KVSelectFileGUI(void* effect, SelectFileListener* listener,
     : effect_(effect), listener_(listener), baseTag_(baseTag), language_(language) {
   CBitmap* picture = getBitmap(kSoundFileButtonPicture);
   for (int32_t i = 0; i < kButtonCount; ++i) {
-    buttons_[i] = new CKickButton(buttonRect(CPoint(kButtonLefts[i], kButtonTop), picture), container,
-                                  baseTag_ + i, picture->getHeight() / 2, picture);
-    container->addView(buttons_[i]);
+    buttons_[i] = addKickButton(*container, CPoint(kButtonLefts[i], kButtonTop), container,
+                                baseTag_ + i, picture);
     container->addButtonRoute(baseTag_, i, this);
   }
 }
@@ -40,23 +38,23 @@ KVSelectFileGUI::KVSelectFileGUI(void* effect, SelectFileListener* listener,
 void KVSelectFileGUI::pressed(int16_t index) {
   if (index < 0 || index >= kButtonCount || listener_ == nullptr) return;
 
-  char path[kPathBytes] = {};
+  path_[0] = '\0';
   CFileSelectRequest request;
   request.command = kFileLoad;
   request.title = dialogPrompt(index, language_);
   request.fileTypes = kSoundFileTypes;
   request.fileTypeCount = std::size(kSoundFileTypes);
-  request.returnPath = path;
-  request.returnSize = sizeof path;
+  request.returnPath = path_;
+  request.returnSize = sizeof path_;
 
   // Modal: returns once the user has chosen or cancelled.
   CFileSelector selector(effect_);
   if (selector.run(&request) == 0) return;
 
   if (index == kAllStrings) {
-    listener_->selectFileForAll(path);
+    listener_->selectFileForAll(path_);
     return;
   }
   // The engine tells the editor the new switch state (onOffChanged).
-  if (listener_->selectFile(index, path)) listener_->switchOn(index);
+  if (listener_->selectFile(index, path_)) listener_->switchOn(index);
 }

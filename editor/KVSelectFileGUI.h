@@ -30,4 +30,5 @@ private:
   SelectFileListener* listener_;
   int32_t baseTag_;
   int32_t language_;
+  char path_[kPathBytes] = {};  // the dialog's answer
 };

@@ -4,6 +4,8 @@
 
 #include <memory>
 #include <string>
+#include <type_traits>
+#include <vector>
 
 #include "BitmapCache.h"
 #include "CLabel.h"
@@ -100,7 +102,8 @@ private:
 };
 
 // The labels of a container whose text is exactly `text`.
-inline std::vector<CLabel*> labelsReading(const CViewContainer& container, const std::string& text) {
+inline std::vector<CLabel*> labelsReading(const CViewContainer& container,
+                                          const std::string& text) {
   std::vector<CLabel*> found;
   for (CView* view : container.children()) {
     if (auto* label = dynamic_cast<CLabel*>(view); label != nullptr && text == label->getText())
