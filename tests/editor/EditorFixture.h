@@ -80,7 +80,11 @@ public:
     frame()->click(where, buttons);
   }
 
-  int32_t parameter(const char* key) const { return engine.getParameterIndex(key); }
+  int32_t parameter(const char* key) const {
+    const int32_t index = engine.getParameterIndex(key);
+    EXPECT_GE(index, 0) << key;
+    return index;
+  }
 
   Engine engine{66304};
   RecordingView view;

@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "CNumberBoxIncDec.h"
+#include "EditorLanguage.h"
 #include "EditorFixture.h"
 #include "FaderScale.h"
 #include "KVFaderGUI.h"
@@ -397,6 +398,19 @@ TEST_F(TampuraEditor, AClosedEditorIgnoresNotifications) {
   EXPECT_EQ(faderText(0), levelText(0.2f));
   EXPECT_EQ(stringSwitch(0)->getValue(), 1.0f);
   EXPECT_EQ(editor.speedGroup()->box()->getValue(), 120);
+}
+
+TEST_F(TampuraEditor, AnEditorNotYetOpenIgnoresNotifications) {
+  TampuraVstEditor unopened(nullptr, &rig.engine, &rig.onOff, &rig.fader, &rig.noteLength,
+                            &rig.pitch, &rig.option, kEnglish, kKelvaroBackgroundPicture, false);
+  EXPECT_EQ(unopened.getFrame(), nullptr);
+  rig.engine.setEditorReflectChangeListener(&unopened);
+  rig.engine.setParameter(rig.parameter("PR_S_2_FADER"), 0.3f);
+  rig.engine.setParameter(rig.parameter("PR_G_SEMI"), 4.0f);
+  rig.engine.setParameter(rig.parameter("PR_S_GAP_1"), 3000.0f);
+  unopened.speedChanged();
+  EXPECT_FALSE(unopened.isOpen());
+  rig.engine.setEditorReflectChangeListener(&editor);
 }
 
 TEST_F(TampuraEditor, NotificationsOutsideTheirRangeAreIgnored) {
