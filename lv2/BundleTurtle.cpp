@@ -271,10 +271,14 @@ std::string userInterface() {
   out << kPrefixes;
   out << iri(drones_uris::kUserInterface) << "\n  a ui:X11UI ;\n"
       << "  lv2:requiredFeature urid:map , ui:parent ;\n"
-      << "  lv2:optionalFeature ui:resize , log:log ;\n"
-      << "  lv2:extensionData ui:idleInterface , ui:showInterface ;\n"
-      << "  ui:portNotification [ ui:plugin " << iri(drones_uris::kKelvaro)
-      << " ; lv2:symbol \"notify\" ; ui:protocol atom:eventTransfer ] .\n";
+      << "  lv2:optionalFeature ui:resize , ui:idleInterface , log:log ;\n"
+      << "  lv2:extensionData ui:idleInterface";
+  // The sound-file names come back on each plug-in's notify port.
+  for (const DronePluginKind& kind : dronePluginKinds()) {
+    out << " ;\n  ui:portNotification [ ui:plugin " << iri(kind.uri)
+        << " ; lv2:symbol \"notify\" ; ui:protocol atom:eventTransfer ]";
+  }
+  out << " .\n";
   return out.str();
 }
 

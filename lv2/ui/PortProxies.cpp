@@ -1,0 +1,151 @@
+#include "PortProxies.h"
+
+#include <algorithm>
+
+#include "IntegerRule.h"
+
+PortProxies::PortProxies(const ParameterTable& t, const float* initial,
+                         std::function<void(uint32_t, float)> writePort,
+                         std::function<void(int32_t, const std::string&)> sendSoundFile)
+    : table(t), writePort_(std::move(writePort)), sendSoundFile_(std::move(sendSoundFile)) {
+  const auto count = std::min(static_cast<size_t>(table.parameterCount()), kMaxParameters);
+  std::copy(initial, initial + count, values.begin());
+}
+
+int32_t PortProxies::indexOf(ParameterRoute route, int32_t voice) const {
+  for (const ParameterTableRow& row : table.rows()) {
+    if (row.route == route && row.voice == voice) return row.index;
+  }
+  return -1;
+}
+
+void PortProxies::write(ParameterRoute route, int32_t voice, float value) {
+  const int32_t index = indexOf(route, voice);
+  if (index < 0 || static_cast<size_t>(index) >= kMaxParameters) return;
+  values[static_cast<size_t>(index)] = value;
+  writePort_(static_cast<uint32_t>(index), value);
+}
+
+float PortProxies::read(ParameterRoute route, int32_t voice) const {
+  const int32_t index = indexOf(route, voice);
+  return index < 0 || static_cast<size_t>(index) >= kMaxParameters
+             ? 0.0f
+             : values[static_cast<size_t>(index)];
+}
+
+// As the engine converts the value it is given.
+int32_t PortProxies::readInteger(ParameterRoute route, int32_t voice) const {
+  const float value = read(route, voice);
+  if (route == ParameterRoute::Gap) {
+    return static_cast<int32_t>(std::min<uint32_t>(gapMilliseconds(value), INT32_MAX));
+  }
+  if (route == ParameterRoute::Speed) return truncateToInt32(value);
+  return integerRule(value);
+}
+
+void PortProxies::portChanged(uint32_t index, float value) {
+  const ParameterTableRow* row = table.row(static_cast<int32_t>(index));
+  if (row == nullptr || index >= kMaxParameters) return;
+  values[index] = value;
+  if (editor_ == nullptr) return;
+  using R = ParameterRoute;
+  switch (row->route) {
+    case R::GeneralLevel: editor_->generalLevelChanged(); break;
+    case R::Level: editor_->faderChanged(row->voice); break;
+    case R::Switch: editor_->onOffChanged(row->voice); break;
+    case R::Gap: editor_->noteLengthChanged(row->voice); break;
+    case R::Semitones:
+    case R::Cents:
+    case R::Tenths: editor_->pitchChanged(row->voice); break;
+    case R::GeneralSemitones:
+    case R::GeneralCents:
+    case R::GeneralTenths:
+    case R::TranspositionSemitones:
+    case R::TranspositionCents:
+    case R::TranspositionTenths: editor_->generalPitchChanged(); break;
+    case R::Speed: editor_->speedChanged(); break;
+    case R::SpeedVariation: editor_->fuzzChanged(); break;
+    case R::Quality: break;  // the engine tells the editor of no quality change either
+  }
+}
+
+void PortProxies::soundFileChanged(int32_t slot, const std::string& name) {
+  if (slot >= 0 && static_cast<size_t>(slot) < files.size()) files[static_cast<size_t>(slot)] = name;
+}
+
+bool PortProxies::selectFile(int32_t stringIndex, const std::string& name) {
+  if (stringIndex < 0 || stringIndex >= 5) return false;
+  // The plug-in loads it on its worker and answers with the name the slot then holds.
+  sendSoundFile_(stringIndex, name);
+  return true;
+}
+
+void PortProxies::switchOn(int32_t stringIndex) {
+  setOn(stringIndex, true);
+  if (editor_ != nullptr) editor_->onOffChanged(stringIndex);
+}
+
+bool PortProxies::selectFileForAll(const std::string& name) {
+  bool any = false;
+  for (int32_t i = 0; i < 5; ++i) any = selectFile(i, name) || any;
+  return any;
+}
+
+void PortProxies::switchOnAll() {
+  for (int32_t i = 0; i < 5; ++i) switchOn(i);
+}
+
+void PortProxies::setOn(int32_t i, bool on) { write(ParameterRoute::Switch, i, on ? 1.0f : 0.0f); }
+bool PortProxies::isOn(int32_t i) const { return read(ParameterRoute::Switch, i) > 0.5f; }
+
+void PortProxies::setFader(int32_t i, float level) { write(ParameterRoute::Level, i, level); }
+void PortProxies::setGeneralLevel(float level) { write(ParameterRoute::GeneralLevel, -1, level); }
+float PortProxies::getFader(int32_t i) const { return read(ParameterRoute::Level, i); }
+float PortProxies::getGeneralLevel() const { return read(ParameterRoute::GeneralLevel); }
+
+void PortProxies::setNoteLength(int32_t i, int32_t ms) {
+  write(ParameterRoute::Gap, i, static_cast<float>(ms));
+}
+int32_t PortProxies::getNoteLength(int32_t i) const { return readInteger(ParameterRoute::Gap, i); }
+void PortProxies::setSpeed(int32_t percent) {
+  write(ParameterRoute::Speed, -1, static_cast<float>(percent));
+}
+int32_t PortProxies::getSpeed() const { return readInteger(ParameterRoute::Speed); }
+void PortProxies::setFuzz(float amount) { write(ParameterRoute::SpeedVariation, -1, amount); }
+float PortProxies::getFuzz() const { return read(ParameterRoute::SpeedVariation); }
+
+void PortProxies::setSemitones(int32_t i, int32_t v) {
+  write(ParameterRoute::Semitones, i, static_cast<float>(v));
+}
+void PortProxies::setCents(int32_t i, int32_t v) {
+  write(ParameterRoute::Cents, i, static_cast<float>(v));
+}
+void PortProxies::setTenths(int32_t i, int32_t v) {
+  write(ParameterRoute::Tenths, i, static_cast<float>(v));
+}
+int32_t PortProxies::getSemitones(int32_t i) const {
+  return readInteger(ParameterRoute::Semitones, i);
+}
+int32_t PortProxies::getCents(int32_t i) const { return readInteger(ParameterRoute::Cents, i); }
+int32_t PortProxies::getTenths(int32_t i) const { return readInteger(ParameterRoute::Tenths, i); }
+void PortProxies::setGeneralSemitones(int32_t v) {
+  write(ParameterRoute::GeneralSemitones, -1, static_cast<float>(v));
+}
+void PortProxies::setGeneralCents(int32_t v) {
+  write(ParameterRoute::GeneralCents, -1, static_cast<float>(v));
+}
+void PortProxies::setGeneralTenths(int32_t v) {
+  write(ParameterRoute::GeneralTenths, -1, static_cast<float>(v));
+}
+int32_t PortProxies::getGeneralSemitones() const {
+  return readInteger(ParameterRoute::GeneralSemitones);
+}
+int32_t PortProxies::getGeneralCents() const { return readInteger(ParameterRoute::GeneralCents); }
+int32_t PortProxies::getGeneralTenths() const {
+  return readInteger(ParameterRoute::GeneralTenths);
+}
+
+void PortProxies::setQuality(int32_t quality) {
+  write(ParameterRoute::Quality, -1, static_cast<float>(quality));
+}
+int32_t PortProxies::getQuality() const { return readInteger(ParameterRoute::Quality); }

@@ -1,0 +1,44 @@
+#!/bin/sh
+# jalv, a real LV2 host, runs the tampura instrument on a dummy JACK server under Xvfb and shows
+# its X11 user interface; the screen is then captured and must show the editor's panel.
+# Usage: jalv-shows-ui.sh BUNDLE SCREENSHOT_TOOL OUTPUT.png
+set -u
+bundle=$1 screenshot=$2 output=$3
+for tool in Xvfb jackd jalv.gtk3; do
+  command -v "$tool" >/dev/null || { echo "SKIP: $tool is not installed"; exit 0; }
+done
+work=$(mktemp -d)
+pids=""
+cleanup() {
+  for pid in $pids; do kill "$pid" 2>/dev/null; done
+  for pid in $pids; do wait "$pid" 2>/dev/null; done
+  rm -rf "$work"
+}
+trap cleanup EXIT
+mkdir "$work/lv2" && ln -s "$bundle" "$work/lv2/Drones.lv2"
+
+Xvfb -displayfd 3 -screen 0 800x600x24 3>"$work/display" >"$work/xvfb.log" 2>&1 &
+pids="$!"
+for _ in $(seq 50); do [ -s "$work/display" ] && break; sleep 0.1; done
+DISPLAY=":$(cat "$work/display")"
+export DISPLAY
+server="drones-lv2-$$"
+JACK_NO_AUDIO_RESERVATION=1 jackd -n "$server" -d dummy -r 48000 -p 256 >"$work/jackd.log" 2>&1 &
+pids="$! $pids"
+sleep 1
+JACK_DEFAULT_SERVER=$server LV2_PATH="$work/lv2" \
+  jalv.gtk3 -c PR_S_1_ON=1 urn:ovnr:drones:kelvaro >"$work/jalv.log" 2>&1 &
+jalv=$!
+pids="$jalv $pids"
+sleep 4
+if ! kill -0 "$jalv" 2>/dev/null; then
+  echo "FAIL: jalv ended early"; cat "$work/jalv.log"; exit 1
+fi
+grep -q "UI:.*urn:ovnr:drones:ui" "$work/jalv.log" || {
+  echo "FAIL: jalv did not choose the bundle's UI"; cat "$work/jalv.log"; exit 1; }
+lit=$("$screenshot" "$output") || { echo "FAIL: no screenshot"; exit 1; }
+# The panel is 337 x 267 pixels of pictures; an empty screen or a bare window has far fewer.
+if [ "$lit" -lt 60000 ]; then
+  echo "FAIL: only $lit lit pixels on the screen ($output)"; cat "$work/jalv.log"; exit 1
+fi
+echo "PASS: jalv shows the editor ($lit lit pixels, $output)"
