@@ -80,6 +80,15 @@ private:
   std::optional<std::string> old_;
 };
 
+// The leak checker of a sanitizer build lists the suppressions it used (the font library's
+// lifetime allocations) on stderr at exit; the tests of one-line messages read the program's
+// own lines only.
+std::string withoutSuppressionReport() {
+  const char* options = std::getenv("LSAN_OPTIONS");
+  return std::string(options ? options : "") + (options && *options ? ":" : "") +
+         "print_suppressions=0";
+}
+
 bool onPath(const char* program) {
   const std::string command = std::string("command -v ") + program + " >/dev/null 2>&1";
   return std::system(command.c_str()) == 0;
@@ -172,6 +181,7 @@ TEST(DronehostEditor, AScreenshotThatCannotBeWrittenLeavesNothing) {
       {{"screenshot", "-o", "."}, ".: is a folder"},
       {{"screenshot", "-p", "Nowhere", "-o", "editor.png"}, "-p/--preset 'Nowhere'"},
   };
+  const ScopedVariable leakReport("LSAN_OPTIONS", withoutSuppressionReport().c_str());
   for (const Case& c : cases) {
     SCOPED_TRACE(c.message);
     fixtures::TempDir folder;
@@ -188,6 +198,7 @@ TEST(DronehostEditor, AScreenshotThatCannotBeWrittenLeavesNothing) {
 
 TEST(DronehostEditor, EditWithoutADisplaySaysSo) {
   const ScopedVariable noDisplay("DISPLAY", nullptr);
+  const ScopedVariable leakReport("LSAN_OPTIONS", withoutSuppressionReport().c_str());
   fixtures::TempDir folder;
   const ProgramRun r = runIn(folder.path, {"edit", "-q"});
   EXPECT_EQ(r.exitCode, kExitFailed);
@@ -210,7 +221,4 @@ TEST(DronehostEditor, EditShowsTheEditorInAWindowOfTheDisplay) {
   EXPECT_EQ(shot->width, background->width);
   EXPECT_EQ(shot->height, background->height);
   EXPECT_GT(shot->colours.size(), 100u);  // the panel, not a blank window
-  if (const char* keep = std::getenv("DRONES_KEEP_X11_SCREENSHOT")) {
-    fs::copy_file(folder.file("window.png"), keep, fs::copy_options::overwrite_existing);
-  }
 }
