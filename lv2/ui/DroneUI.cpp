@@ -12,10 +12,10 @@
 #include "HostFeatures.h"
 #include "Kelvaro.h"
 #include "Miravel.h"
+#include "OwnBundle.h"
 #include "ShrutiParameterTable.h"
 #include "TampuraParameterTable.h"
 #include "TampuraVstEditor.h"
-#include "cf/Bundle.h"
 #include "cf/Locale.h"
 #include "gui/CBitmap.h"
 #include "gui/X11Window.h"
@@ -23,19 +23,22 @@
 
 namespace {
 
-// The engine's initial values, which the ports have until the host reports them.
-std::array<float, 40> initialValues(const DronePluginKind& kind) {
+// What the user interface shows before the host reports anything: the engine's initial values
+// (which the ports have until then) and its version.
+struct EngineStart {
   std::array<float, 40> values{};
-  std::unique_ptr<VstParameterHandler> engine;
-  if (kind.family == DroneFamily::Tampura) {
-    engine = std::make_unique<Kelvaro>(0x00010300);
-  } else {
-    engine = std::make_unique<Miravel>(0x00010300);
+  std::string version;
+};
+
+template <class Engine>
+EngineStart engineStart() {
+  const Engine engine(0x00010300);
+  EngineStart start;
+  for (int32_t i = 0; i < engine.getNumParameters() && i < 40; ++i) {
+    start.values[static_cast<size_t>(i)] = engine.getParameter(i);
   }
-  for (int32_t i = 0; i < engine->getNumParameters() && i < 40; ++i) {
-    values[static_cast<size_t>(i)] = engine->getParameter(i);
-  }
-  return values;
+  start.version = engine.getVersion();
+  return start;
 }
 
 }  // namespace
@@ -58,16 +61,17 @@ DroneUI::DroneUI(const DronePluginKind& kind, LV2UI_Write_Function write,
     soundFileKeys[static_cast<size_t>(slot)] =
         uri(drones_uris::soundFileParameter(table.stringFileKey(slot)).c_str());
   }
-  const std::array<float, 40> initial = initialValues(kind);
+  const EngineStart start = kind.family == DroneFamily::Tampura ? engineStart<Kelvaro>()
+                                                               : engineStart<Miravel>();
   proxies = std::make_unique<PortProxies>(
-      table, initial.data(),
+      table, start.values.data(), start.version,
       [this](uint32_t port, float value) {
         write_(controller_, port, sizeof value, 0, &value);
       },
       [this](int32_t slot, const std::string& name) { sendSoundFile(slot, name); });
 }
 
-std::unique_ptr<DroneUI> DroneUI::create(const DronePluginKind& kind, const char* bundlePath,
+std::unique_ptr<DroneUI> DroneUI::create(const DronePluginKind& kind,
                                          LV2UI_Write_Function write,
                                          LV2UI_Controller controller, LV2UI_Widget* widget,
                                          const LV2_Feature* const* features) {
@@ -81,8 +85,9 @@ std::unique_ptr<DroneUI> DroneUI::create(const DronePluginKind& kind, const char
                  parent == nullptr ? "parent window (" LV2_UI__parent ")" : "port writing");
     return nullptr;
   }
-  // The pictures are the bundle's resources.
-  if (bundlePath != nullptr) CBitmap::setResourceBundle(cf::Bundle::open(bundlePath));
+  // The pictures are resources of the bundle this library lies in, found as the samples are
+  // (hosts name the library's own folder as the UI's bundle path).
+  CBitmap::setResourceBundle(&ownBundle());
 
   std::unique_ptr<DroneUI> ui(new DroneUI(kind, write, controller, map));
   const bool tampura = kind.family == DroneFamily::Tampura;

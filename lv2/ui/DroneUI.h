@@ -20,7 +20,7 @@ class X11Window;
 class DroneUI {
 public:
   // Null, after a message, when a required feature is missing or no window can be opened.
-  static std::unique_ptr<DroneUI> create(const DronePluginKind& kind, const char* bundlePath,
+  static std::unique_ptr<DroneUI> create(const DronePluginKind& kind,
                                          LV2UI_Write_Function write, LV2UI_Controller controller,
                                          LV2UI_Widget* widget,
                                          const LV2_Feature* const* features);

@@ -4,10 +4,10 @@
 
 #include "IntegerRule.h"
 
-PortProxies::PortProxies(const ParameterTable& t, const float* initial,
+PortProxies::PortProxies(const ParameterTable& t, const float* initial, std::string version,
                          std::function<void(uint32_t, float)> writePort,
                          std::function<void(int32_t, const std::string&)> sendSoundFile)
-    : table(t), writePort_(std::move(writePort)), sendSoundFile_(std::move(sendSoundFile)) {
+    : table(t), version_(std::move(version)), writePort_(std::move(writePort)), sendSoundFile_(std::move(sendSoundFile)) {
   const auto count = std::min(static_cast<size_t>(table.parameterCount()), kMaxParameters);
   std::copy(initial, initial + count, values.begin());
 }

@@ -26,8 +26,8 @@ class PortProxies : public SelectFileListener,
                     public OptionChangeListener {
 public:
   // writePort(index, value); sendSoundFile(slot, name). `initial` are the engine's initial
-  // values, by parameter index, until the host reports the ports.
-  PortProxies(const ParameterTable& table, const float* initial,
+  // values, by parameter index, until the host reports the ports; `version` its version text.
+  PortProxies(const ParameterTable& table, const float* initial, std::string version,
               std::function<void(uint32_t, float)> writePort,
               std::function<void(int32_t, const std::string&)> sendSoundFile);
 
@@ -76,6 +76,7 @@ public:
 
   void setQuality(int32_t quality) override;
   int32_t getQuality() const override;
+  const char* getVersion() const override { return version_.c_str(); }
 
 private:
   static constexpr size_t kMaxParameters = 40;
@@ -89,6 +90,7 @@ private:
   const ParameterTable& table;
   std::array<float, kMaxParameters> values{};
   std::array<std::string, 5> files;
+  std::string version_;
   std::function<void(uint32_t, float)> writePort_;
   std::function<void(int32_t, const std::string&)> sendSoundFile_;
   TampuraEditorReflectChangeListener* editor_ = nullptr;
