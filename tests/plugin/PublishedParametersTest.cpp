@@ -61,12 +61,12 @@ TEST(Bundle, LoadsWithItsCatalogue) {
             DRONES_TEST_BUNDLE_ID);
 }
 
-TEST(Bundle, ViewsRefuseToOpenUntilTheyExist) {
+TEST(Bundle, ViewsOpenThroughTheirEntries) {
   for (const char* name : {"Kelvaro View", "Kelvaro Effect View", "Miravel View",
                            "Miravel Effect View"}) {
     Unit view(name);
-    EXPECT_EQ(view.openStatus, badComponentSelector) << name;
-    EXPECT_EQ(view.unit, nullptr) << name;
+    EXPECT_EQ(view.openStatus, noErr) << name;
+    EXPECT_NE(view.unit, nullptr) << name;
   }
 }
 
