@@ -191,8 +191,9 @@ std::string DronePlugin<Engine>::attach(uint32_t slot, const std::string& name,
   const std::lock_guard lock(soundFileLoadMutex());
   const auto index = static_cast<int32_t>(slot);
   if (userChoice && !name.empty() && !AudioResource(name).ok) {
-    host.log.warning("cannot read the sound file \"%s\"; string %u keeps its sound file",
-                     name.c_str(), slot + 1);
+    const char* voice = kind.family == DroneFamily::Tampura ? "string" : "voice";
+    host.log.warning("cannot read the sound file \"%s\"; %s %u keeps its sound file",
+                     name.c_str(), voice, slot + 1);
     return engine.getStringFileName(index);
   }
   engine.setStringFileName(index, name);

@@ -1,5 +1,7 @@
 #include "PortProxies.h"
 
+#include <unistd.h>
+
 #include <algorithm>
 
 #include "IntegerRule.h"
@@ -75,7 +77,10 @@ void PortProxies::soundFileChanged(int32_t slot, const std::string& name) {
 
 bool PortProxies::selectFile(int32_t stringIndex, const std::string& name) {
   if (stringIndex < 0 || stringIndex >= 5) return false;
-  // The plug-in loads it on its worker and answers with the name the slot then holds.
+  // A file that cannot even be opened is refused here, so the editor does not switch the string
+  // on; the plug-in checks the rest, loads the file on its worker and answers with the name the
+  // slot then holds.
+  if (!name.starts_with("::") && access(name.c_str(), R_OK) != 0) return false;
   sendSoundFile_(stringIndex, name);
   return true;
 }
