@@ -32,6 +32,9 @@ public:
   // Handles the window's events and the editor's redraw; non-zero once the window was closed.
   int idle();
 
+  TampuraVstEditor& editorView() const { return *editor; }
+  const PortProxies& ports() const { return *proxies; }
+
 private:
   DroneUI(const DronePluginKind& kind, LV2UI_Write_Function write, LV2UI_Controller controller,
           LV2_URID_Map* map);

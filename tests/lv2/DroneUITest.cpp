@@ -1,0 +1,170 @@
+// The LV2 user interface in a window of its own (run on a virtual X display by
+// with-xvfb.sh): what it tells the plug-in when it opens and when the user chooses a sound
+// file, and what it takes from the plug-in's notifications.
+#include <gtest/gtest.h>
+
+#include <lv2/atom/forge.h>
+#include <lv2/atom/util.h>
+#include <lv2/patch/patch.h>
+#include <lv2/ui/ui.h>
+
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "DroneUI.h"
+#include "KVSelectFileGUI.h"
+#include "LV2TestHost.h"
+#include "SoundFixtures.h"
+#include "TampuraVstEditor.h"
+#include "TempDir.h"
+#include "cf/Bundle.h"
+#include "gui/CFileSelector.h"
+#include "gui/CFrame.h"
+#include "gui/CKickButton.h"
+
+// Last: Xlib defines Bool, a name the LV2 headers use.
+#include <X11/Xlib.h>
+
+namespace {
+
+struct Written {
+  uint32_t port;
+  uint32_t format;
+  std::vector<uint8_t> bytes;
+};
+
+class DroneUIFixture : public testing::Test {
+protected:
+  DroneUIFixture() {
+    // The UI takes its pictures from its own bundle; in this process the bundle's library is
+    // not loaded, so the bundle is the main one.
+    static const bool once = cf::Bundle::setMainFolder(DRONES_LV2_BUNDLE);
+    (void)once;
+    display = XOpenDisplay(nullptr);
+    if (display == nullptr) return;
+    parentFeature = {LV2_UI__parent, reinterpret_cast<void*>(DefaultRootWindow(display))};
+    mapFeature = {LV2_URID__map, &urids.mapFeature};
+  }
+  ~DroneUIFixture() override {
+    ui.reset();
+    CFileSelector::setDialog({});
+    if (display != nullptr) XCloseDisplay(display);
+  }
+
+  void SetUp() override {
+    if (display == nullptr) GTEST_SKIP() << "no X display";
+  }
+
+  void open(const char* uri) {
+    const LV2_Feature* features[] = {&mapFeature, &parentFeature, nullptr};
+    LV2UI_Widget widget = nullptr;
+    ui = DroneUI::create(*findDronePluginKind(uri), writeFunction, this, &widget, features);
+    ASSERT_NE(ui, nullptr);
+    EXPECT_NE(widget, nullptr);
+    ERect* size = nullptr;
+    ui->editorView().getRect(&size);
+    EXPECT_GT(size->right, 300);  // the panel's picture was found
+  }
+
+  static void writeFunction(LV2UI_Controller controller, uint32_t port, uint32_t size,
+                            uint32_t format, const void* buffer) {
+    const auto* bytes = static_cast<const uint8_t*>(buffer);
+    static_cast<DroneUIFixture*>(controller)->written.push_back({port, format, {bytes, bytes + size}});
+  }
+
+  const LV2_Atom_Object* object(const Written& w) const {
+    if (w.format != urids.map(LV2_ATOM__eventTransfer)) return nullptr;
+    const auto* atom = reinterpret_cast<const LV2_Atom*>(w.bytes.data());
+    if (atom->type != urids.map(LV2_ATOM__Object)) return nullptr;
+    return reinterpret_cast<const LV2_Atom_Object*>(atom);
+  }
+
+  Display* display = nullptr;
+  mutable lv2test::UridMap urids;
+  LV2_Feature parentFeature{}, mapFeature{};
+  std::unique_ptr<DroneUI> ui;
+  std::vector<Written> written;
+};
+
+TEST_F(DroneUIFixture, AsksThePluginForItsSoundFilesWhenItOpens) {
+  open("urn:ovnr:drones:kelvaro");
+  ASSERT_EQ(written.size(), 1u);
+  EXPECT_EQ(written[0].port, 40u);  // the control port after the 40 parameters
+  const LV2_Atom_Object* get = object(written[0]);
+  ASSERT_NE(get, nullptr);
+  EXPECT_EQ(get->body.otype, urids.map(LV2_PATCH__Get));
+}
+
+TEST_F(DroneUIFixture, ASoundFileButtonSendsAPatchSetAndSwitchesTheStringOn) {
+  fixtures::TempDir dir;
+  fixtures::Pcm pcm;
+  pcm.samples.assign(441, 1000);
+  const std::string wave = dir.file("string.wav");
+  ASSERT_TRUE(fixtures::waveFile(pcm).save(wave));
+  open("urn:ovnr:drones:miravel");
+  written.clear();
+  CFileSelector::setDialog([&](const CFileSelectRequest&) { return std::optional<std::string>(wave); });
+  const CRect r = ui->editorView().selectFileGroup()->button(1)->getFrameRect();
+  ui->editorView().getFrame()->click(CPoint((r.left + r.right) / 2, (r.top + r.bottom) / 2), kLButton);
+
+  ASSERT_EQ(written.size(), 2u);
+  const LV2_Atom_Object* set = object(written[0]);
+  ASSERT_NE(set, nullptr);
+  EXPECT_EQ(written[0].port, 33u);
+  EXPECT_EQ(set->body.otype, urids.map(LV2_PATCH__Set));
+  const LV2_Atom* property = nullptr;
+  const LV2_Atom* value = nullptr;
+  lv2_atom_object_get(set, urids.map(LV2_PATCH__property), &property, urids.map(LV2_PATCH__value),
+                      &value, 0);
+  ASSERT_TRUE(property && value);
+  EXPECT_EQ(reinterpret_cast<const LV2_Atom_URID*>(property)->body,
+            urids.map("urn:ovnr:drones:param:MV_STRING_FILE_2"));
+  EXPECT_EQ(value->type, urids.map(LV2_ATOM__Path));
+  EXPECT_STREQ(static_cast<const char*>(LV2_ATOM_BODY_CONST(value)), wave.c_str());
+
+  EXPECT_EQ(written[1].port, 6u);  // PR_MV_S_2_ON
+  float on = 0.0f;
+  std::memcpy(&on, written[1].bytes.data(), sizeof on);
+  EXPECT_EQ(on, 1.0f);
+}
+
+TEST_F(DroneUIFixture, TakesTheSoundFileNamesThePluginReports) {
+  open("urn:ovnr:drones:kelvaro");
+  uint8_t buffer[512];
+  LV2_Atom_Forge forge;
+  lv2_atom_forge_init(&forge, &urids.mapFeature);
+  lv2_atom_forge_set_buffer(&forge, buffer, sizeof buffer);
+  LV2_Atom_Forge_Frame frame;
+  auto* set = reinterpret_cast<LV2_Atom*>(
+      lv2_atom_forge_object(&forge, &frame, 0, urids.map(LV2_PATCH__Set)));
+  lv2_atom_forge_key(&forge, urids.map(LV2_PATCH__property));
+  lv2_atom_forge_urid(&forge, urids.map("urn:ovnr:drones:param:STRING_FILE_3"));
+  lv2_atom_forge_key(&forge, urids.map(LV2_PATCH__value));
+  lv2_atom_forge_path(&forge, "::Pancham-20040724-Sa", 21);
+  lv2_atom_forge_pop(&forge, &frame);
+  ui->portEvent(41, lv2_atom_total_size(set), urids.map(LV2_ATOM__eventTransfer), set);
+  EXPECT_EQ(ui->ports().soundFile(2), "::Pancham-20040724-Sa");
+  // A message cut short is not read.
+  ui->portEvent(41, sizeof(LV2_Atom), urids.map(LV2_ATOM__eventTransfer), set);
+  const float level = 0.25f;
+  ui->portEvent(11, sizeof level, 0, &level);
+  EXPECT_EQ(ui->ports().getFader(1), 0.25f);
+}
+
+TEST(DroneUI, WithoutAParentWindowLogsWhyAndOpensNothing) {
+  lv2test::UridMap urids;
+  const LV2_Feature map{LV2_URID__map, &urids.mapFeature};
+  const LV2_Feature* features[] = {&map, nullptr};
+  LV2UI_Widget widget = nullptr;
+  testing::internal::CaptureStderr();
+  auto ui = DroneUI::create(*findDronePluginKind("urn:ovnr:drones:kelvaro"),
+                            [](LV2UI_Controller, uint32_t, uint32_t, uint32_t, const void*) {},
+                            nullptr, &widget, features);
+  const std::string log = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(ui, nullptr);
+  EXPECT_NE(log.find("parent window"), std::string::npos) << log;
+}
+
+}  // namespace
