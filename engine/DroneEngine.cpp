@@ -83,16 +83,19 @@ bool DroneEngine<Voice>::isOn(int32_t stringIndex) const {
   return valid(stringIndex) && voices[stringIndex].on.load(relaxed);
 }
 
-// Levels have no limits, but a level that is not a number (or infinite) would put NaN or
-// infinity on the host's output for good: such a value is ignored.
+// Levels have no limits a user meets, but a level that is not a number (or infinite) would put
+// NaN or infinity on the host's output for good: such a value is ignored. A huge finite one would
+// too, once multiplied by the general level and summed: it is held at kMaxLevel.
 template <class Voice>
 void DroneEngine<Voice>::setFader(int32_t stringIndex, float level) {
-  if (valid(stringIndex) && std::isfinite(level)) voices[stringIndex].level.store(level, relaxed);
+  if (valid(stringIndex) && std::isfinite(level)) {
+    voices[stringIndex].level.store(std::clamp(level, -kMaxLevel, kMaxLevel), relaxed);
+  }
 }
 
 template <class Voice>
 void DroneEngine<Voice>::setGeneralLevel(float level) {
-  if (std::isfinite(level)) generalLevel.store(level, relaxed);
+  if (std::isfinite(level)) generalLevel.store(std::clamp(level, -kMaxLevel, kMaxLevel), relaxed);
 }
 
 template <class Voice>

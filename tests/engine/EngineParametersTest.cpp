@@ -1,6 +1,7 @@
 // The engines' numbered parameters, programs and sound-file state text.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
 #include <functional>
 #include <limits>
@@ -9,7 +10,10 @@
 
 #include "Kelvaro.h"
 #include "Miravel.h"
+#include "RenderPath.h"
 #include "SoundFileStateText.h"
+#include "SoundFixtures.h"
+#include "TempDir.h"
 
 using namespace std::string_literals;
 
@@ -105,6 +109,37 @@ TEST(EngineParameters, LevelsThatAreNotNumbersAreIgnored) {
   }
   engine.setFader(0, 3.5f);  // large levels stay allowed
   EXPECT_EQ(engine.getFader(0), 3.5f);
+}
+
+// Found by fuzzing restored states: string 5 of a shruti box at the largest float level, under
+// a general level of 2.8e20, put infinity on the output. Such levels are now held at kMaxLevel.
+TEST(EngineParameters, HugeLevelsAreHeldSoTheDroneStaysFinite) {
+  fixtures::TempDir dir;
+  fixtures::Pcm loud{2, 16, {}};
+  for (int i = 0; i < 2 * 4000; ++i) loud.samples.push_back(i % 2 == 0 ? 32767 : -32768);
+  const std::string file = dir.file("loud.wav");
+  ASSERT_TRUE(fixtures::waveFile(loud).save(file));
+
+  Miravel engine(66304);
+  engine.changeSampleRate(48000.0);
+  RenderPath path;
+  path.initialize(engine, 256);
+  ASSERT_TRUE(engine.selectFile(4, file));
+  engine.setParameter(9, 1.0f);                               // string 5 on
+  engine.setParameter(14, std::numeric_limits<float>::max());  // string 5 level
+  engine.setParameter(1, 2.8175145e20f);                       // general level
+  EXPECT_EQ(engine.getFader(4), Miravel::kMaxLevel);
+  EXPECT_EQ(engine.getGeneralLevel(), Miravel::kMaxLevel);
+  engine.setFader(3, -std::numeric_limits<float>::max());
+  EXPECT_EQ(engine.getFader(3), -Miravel::kMaxLevel);
+
+  std::vector<float> left(256), right(256);
+  for (int block = 0; block < 20; ++block) {
+    path.renderInstrument(engine, left.data(), right.data(), 256);
+    for (size_t i = 0; i < left.size(); ++i) {
+      ASSERT_TRUE(std::isfinite(left[i]) && std::isfinite(right[i])) << block << " " << i;
+    }
+  }
 }
 
 TEST(EngineParameters, TranspositionResumsEvenWhenUnchanged) {
