@@ -11,11 +11,14 @@ struct AudioData;
 //   ver=<int>,ch=<int>,bps=<int>,sr=<float>,frames=<int>,dataStart=<int>,name=<word>\n
 // and, from byte dataStart on, frames x ch interleaved samples of bps bytes, least significant
 // byte first: 2 = signed 16-bit integer, 3 = signed 24-bit integer, 4 = IEEE 754 32-bit float
-// (a NaN or infinite sample reads as 0).
+// (a NaN or infinite sample reads as 0, one beyond +-kMaxFloatSample as that bound).
 // The file is read in blocks of 16,384 frames through a cache. One reader serves one load.
 class SPCMIReader {
 public:
   static constexpr int32_t kCacheFrames = 16384;
+  // The largest magnitude of a float sample, far beyond any recorded sound: larger ones would
+  // overflow to infinity in the interpolation and the mix.
+  static constexpr float kMaxFloatSample = 1000.0f;
 
   explicit SPCMIReader(std::string filePath);
   virtual ~SPCMIReader();

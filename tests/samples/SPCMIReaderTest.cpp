@@ -179,7 +179,19 @@ TEST(SPCMIReader, NonFiniteFloatSamplesAreSilence) {
                                                   fixtures::spcmiFloatSamples(values)));
   ASSERT_TRUE(d.ok);
   EXPECT_TRUE(planeEquals(d.data.left, {0.25f, 0.0f, -0.5f, 0.0f, 0.0f, 0.0f,
-                                        std::numeric_limits<float>::max()}));
+                                        SPCMIReader::kMaxFloatSample}));
+}
+
+// A float file of alternating +-3e38 put infinity on a shruti box's output (interpolation and
+// mix overflowed): samples beyond the bound are held at it, those within it kept.
+TEST(SPCMIReader, HugeFiniteFloatSamplesAreHeldAtTheBound) {
+  constexpr float kBound = SPCMIReader::kMaxFloatSample;
+  const std::vector<float> values{3.0e38f, -3.0e38f, kBound, -kBound, 999.5f, 1.0e4f, -1.0e30f};
+  const Decoded d = readBytes(fixtures::spcmiFile({.channels = 1, .bytesPerSample = 4,
+                                                   .frames = 7},
+                                                  fixtures::spcmiFloatSamples(values)));
+  ASSERT_TRUE(d.ok);
+  EXPECT_TRUE(planeEquals(d.data.left, {kBound, -kBound, kBound, -kBound, 999.5f, kBound, -kBound}));
 }
 
 TEST(SPCMIReader, HeaderFieldsThatDoNotMatterAreIgnored) {
