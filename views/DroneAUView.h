@@ -1,8 +1,8 @@
 #pragma once
 
 #include <memory>
-#include <type_traits>
 
+#include "EditorLanguage.h"
 #include "FaderListenerList.h"
 #include "NotePitchListenerList.h"
 #include "OnOffListenerList.h"
@@ -13,7 +13,6 @@
 #include "carbonview/AUCarbonViewBase.h"
 #include "carbonview/FrameHIView.h"
 #include "cf/Locale.h"
-#include "EditorLanguage.h"
 #include "gui/CBitmap.h"
 #include "gui/CFrame.h"
 
@@ -35,7 +34,8 @@ public:
   using Plugin = typename Family::Plugin;
   static constexpr bool kHasNoteLengths = !Family::kMiravel;
   static constexpr float kNotificationInterval = 0.1f;
-  // The editor's timer: its first tick a second after the editor opens, then 24 a second.
+  // The editor's timer: its first tick a second after the editor opens, then 24 a second
+  // (every 0.041666668 s, the interval as a float).
   static constexpr double kTimerDelay = 1.0;
   static constexpr double kTimerInterval = 1.0f / 24.0f;
 
@@ -72,7 +72,9 @@ public:
     auto& engine = plugin->engine;
     connect(onOffList, static_cast<OnOffListener&>(engine));
     connect(faderList, static_cast<FaderListener&>(engine));
-    if constexpr (kHasNoteLengths) connect(noteLengthList, static_cast<NoteLengthListener&>(engine));
+    if constexpr (kHasNoteLengths) {
+      connect(noteLengthList, static_cast<NoteLengthListener&>(engine));
+    }
     connect(notePitchList, static_cast<NotePitchListener&>(engine));
     connect(optionList, static_cast<OptionChangeListener&>(engine));
 
@@ -119,7 +121,9 @@ public:
   float getFader(int32_t) const override { return 0.0f; }
   float getGeneralLevel() const override { return 0.0f; }
 
-  void setSemitones(int32_t stringIndex, int32_t value) override { writePitch(stringIndex, 0, value); }
+  void setSemitones(int32_t stringIndex, int32_t value) override {
+    writePitch(stringIndex, 0, value);
+  }
   void setCents(int32_t stringIndex, int32_t value) override { writePitch(stringIndex, 1, value); }
   void setTenths(int32_t stringIndex, int32_t value) override { writePitch(stringIndex, 2, value); }
   int32_t getSemitones(int32_t) const override { return 0; }

@@ -19,7 +19,8 @@ struct KelvaroViewFamily {
   using NoteLengthSide = NoteLengthParameters<View>;
   using NoteLengthList = NoteLengthListenerList;
   static constexpr bool kMiravel = false;
-  static constexpr AudioUnitParameterID kFirstPitch = 20;  // + 3 × string: semitones, cents, tenths
+  // + 3 × string: its semitones, cents and tenths.
+  static constexpr AudioUnitParameterID kFirstPitch = 20;
   static constexpr int32_t kBackgroundId = 10000;
 };
 

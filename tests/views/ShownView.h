@@ -78,7 +78,9 @@ inline const ComponentKind kShrutiEffect{"shruti effect", MiravelEffectAUEntry,
                                          MiravelEffectAUViewEntry,
                                          bundle_components::kMiravelEffectViewSubType};
 
-inline Opened openUnit(const ComponentKind& kind) { return Opened(kind.entry, kind.type, kind.subtype); }
+inline Opened openUnit(const ComponentKind& kind) {
+  return Opened(kind.entry, kind.type, kind.subtype);
+}
 
 // The loop that runs the views' timers; the test environment put it on its manual clock.
 inline void advance(double seconds) { EventLoop::main().advance(seconds); }

@@ -41,7 +41,8 @@ OSStatus AUCarbonViewBase::ComponentEntryDispatch(ComponentParameters* params,
     return ComponentBase::ComponentEntryDispatch(params, This);
   }
   if (This == nullptr) return badComponentInstance;
-  if (params->inData == nullptr || params->inDataSize != sizeof(AudioUnitCarbonViewCreateArguments)) {
+  if (params->inData == nullptr ||
+      params->inDataSize != sizeof(AudioUnitCarbonViewCreateArguments)) {
     return paramErr;
   }
   try {

@@ -28,8 +28,8 @@ public:
   virtual void RespondToEventTimer(EventLoopTimerRef timer);
 
   // The create call: stores its arguments, makes the pane at `location` of the window, embedded
-  // in `parentPane` (when given), and calls CreateUI(location). A view is created once: a second call is
-  // refused with paramErr.
+  // in `parentPane` (when given), and calls CreateUI(location). A view is created once: a
+  // second call is refused with paramErr.
   OSStatus CreateCarbonView(const AudioUnitCarbonViewCreateArguments& arguments);
 
   // Starts the view's timer on its loop, first firing after `delay` seconds and then every

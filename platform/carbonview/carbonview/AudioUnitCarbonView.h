@@ -17,7 +17,9 @@ using WindowRef = PlatformWindow*;
 // its pane and the editor inside it.
 inline constexpr int16_t kAudioUnitCarbonViewCreateSelect = 1;
 
-// What the create selector carries, in ComponentParameters::inData (inDataSize its size).
+// What the create selector carries, in ComponentParameters::inData (inDataSize its size). The
+// host names its own main loop: a bundle's library holds a copy of the loop code of its own,
+// whose EventLoop::main() the host never runs.
 struct AudioUnitCarbonViewCreateArguments {
   AudioUnit editedUnit = nullptr;      // the unit whose editor the view shows
   WindowRef window = nullptr;          // the window the editor draws into
@@ -29,9 +31,10 @@ struct AudioUnitCarbonViewCreateArguments {
 };
 
 // Main thread: asks the view component `inView` (opened with OpenAComponent) for its view of
-// `inAudioUnit` in `inWindow`, inside `inParentControl`, at `inLocation` of the window. *outControl is the
-// view's pane, which the view sizes to its editor. The view's timer runs on the caller's
-// EventLoop::main(). A null view is badComponentInstance; null arguments are paramErr.
+// `inAudioUnit` in `inWindow`, inside `inParentControl`, at `inLocation` of the window.
+// *outControl is the view's pane, which the view sizes to its editor. The view's timer runs on
+// the caller's EventLoop::main(), the host's own loop even when the view's code is a library
+// of its own. A null view is badComponentInstance; null arguments are paramErr.
 OSStatus AudioUnitCarbonViewCreate(ComponentInstance inView, AudioUnit inAudioUnit,
                                    WindowRef inWindow, HIViewRef inParentControl,
                                    const Float32Point* inLocation, const Float32Point* inSize,
