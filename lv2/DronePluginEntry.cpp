@@ -5,7 +5,6 @@
 #include <lv2/worker/worker.h>
 
 #include <array>
-#include <cmath>
 #include <cstring>
 #include <exception>
 
