@@ -15,8 +15,8 @@ struct CommandLineResult {
   std::string text;
 };
 
-// Reads dronehost's command line: the subcommands list, render, play and state and their
-// options. Nothing is opened or loaded here.
+// Reads dronehost's command line: the subcommands list, render, play, state, screenshot and edit
+// and their options. Nothing is opened or loaded here.
 class CommandLine {
 public:
   static CommandLineResult parse(int argc, const char* const argv[]);

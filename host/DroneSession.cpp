@@ -241,7 +241,6 @@ void seedRandom(HostedComponent& component, uint32_t seed) {
   }
 }
 
-
 void printComponent(const BundleLoader& bundle, ComponentKind kind, std::ostream& out) {
   HostedComponent component(bundle, catalogueEntry(bundle, kind));
   out << componentName(kind) << " (" << component.name() << ", "
