@@ -85,17 +85,25 @@ bool DroneEngine<Voice>::isOn(int32_t stringIndex) const {
 
 // Levels have no limits a user meets, but a level that is not a number (or infinite) would put
 // NaN or infinity on the host's output for good: such a value is ignored. A huge finite one would
-// too, once multiplied by the general level and summed: it is held at kMaxLevel.
+// too, once multiplied by the general level and summed: it is held at kMaxLevel. A denormal one
+// would make every sample of the voice denormal, slow to compute: it is silence.
+namespace {
+float heldLevel(float level, float limit) {
+  if (std::fpclassify(level) == FP_SUBNORMAL) return 0.0f;
+  return std::clamp(level, -limit, limit);
+}
+}  // namespace
+
 template <class Voice>
 void DroneEngine<Voice>::setFader(int32_t stringIndex, float level) {
   if (valid(stringIndex) && std::isfinite(level)) {
-    voices[stringIndex].level.store(std::clamp(level, -kMaxLevel, kMaxLevel), relaxed);
+    voices[stringIndex].level.store(heldLevel(level, kMaxLevel), relaxed);
   }
 }
 
 template <class Voice>
 void DroneEngine<Voice>::setGeneralLevel(float level) {
-  if (std::isfinite(level)) generalLevel.store(std::clamp(level, -kMaxLevel, kMaxLevel), relaxed);
+  if (std::isfinite(level)) generalLevel.store(heldLevel(level, kMaxLevel), relaxed);
 }
 
 template <class Voice>

@@ -28,12 +28,14 @@ inline float decode24(const uint8_t* b) {
 
 // Float samples are taken as they are, except NaN and the infinities: one of them would reach the
 // host's output through every level and mix (and spread through a shruti loop's crossfade), so
-// it is silence instead. A huge finite one is held at the bound (SPCMIReader::kMaxFloatSample).
+// it is silence instead. A huge finite one is held at the bound (SPCMIReader::kMaxFloatSample),
+// and a denormal one, which would make the voice's samples slow to compute, is silence too.
 inline float decodeFloat(const uint8_t* b) {
   const uint32_t bits = uint32_t{b[0]} | uint32_t{b[1]} << 8 | uint32_t{b[2]} << 16 |
                         uint32_t{b[3]} << 24;
   const float value = std::bit_cast<float>(bits);
-  return std::isfinite(value) ? std::clamp(value, -SPCMIReader::kMaxFloatSample, SPCMIReader::kMaxFloatSample) : 0.0f;
+  if (!std::isfinite(value) || std::fpclassify(value) == FP_SUBNORMAL) return 0.0f;
+  return std::clamp(value, -SPCMIReader::kMaxFloatSample, SPCMIReader::kMaxFloatSample);
 }
 
 // Deinterleaves n frames of `channels` samples (1 or 2) into the planes at first and second.

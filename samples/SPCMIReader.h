@@ -11,7 +11,7 @@ struct AudioData;
 //   ver=<int>,ch=<int>,bps=<int>,sr=<float>,frames=<int>,dataStart=<int>,name=<word>\n
 // and, from byte dataStart on, frames x ch interleaved samples of bps bytes, least significant
 // byte first: 2 = signed 16-bit integer, 3 = signed 24-bit integer, 4 = IEEE 754 32-bit float
-// (a NaN or infinite sample reads as 0, one beyond +-kMaxFloatSample as that bound).
+// (a NaN, infinite or denormal sample reads as 0, one beyond +-kMaxFloatSample as that bound).
 // The file is read in blocks of 16,384 frames through a cache. One reader serves one load.
 class SPCMIReader {
 public:

@@ -113,7 +113,7 @@ TEST(EngineParameters, LevelsThatAreNotNumbersAreIgnored) {
 
 // Found by fuzzing restored states: string 5 of a shruti box at the largest float level, under
 // a general level of 2.8e20, put infinity on the output. Such levels are now held at kMaxLevel.
-TEST(EngineParameters, HugeLevelsAreHeldSoTheDroneStaysFinite) {
+TEST(EngineParameters, HugeLevelsAreHeldAndDenormalOnesSilenceSoTheDroneStaysFinite) {
   fixtures::TempDir dir;
   fixtures::Pcm loud{2, 16, {}};
   for (int i = 0; i < 2 * 4000; ++i) loud.samples.push_back(i % 2 == 0 ? 32767 : -32768);
@@ -132,6 +132,12 @@ TEST(EngineParameters, HugeLevelsAreHeldSoTheDroneStaysFinite) {
   EXPECT_EQ(engine.getGeneralLevel(), Miravel::kMaxLevel);
   engine.setFader(3, -std::numeric_limits<float>::max());
   EXPECT_EQ(engine.getFader(3), -Miravel::kMaxLevel);
+  // A denormal level would make the voice's samples denormal: it is silence.
+  engine.setFader(2, std::numeric_limits<float>::denorm_min());
+  EXPECT_EQ(engine.getFader(2), 0.0f);
+  engine.setGeneralLevel(-1.0e-39f);
+  EXPECT_EQ(engine.getGeneralLevel(), 0.0f);
+  engine.setParameter(1, 2.8175145e20f);
 
   std::vector<float> left(256), right(256);
   for (int block = 0; block < 20; ++block) {

@@ -160,8 +160,7 @@ TEST(SPCMIReader, DecodesEveryFrameAcrossBlocks) {
 }
 
 TEST(SPCMIReader, FloatSamplesAreTakenUnchanged) {
-  const std::vector<float> values{0.25f, -1.5f, std::numeric_limits<float>::denorm_min(),
-                                  -0.0f};
+  const std::vector<float> values{0.25f, -1.5f, std::numeric_limits<float>::min(), -0.0f};
   const Decoded d = readBytes(fixtures::spcmiFile({.channels = 1, .bytesPerSample = 4,
                                                    .frames = 4},
                                                   fixtures::spcmiFloatSamples(values)));
@@ -183,15 +182,19 @@ TEST(SPCMIReader, NonFiniteFloatSamplesAreSilence) {
 }
 
 // A float file of alternating +-3e38 put infinity on a shruti box's output (interpolation and
-// mix overflowed): samples beyond the bound are held at it, those within it kept.
-TEST(SPCMIReader, HugeFiniteFloatSamplesAreHeldAtTheBound) {
+// mix overflowed): samples beyond the bound are held at it, those within it kept; denormal ones,
+// which made the output denormal, are silence.
+TEST(SPCMIReader, HugeFloatSamplesAreHeldAtTheBoundAndDenormalOnesAreSilence) {
   constexpr float kBound = SPCMIReader::kMaxFloatSample;
-  const std::vector<float> values{3.0e38f, -3.0e38f, kBound, -kBound, 999.5f, 1.0e4f, -1.0e30f};
+  constexpr float kDenormal = std::numeric_limits<float>::denorm_min();
+  const std::vector<float> values{3.0e38f,  -3.0e38f, kBound,     -kBound, 999.5f,
+                                  1.0e4f,   -1.0e30f, kDenormal, -1.0e-39f};
   const Decoded d = readBytes(fixtures::spcmiFile({.channels = 1, .bytesPerSample = 4,
-                                                   .frames = 7},
+                                                   .frames = 9},
                                                   fixtures::spcmiFloatSamples(values)));
   ASSERT_TRUE(d.ok);
-  EXPECT_TRUE(planeEquals(d.data.left, {kBound, -kBound, kBound, -kBound, 999.5f, kBound, -kBound}));
+  EXPECT_TRUE(planeEquals(d.data.left, {kBound, -kBound, kBound, -kBound, 999.5f, kBound, -kBound,
+                                        0.0f, 0.0f}));
 }
 
 TEST(SPCMIReader, HeaderFieldsThatDoNotMatterAreIgnored) {
