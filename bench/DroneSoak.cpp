@@ -1,7 +1,8 @@
 // Hours of drone from each of the four components, rendered offline at 48 kHz through the render
 // call as a host makes it, with changes at random moments between blocks: parameters anywhere in
-// their ranges, factory presets, sound files attached as the editor attaches them (WAVE and AIFF
-// files of several layouts, built-in samples, a missing file, none), saved states restored with
+// their ranges (now and then far outside), factory presets, sound files attached as the editor
+// attaches them (WAVE and AIFF files of several layouts, a float file of extreme values,
+// built-in samples, a missing file, none), saved states restored with
 // other files, and the block size. Every sample must be a finite number and not denormal; the
 // resident memory is reported at the start and the end of each component's run, so that growth
 // shows.
@@ -84,9 +85,13 @@ public:
     const int what = percent(rng);
     OSStatus status = noErr;
     if (what < 55) {
+      // Mostly within the published range; now and then a value a saved state or another host
+      // may hold instead.
+      static constexpr float kExtremes[] = {-1.0f, 3.5f, 1.0e30f, -1.0e30f, 3.4e38f, 1.0e-39f};
       const auto id = static_cast<AudioUnitParameterID>(rng() % ranges.size());
       const auto [low, high] = ranges[id];
-      const float value = std::uniform_real_distribution<float>(low, high)(rng);
+      const float value = percent(rng) < 5 ? kExtremes[rng() % std::size(kExtremes)]
+                                           : std::uniform_real_distribution<float>(low, high)(rng);
       status = AudioUnitSetParameter(unit.unit, id, kAudioUnitScope_Global, 0, value, 0);
       ++tally.parameters;
     } else if (what < 65) {

@@ -5,13 +5,14 @@
 #include <vector>
 
 #include "SoundFixtures.h"
+#include "SpcmiFixtures.h"
 #include "TempDir.h"
 
 namespace inprocess {
 
 // The sound files a user may choose, for the strings of both families: WAVE and AIFF files of
 // one and two channels at 16 and 24 bits (a decaying tone of about `frames` frames each, one
-// short file besides), written into `dir`; the built-in samples of both families; a file that
+// short file besides) and a float SPCMI file of extreme values, written into `dir`; the built-in samples of both families; a file that
 // is not there and the empty name. Empty when a file cannot be written.
 inline std::vector<std::string> userSoundFiles(const fixtures::TempDir& dir, int frames) {
   std::vector<std::string> names;
@@ -37,6 +38,19 @@ inline std::vector<std::string> userSoundFiles(const fixtures::TempDir& dir, int
   for (int i = 0; i < 300; ++i) shortTone.samples.push_back(static_cast<int32_t>(9000 * std::sin(0.1 * i)));
   if (!fixtures::waveFile(shortTone).save(dir.file("short.wav"))) return {};
   names.push_back(dir.file("short.wav"));
+  // Float samples as large as a float goes, and the smallest ones, alternating.
+  std::vector<float> extreme;
+  for (int i = 0; i < frames; ++i) {
+    extreme.push_back(i % 4 == 0 ? 3.0e38f : i % 4 == 1 ? -3.0e38f : i % 4 == 2 ? 1.0e-39f : 0.5f);
+  }
+  fixtures::SpcmiHeader header;
+  header.channels = 1;
+  header.bytesPerSample = 4;
+  header.frames = frames;
+  if (!fixtures::spcmiFile(header, fixtures::spcmiFloatSamples(extreme)).save(dir.file("extreme.spcmi"))) {
+    return {};
+  }
+  names.push_back(dir.file("extreme.spcmi"));
   for (const char* builtIn : {"::Pancham-20040724-Sa", "::Pancham-20040724-SaSoft",
                               "::Note-Acc-3-E-440", "::Note-Acc-3-F-440", "::Note-Acc-3-G-440"}) {
     names.push_back(builtIn);
