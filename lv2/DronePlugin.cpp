@@ -111,6 +111,7 @@ void DronePlugin<Engine>::readMessages() {
   LV2_ATOM_SEQUENCE_FOREACH(control, event) {
     const LV2_Atom& atom = event->body;
     if (atom.type != urids.atomObject && atom.type != urids.atomBlank) continue;
+    if (atom.size < sizeof(LV2_Atom_Object_Body)) continue;  // too short to name its type
     const auto& object = reinterpret_cast<const LV2_Atom_Object&>(atom);
     if (object.body.otype == urids.patchGet) {
       unreportedSlots = kAllSlots;

@@ -304,4 +304,30 @@ TEST(LV2Instantiation, WithoutAUridMapLogsWhyAndGivesNoInstance) {
   if (instance != nullptr) lilv_instance_free(instance);
 }
 
+TEST(LV2Instantiation, AnUnusableSampleRateGivesNoInstance) {
+  for (double rate : {0.0, -48000.0, std::nan("")}) {
+    testing::internal::CaptureStderr();
+    Instance instance("urn:ovnr:drones:miravel", rate);
+    const std::string log = testing::internal::GetCapturedStderr();
+    EXPECT_FALSE(instance.ok()) << rate;
+    EXPECT_NE(log.find("sample rate"), std::string::npos) << log;
+  }
+}
+
+TEST(LV2Messages, AMalformedPatchSetChangesNothing) {
+  Instance instance("urn:ovnr:drones:kelvaro");
+  instance.applyPreset(0);
+  instance.run(256);
+  instance.workerUsed = false;
+  // A value that is not a path, and a path for a parameter the plug-in does not have.
+  instance.sendSoundFile("STRING_FILE_1", "", instance.map(LV2_ATOM__Int));
+  instance.sendSoundFile("STRING_FILE_9", "/tmp/x.wav", instance.map(LV2_ATOM__Path));
+  instance.run(256);
+  instance.run(256);
+  for (int slot = 1; slot <= 5; ++slot) {
+    EXPECT_EQ(savedFile(instance, "STRING_FILE_" + std::to_string(slot)), "::Pancham-20040724-Sa");
+  }
+  EXPECT_FALSE(instance.workerUsed);
+}
+
 }  // namespace
