@@ -19,7 +19,7 @@ constexpr const char* kFrenchPanel[kPanelTextCount] = {
     "Dur\x8E" "e",
     "Demi ton",
     "Centi\x8F" "me",
-    "Dix\x8F" "me",
+    "Dixi\x8F" "me",
     "dB",
     "Pa/Ma",
     "Jora",

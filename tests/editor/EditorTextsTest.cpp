@@ -8,6 +8,7 @@
 #include "EditorTexts.h"
 #include "FaderScale.h"
 #include "NumberTexts.h"
+#include "gui/MacRoman.h"
 
 namespace {
 
@@ -31,7 +32,11 @@ TEST(EditorLanguage, ChosenFromTheFirstTwoLettersOfTheLocale) {
 TEST(EditorTexts, FrenchPanelTextsAreMacRomanAndGermanShowsEnglish) {
   EXPECT_STREQ(panelText(3, kFrench), "Dur\x8E" "e");
   EXPECT_STREQ(panelText(5, kFrench), "Centi\x8F" "me");
-  EXPECT_STREQ(panelText(6, kFrench), "Dix\x8F" "me");
+  EXPECT_STREQ(panelText(6, kFrench), "Dixi\x8F" "me");
+  // Read as the panel draws them, the bytes spell the French words.
+  EXPECT_EQ(macRomanToUTF8(panelText(3, kFrench)), "Dur\u00e9e");
+  EXPECT_EQ(macRomanToUTF8(panelText(5, kFrench)), "Centi\u00e8me");
+  EXPECT_EQ(macRomanToUTF8(panelText(6, kFrench)), "Dixi\u00e8me");
   EXPECT_STREQ(panelText(2, kFrench), "A Propos");
   for (int32_t entry = 1; entry < kPanelTextCount; ++entry) {
     EXPECT_STREQ(panelText(entry, kGerman), panelText(entry, kEnglish)) << entry;
