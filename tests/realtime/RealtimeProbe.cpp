@@ -161,6 +161,7 @@ DRONES_COUNTED_LOCK(sem_timedwait, (sem_t * s, const struct timespec* t), (s, t)
 #undef DRONES_COUNTED_LOCK
 
 // --- Files ---
+// Both names of each: the C library's own code and C++ streams may call the 64-bit ones.
 
 extern "C" FILE* fopen(const char* path, const char* mode) {
   static FILE* (*real)(const char*, const char*) = nullptr;
@@ -168,15 +169,38 @@ extern "C" FILE* fopen(const char* path, const char* mode) {
   return next(real, "fopen")(path, mode);
 }
 
+extern "C" FILE* fopen64(const char* path, const char* mode) {
+  static FILE* (*real)(const char*, const char*) = nullptr;
+  countFileOpen();
+  return next(real, "fopen64")(path, mode);
+}
+
+namespace {
+
+// The mode argument of open, present when the flags create a file.
+mode_t openMode(int flags, va_list rest) {
+  const bool creates = (flags & O_CREAT) != 0 || (flags & O_TMPFILE) == O_TMPFILE;
+  return creates ? static_cast<mode_t>(va_arg(rest, int)) : 0;
+}
+
+}  // namespace
+
 extern "C" int open(const char* path, int flags, ...) {
   static int (*real)(const char*, int, ...) = nullptr;
   countFileOpen();
-  mode_t mode = 0;
-  if ((flags & O_CREAT) != 0 || (flags & O_TMPFILE) == O_TMPFILE) {
-    va_list rest;
-    va_start(rest, flags);
-    mode = static_cast<mode_t>(va_arg(rest, int));
-    va_end(rest);
-  }
+  va_list rest;
+  va_start(rest, flags);
+  const mode_t mode = openMode(flags, rest);
+  va_end(rest);
   return next(real, "open")(path, flags, mode);
+}
+
+extern "C" int open64(const char* path, int flags, ...) {
+  static int (*real)(const char*, int, ...) = nullptr;
+  countFileOpen();
+  va_list rest;
+  va_start(rest, flags);
+  const mode_t mode = openMode(flags, rest);
+  va_end(rest);
+  return next(real, "open64")(path, flags, mode);
 }

@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
 #include <mutex>
 #include <ostream>
 #include <random>
@@ -165,10 +166,11 @@ TEST(RealtimeProbe, CountsOnTheStartingThreadOnly) {
   m.lock();
   m.unlock();
   std::FILE* f = std::fopen("/dev/null", "r");
+  std::ifstream stream("/dev/null");
   const RealtimeProbe::Counts counts = RealtimeProbe::stop();
   if (f) std::fclose(f);
   EXPECT_GE(counts.allocations, 4u);  // the string and its text, malloc, realloc (and fopen's)
   EXPECT_GE(counts.frees, 3u);
   EXPECT_EQ(counts.locks, 1u);
-  EXPECT_EQ(counts.fileOpens, 1u);
+  EXPECT_EQ(counts.fileOpens, 2u);
 }
