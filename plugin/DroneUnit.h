@@ -95,6 +95,10 @@ public:
     return noErr;
   }
 
+  // The plug-in's own two-argument write (the instrument and the effect define it) stays
+  // visible beside the host's.
+  using AbstractAU::SetParameter;
+
   // The host's write: stored in the element, and on success in the global scope set in the
   // engine, which converts the value and tells an open editor. A write the store refuses is
   // answered with its status and reaches no engine.
