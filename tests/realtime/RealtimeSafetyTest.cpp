@@ -35,6 +35,9 @@ constexpr long kMeasuredBlocks = 6000;
 constexpr long kMeasuredChanges = 400;
 constexpr long kMaxMeasuredBlocks = 2000000;
 
+// Keeps the optimiser from pairing away an allocation with its free (compilers may elide both).
+void escape(void* pointer) { asm volatile("" : : "g"(pointer) : "memory"); }
+
 // Render thread: one block, with what the test asks of its samples.
 struct RenderedBlocks {
   OSStatus render(inprocess::Component& unit) {
@@ -158,9 +161,13 @@ TEST(RealtimeProbe, CountsOnTheStartingThreadOnly) {
   other.join();
 
   RealtimeProbe::start();
-  delete new std::string(100, 'x');
+  auto* text = new std::string(100, 'x');
+  escape(text);
+  delete text;
   void* raw = std::malloc(10);
+  escape(raw);
   raw = std::realloc(raw, 100);
+  escape(raw);
   std::free(raw);
   std::mutex m;
   m.lock();
