@@ -77,6 +77,15 @@ LV2_State_Status store(LV2_State_Handle handle, uint32_t key, const void* value,
   return LV2_STATE_SUCCESS;
 }
 
+// For the report of a state that did not survive its round trip.
+void print(const char* what, const HeldState& state) {
+  std::fprintf(stderr, "%s:\n", what);
+  for (const HeldProperty& p : state) {
+    std::fprintf(stderr, "  key %u type %u size %zu \"%.*s\"\n", p.key, p.type, p.size,
+                 static_cast<int>(p.size), reinterpret_cast<const char*>(p.value.get()));
+  }
+}
+
 HeldState heldState(const Lv2StateInput& input, Lv2FuzzHost& host, const DronePluginKind& kind,
                     const std::string& workDir) {
   using Input = Lv2StateInput;
@@ -240,7 +249,12 @@ void fuzzOne(const DronePluginKind& kind, const Lv2StateInput& input, const std:
   Lv2FuzzInstance<Engine> again(kind, host);
   if (!again.restore(saved)) fail("a plug-in refused the state it saved");
   again.run(64);
-  if (!(again.save() == saved)) fail("a saved state restored as a different state");
+  const HeldState savedAgain = again.save();
+  if (!(savedAgain == saved)) {
+    print("saved", saved);
+    print("saved again", savedAgain);
+    fail("a saved state restored as a different state");
+  }
 }
 
 }  // namespace
