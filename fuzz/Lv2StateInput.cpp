@@ -7,6 +7,7 @@
 #include <limits>
 
 #include "FuzzSampleFiles.h"
+#include "TampuraString.h"
 
 namespace {
 
@@ -14,7 +15,10 @@ using Input = Lv2StateInput;
 
 constexpr uint32_t kOtherKeys = std::size(kLv2OtherKeyUris);
 constexpr uint32_t kOtherTypes = std::size(kLv2OtherTypeUris);
-constexpr uint32_t kLongestName = 999;  // the plug-in's limit; Padded names straddle it
+// The longest name a voice keeps. Padded names end about it, or about it less the working
+// directory that mapPath puts before a relative name.
+constexpr uint32_t kLongestName = TampuraString::kFileNameCapacity - 1;
+constexpr uint32_t kPaddings = 64;
 
 uint32_t sampleFileCount() { return static_cast<uint32_t>(fuzzSampleFiles().size()); }
 
@@ -79,7 +83,7 @@ Input::Property readProperty(FuzzedDataProvider& p) {
   if (q.shape == Input::Shape::NulInside) {
     q.shapeValue = p.ConsumeIntegralInRange<uint32_t>(0, Input::kMaxBytes);
   } else if (q.shape == Input::Shape::Padded) {
-    q.shapeValue = p.ConsumeIntegralInRange<uint32_t>(0, 4);
+    q.shapeValue = p.ConsumeIntegralInRange<uint32_t>(0, kPaddings - 1);
   }
   return q;
 }
@@ -142,7 +146,7 @@ std::vector<uint8_t> lv2StateValue(const Lv2StateInput::Property& q, const std::
     case Source::MissingFile: text = root + "missing.wav"; break;
     case Source::Directory: text = root + kLv2FuzzDirectoryName; break;
   }
-  const size_t wanted = kLongestName + q.shapeValue - 2;  // 997 ... 1001
+  const size_t wanted = kLongestName + 8 - kPaddings + q.shapeValue;
   if (q.shape == Shape::Padded && text.size() + 2 <= wanted) {
     // Separators that name the same file: "/" before an absolute name, "./" (and one "/" more
     // for an odd length) before a relative one.

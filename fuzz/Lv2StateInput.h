@@ -38,7 +38,7 @@ struct Lv2StateInput {
     uint32_t file = 0;           // Source::SampleFile: index in fuzzSampleFiles()
     bool relative = false;       // the name relative to the working directory, not absolute
     Shape shape = Shape::Terminated;
-    uint32_t shapeValue = 0;     // NulInside: where; Padded: extra length from the limit
+    uint32_t shapeValue = 0;     // NulInside: where; Padded: which length about the limit
   };
 
   uint8_t setup = 0;

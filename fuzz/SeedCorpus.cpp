@@ -15,6 +15,7 @@
 #include "FuzzWorkDir.h"
 #include "InProcessUnit.h"
 #include "Kelvaro.h"
+#include "Lv2StateInput.h"
 #include "Miravel.h"
 #include "SoundFileStateText.h"
 #include "VstProgram.h"
@@ -136,6 +137,51 @@ void writeStateSeeds(const fs::path& root) {
   }
 }
 
+// lv2_state: for each plug-in, with the host's worker, mapPath and log, the five slots naming
+// sample files (relative, built-in by name and absolute), then the same slots with the shapes a
+// state may take: no terminator, a NUL inside, a name at the longest, a missing file, a
+// directory, another key and another type.
+void writeLv2StateSeeds(const fs::path& root) {
+  using Input = Lv2StateInput;
+  SeedFolder seeds(root, "lv2_state");
+  const auto file = [](uint32_t slot, uint32_t index, bool relative) {
+    Input::Property p;
+    p.keyValue = slot;
+    p.type = relative && fuzzSampleFiles()[index].sampleName.starts_with("::") ? Input::Type::String
+                                                                               : Input::Type::Path;
+    p.source = Input::Source::SampleFile;
+    p.file = index;
+    p.relative = relative;
+    return p;
+  };
+  const auto count = static_cast<uint32_t>(fuzzSampleFiles().size());
+  for (uint8_t kind = 0; kind < 4; ++kind) {
+    Input files{static_cast<uint8_t>(kind | Input::kWorker | Input::kMapPath | Input::kFreePath |
+                                     Input::kHostLog),
+                {}};
+    for (uint32_t slot = 0; slot < 5; ++slot) {
+      files.properties.push_back(file(slot, (kind * 5u + slot) % count, slot % 2 == 0));
+    }
+    seeds.add(files.write());
+
+    Input shapes{kind, {}};
+    for (const Input::Shape shape : {Input::Shape::Unterminated, Input::Shape::NulInside,
+                                     Input::Shape::Padded}) {
+      Input::Property p = file(static_cast<uint32_t>(shapes.properties.size()), kind, true);
+      p.shape = shape;
+      p.shapeValue = 3;
+      shapes.properties.push_back(p);
+    }
+    Input::Property missing = file(3, 0, false), directory = file(4, 0, true), other = file(0, 1, true);
+    missing.source = Input::Source::MissingFile;
+    directory.source = Input::Source::Directory;
+    other.key = Input::Key::OtherUri;
+    other.type = Input::Type::OtherUri;
+    shapes.properties.insert(shapes.properties.end(), {missing, directory, other});
+    seeds.add(shapes.write());
+  }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -159,6 +205,7 @@ int main(int argc, char** argv) {
     writeEngineSeeds<Kelvaro>(root, "kelvaro");
     writeEngineSeeds<Miravel>(root, "miravel");
     writeStateSeeds(root);
+    writeLv2StateSeeds(root);
   } catch (const std::exception& e) {
     std::fprintf(stderr, "%s\n", e.what());
     return 1;
