@@ -62,6 +62,12 @@ SoundFileNames soundFilesFromState(std::span<const StateProperty> properties,
     std::string text(*view);
     // A built-in name is kept as it is, whichever type it came as.
     if (path && !isBuiltIn(text)) text = translated(text, mapPath, freePath, true);
+    if (text.size() > kMaxSoundFileName) {
+      log.warning("the saved sound file of string %d names a path longer than %zu bytes; "
+                  "string %d keeps its sound file",
+                  slot + 1, kMaxSoundFileName, slot + 1);
+      continue;
+    }
     names[static_cast<size_t>(slot)] = std::move(text);
   }
   return names;

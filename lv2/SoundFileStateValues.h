@@ -11,6 +11,7 @@
 #include <string_view>
 
 #include "LV2Logger.h"
+#include "TampuraString.h"
 
 // The sound files of a saved state: one property per string (or voice), keyed by the slot's
 // parameter URI. A built-in sample ("::" name) is stored as an atom:String exactly as it is
@@ -35,14 +36,16 @@ struct StateValueTypes {
 // For each slot the name to attach, or nothing to leave the slot as it is.
 using SoundFileNames = std::array<std::optional<std::string>, kSoundFileSlots>;
 
-// The longest name a state, a message or the user's file chooser may give (the loader refuses
-// longer ones anyway).
-inline constexpr size_t kMaxSoundFileName = 999;
+// The longest name a state, a message or the user's file chooser may give: the longest a voice
+// keeps whole. A longer one would load under its full name but be saved cut short, so the next
+// session would name another file.
+inline constexpr size_t kMaxSoundFileName = TampuraString::kFileNameCapacity - 1;
 
 // Reads the slots' properties out of any list of properties. A property of another key is
 // ignored; one with a type other than a path or a text, without its terminating NUL, with a NUL
-// inside, or longer than kMaxSoundFileName is refused with a warning, and its slot left as it
-// is. Paths go through mapPath (may be null: taken as they are).
+// inside, or longer than kMaxSoundFileName (also once mapPath made it absolute) is refused with
+// a warning, and its slot left as it is. Paths go through mapPath (may be null: taken as they
+// are).
 SoundFileNames soundFilesFromState(std::span<const StateProperty> properties,
                                    std::span<const LV2_URID, kSoundFileSlots> slotKeys,
                                    const StateValueTypes& types,

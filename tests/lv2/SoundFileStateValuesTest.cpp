@@ -79,3 +79,24 @@ TEST(SoundFileForState, BuiltInAndEmptyNamesAreTextsAndFilesArePaths) {
 }
 
 }  // namespace
+
+// A voice keeps names up to kMaxSoundFileName whole: a path that the host's mapPath makes
+// longer would load under its full name and be saved cut short, naming another file.
+TEST(SoundFilesFromState, APathLongerThanTheLongestNameOnceAbsoluteIsRefused) {
+  LV2_State_Map_Path mapPath{nullptr, nullptr, nullptr};
+  mapPath.absolute_path = [](LV2_State_Map_Path_Handle, const char* abstract) {
+    return strdup((std::string("/project/") + abstract).c_str());
+  };
+  const size_t room = kMaxSoundFileName - std::string("/project/").size();
+  const std::string fits = std::string(room, 'x') + '\0';
+  const std::string tooLong = std::string(room + 1, 'x') + '\0';
+  const StateProperty properties[] = {{1, kPath, fits.data(), fits.size()},
+                                      {2, kPath, tooLong.data(), tooLong.size()}};
+  testing::internal::CaptureStderr();
+  const SoundFileNames names =
+      soundFilesFromState(properties, kSlots, kTypes, &mapPath, nullptr, LV2Logger());
+  const std::string log = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(names[0], "/project/" + std::string(room, 'x'));
+  EXPECT_FALSE(names[1]);
+  EXPECT_NE(log.find("string 2 keeps its sound file"), std::string::npos) << log;
+}
