@@ -177,30 +177,33 @@ extern "C" FILE* fopen64(const char* path, const char* mode) {
 
 namespace {
 
-// The mode argument of open, present when the flags create a file.
-mode_t openMode(int flags, va_list rest) {
+using OpenFunction = int (*)(const char*, int, ...);
+
+// Counts an open and passes it on to `real` (found under `name`), with the mode argument when
+// the flags create a file.
+int countedOpen(OpenFunction& real, const char* name, const char* path, int flags, va_list rest) {
+  countFileOpen();
   const bool creates = (flags & O_CREAT) != 0 || (flags & O_TMPFILE) == O_TMPFILE;
-  return creates ? static_cast<mode_t>(va_arg(rest, int)) : 0;
+  const mode_t mode = creates ? static_cast<mode_t>(va_arg(rest, int)) : 0;
+  return next(real, name)(path, flags, mode);
 }
 
 }  // namespace
 
 extern "C" int open(const char* path, int flags, ...) {
-  static int (*real)(const char*, int, ...) = nullptr;
-  countFileOpen();
+  static OpenFunction real = nullptr;
   va_list rest;
   va_start(rest, flags);
-  const mode_t mode = openMode(flags, rest);
+  const int result = countedOpen(real, "open", path, flags, rest);
   va_end(rest);
-  return next(real, "open")(path, flags, mode);
+  return result;
 }
 
 extern "C" int open64(const char* path, int flags, ...) {
-  static int (*real)(const char*, int, ...) = nullptr;
-  countFileOpen();
+  static OpenFunction real = nullptr;
   va_list rest;
   va_start(rest, flags);
-  const mode_t mode = openMode(flags, rest);
+  const int result = countedOpen(real, "open64", path, flags, rest);
   va_end(rest);
-  return next(real, "open64")(path, flags, mode);
+  return result;
 }
