@@ -50,9 +50,10 @@ SoundFileNames soundFilesFromState(std::span<const StateProperty> properties,
       if (slotKeys[static_cast<size_t>(s)] == property.key && property.key != 0) slot = s;
     }
     if (slot < 0) continue;
-    const bool path = property.type == types.path;
     std::optional<std::string_view> view;
-    if (path || property.type == types.string) view = textOfAtom(property.value, property.size);
+    if (property.type == types.path || property.type == types.string) {
+      view = textOfAtom(property.value, property.size);
+    }
     if (!view) {
       log.warning("the saved sound file of string %d is not a path or a text; string %d keeps "
                   "its sound file",
@@ -60,8 +61,10 @@ SoundFileNames soundFilesFromState(std::span<const StateProperty> properties,
       continue;
     }
     std::string text(*view);
-    // A built-in name is kept as it is, whichever type it came as.
-    if (path && !isBuiltIn(text)) text = translated(text, mapPath, freePath, true);
+    // A built-in name is kept as it is, and any other names a user's file, whichever type it
+    // came as: it is saved as a path, so a text is read as one too, or it would name another
+    // file (or a name too long) once saved and restored.
+    if (!isBuiltIn(text)) text = translated(text, mapPath, freePath, true);
     if (text.size() > kMaxSoundFileName) {
       log.warning("the saved sound file of string %d names a path longer than %zu bytes; "
                   "string %d keeps its sound file",

@@ -44,8 +44,8 @@ inline constexpr size_t kMaxSoundFileName = TampuraString::kFileNameCapacity - 1
 // Reads the slots' properties out of any list of properties. A property of another key is
 // ignored; one with a type other than a path or a text, without its terminating NUL, with a NUL
 // inside, or longer than kMaxSoundFileName (also once mapPath made it absolute) is refused with
-// a warning, and its slot left as it is. Paths go through mapPath (may be null: taken as they
-// are).
+// a warning, and its slot left as it is. Every name but a built-in one goes through mapPath
+// (may be null: taken as they are), a text as a path.
 SoundFileNames soundFilesFromState(std::span<const StateProperty> properties,
                                    std::span<const LV2_URID, kSoundFileSlots> slotKeys,
                                    const StateValueTypes& types,

@@ -100,3 +100,19 @@ TEST(SoundFilesFromState, APathLongerThanTheLongestNameOnceAbsoluteIsRefused) {
   EXPECT_FALSE(names[1]);
   EXPECT_NE(log.find("string 2 keeps its sound file"), std::string::npos) << log;
 }
+
+// A user's file is saved as a path; given as a text, it is read as one too, or the next save
+// and restore would name another file.
+TEST(SoundFilesFromState, AUsersFileGivenAsATextIsMadeAbsoluteToo) {
+  LV2_State_Map_Path mapPath{nullptr, nullptr, nullptr};
+  mapPath.absolute_path = [](LV2_State_Map_Path_Handle, const char* abstract) {
+    return strdup((std::string("/project/") + abstract).c_str());
+  };
+  const std::string file("tone.wav\0", 9), builtIn("::Sa\0", 5);
+  const StateProperty properties[] = {{1, kString, file.data(), file.size()},
+                                      {2, kString, builtIn.data(), builtIn.size()}};
+  const SoundFileNames names =
+      soundFilesFromState(properties, kSlots, kTypes, &mapPath, nullptr, LV2Logger());
+  EXPECT_EQ(names[0], "/project/tone.wav");
+  EXPECT_EQ(names[1], "::Sa");
+}
