@@ -175,7 +175,9 @@ public:
     std::vector<std::unique_ptr<float[]>> audio;
     for (uint32_t port = layout.outLeft(); port < layout.portCount(); ++port) {
       audio.emplace_back(new float[frames]);
-      for (uint32_t i = 0; i < frames; ++i) audio.back()[i] = 0.25f * std::sin(0.01f * static_cast<float>(i));
+      for (uint32_t i = 0; i < frames; ++i) {
+        audio.back()[i] = 0.25f * std::sin(0.01f * static_cast<float>(i));
+      }
       plugin->connectPort(port, audio.back().get());
     }
     auto* notify = reinterpret_cast<LV2_Atom*>(notifyBuffer);
@@ -185,7 +187,7 @@ public:
     deliverResponses();
     for (size_t channel = 0; channel < 2; ++channel) {
       for (uint32_t i = 0; i < frames; ++i) {
-        if (!std::isfinite(audio[channel][i])) fail("the plug-in rendered a sample that is not finite");
+        if (!std::isfinite(audio[channel][i])) fail("the plug-in rendered a non-finite sample");
       }
     }
     checkNotifications();
@@ -199,7 +201,9 @@ private:
 
   void checkNotifications() {
     const auto* sequence = reinterpret_cast<const LV2_Atom_Sequence*>(notifyBuffer);
-    if (sequence->atom.size > sizeof notifyBuffer - sizeof(LV2_Atom)) fail("notifications overflow");
+    if (sequence->atom.size > sizeof notifyBuffer - sizeof(LV2_Atom)) {
+      fail("the notifications overran their buffer");
+    }
     const LV2_URID patchSet = host.map(LV2_PATCH__Set);
     const LV2_URID property = host.map(LV2_PATCH__property);
     const LV2_URID value = host.map(LV2_PATCH__value);

@@ -60,14 +60,22 @@ void choice(ProviderBytes& w, E value, E last) {
   w.integral<uint8_t>(static_cast<uint8_t>(value), 0, static_cast<uint8_t>(last));
 }
 
+// An index below `count`.
+uint32_t below(FuzzedDataProvider& p, uint32_t count) {
+  return p.ConsumeIntegralInRange<uint32_t>(0, count - 1);
+}
+void below(ProviderBytes& w, uint32_t value, uint32_t count) {
+  w.integral<uint32_t>(value, 0, count - 1);
+}
+
 Input::Property readProperty(FuzzedDataProvider& p) {
   Input::Property q;
   q.key = choice(p, Input::Key::Random);
-  q.keyValue = q.key == Input::Key::Slot       ? p.ConsumeIntegralInRange<uint32_t>(0, 4)
-               : q.key == Input::Key::OtherUri ? p.ConsumeIntegralInRange<uint32_t>(0, kOtherKeys - 1)
+  q.keyValue = q.key == Input::Key::Slot       ? below(p, 5)
+               : q.key == Input::Key::OtherUri ? below(p, kOtherKeys)
                                                : p.ConsumeIntegral<uint32_t>();
   q.type = choice(p, Input::Type::Random);
-  if (q.type == Input::Type::OtherUri) q.typeValue = p.ConsumeIntegralInRange<uint32_t>(0, kOtherTypes - 1);
+  if (q.type == Input::Type::OtherUri) q.typeValue = below(p, kOtherTypes);
   if (q.type == Input::Type::Random) q.typeValue = p.ConsumeIntegral<uint32_t>();
   q.flags = p.ConsumeIntegral<uint32_t>();
   q.source = choice(p, Input::Source::Directory);
@@ -75,7 +83,7 @@ Input::Property readProperty(FuzzedDataProvider& p) {
     q.bytes = p.ConsumeBytes<uint8_t>(p.ConsumeIntegralInRange<size_t>(0, Input::kMaxBytes));
   } else {
     if (q.source == Input::Source::SampleFile) {
-      q.file = p.ConsumeIntegralInRange<uint32_t>(0, sampleFileCount() - 1);
+      q.file = below(p, sampleFileCount());
     }
     q.relative = p.ConsumeBool();
   }
@@ -83,18 +91,18 @@ Input::Property readProperty(FuzzedDataProvider& p) {
   if (q.shape == Input::Shape::NulInside) {
     q.shapeValue = p.ConsumeIntegralInRange<uint32_t>(0, Input::kMaxBytes);
   } else if (q.shape == Input::Shape::Padded) {
-    q.shapeValue = p.ConsumeIntegralInRange<uint32_t>(0, kPaddings - 1);
+    q.shapeValue = below(p, kPaddings);
   }
   return q;
 }
 
 void writeProperty(ProviderBytes& w, const Input::Property& q) {
   choice(w, q.key, Input::Key::Random);
-  if (q.key == Input::Key::Slot) w.integral<uint32_t>(q.keyValue, 0, 4);
-  if (q.key == Input::Key::OtherUri) w.integral<uint32_t>(q.keyValue, 0, kOtherKeys - 1);
+  if (q.key == Input::Key::Slot) below(w, q.keyValue, 5);
+  if (q.key == Input::Key::OtherUri) below(w, q.keyValue, kOtherKeys);
   if (q.key == Input::Key::Random) w.integral<uint32_t>(q.keyValue);
   choice(w, q.type, Input::Type::Random);
-  if (q.type == Input::Type::OtherUri) w.integral<uint32_t>(q.typeValue, 0, kOtherTypes - 1);
+  if (q.type == Input::Type::OtherUri) below(w, q.typeValue, kOtherTypes);
   if (q.type == Input::Type::Random) w.integral<uint32_t>(q.typeValue);
   w.integral<uint32_t>(q.flags);
   choice(w, q.source, Input::Source::Directory);
@@ -102,12 +110,12 @@ void writeProperty(ProviderBytes& w, const Input::Property& q) {
     w.integral<size_t>(q.bytes.size(), 0, Input::kMaxBytes);
     w.bytes(q.bytes);
   } else {
-    if (q.source == Input::Source::SampleFile) w.integral<uint32_t>(q.file, 0, sampleFileCount() - 1);
+    if (q.source == Input::Source::SampleFile) below(w, q.file, sampleFileCount());
     w.boolean(q.relative);
   }
   choice(w, q.shape, Input::Shape::Padded);
   if (q.shape == Input::Shape::NulInside) w.integral<uint32_t>(q.shapeValue, 0, Input::kMaxBytes);
-  if (q.shape == Input::Shape::Padded) w.integral<uint32_t>(q.shapeValue, 0, 4);
+  if (q.shape == Input::Shape::Padded) below(w, q.shapeValue, kPaddings);
 }
 
 }  // namespace

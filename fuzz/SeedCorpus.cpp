@@ -172,7 +172,8 @@ void writeLv2StateSeeds(const fs::path& root) {
       p.shapeValue = 3;
       shapes.properties.push_back(p);
     }
-    Input::Property missing = file(3, 0, false), directory = file(4, 0, true), other = file(0, 1, true);
+    Input::Property missing = file(3, 0, false), directory = file(4, 0, true),
+                    other = file(0, 1, true);
     missing.source = Input::Source::MissingFile;
     directory.source = Input::Source::Directory;
     other.key = Input::Key::OtherUri;
