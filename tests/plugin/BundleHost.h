@@ -95,19 +95,6 @@ public:
                          nullptr, &size);
     return size / static_cast<uint32_t>(sizeof(AudioUnitParameterID));
   }
-  OSStatus selectPreset(int32_t number) {
-    AUPreset preset;
-    preset.presetNumber = number;
-    return set(kAudioUnitProperty_PresentPreset, kAudioUnitScope_Global, 0, preset);
-  }
-  cf::Value state() {
-    cf::Value value;
-    get(kAudioUnitProperty_ClassInfo, kAudioUnitScope_Global, 0, value);
-    return value;
-  }
-  OSStatus restore(const cf::Value& value) {
-    return set(kAudioUnitProperty_ClassInfo, kAudioUnitScope_Global, 0, value);
-  }
 
   OSStatus openStatus = -1;
 };

@@ -68,22 +68,6 @@ public:
   Component(const Component&) = delete;
   Component& operator=(const Component&) = delete;
 
-  OSStatus selectPreset(int32_t number) {
-    AUPreset preset;
-    preset.presetNumber = number;
-    return set(kAudioUnitProperty_PresentPreset, kAudioUnitScope_Global, 0, preset);
-  }
-
-  // The class-info property: the saved state (an empty value when refused) and its restore.
-  cf::Value state() {
-    cf::Value value;
-    get(kAudioUnitProperty_ClassInfo, kAudioUnitScope_Global, 0, value);
-    return value;
-  }
-  OSStatus restore(const cf::Value& value) {
-    return set(kAudioUnitProperty_ClassInfo, kAudioUnitScope_Global, 0, value);
-  }
-
   // The saved state with `files` in the five sound-file slots, as a host restores a song.
   cf::Value stateWithFiles(const std::string (&files)[5]) {
     std::string lines("STRING_COUNT=5", sizeof "STRING_COUNT=5");

@@ -3,7 +3,9 @@
 #include <cstdint>
 
 #include "au/AudioUnitProperties.h"
+#include "au/AudioUnitTypes.h"
 #include "au/HostCalls.h"
+#include "cf/Value.h"
 
 // The property calls a test host makes on one opened unit, through its dispatcher only.
 struct UnitPropertyCalls {
@@ -19,6 +21,21 @@ struct UnitPropertyCalls {
   }
   OSStatus setMaxFrames(uint32_t frames) {
     return set(kAudioUnitProperty_MaximumFramesPerSlice, kAudioUnitScope_Global, 0, frames);
+  }
+  OSStatus selectPreset(int32_t number) {
+    AUPreset preset;
+    preset.presetNumber = number;
+    return set(kAudioUnitProperty_PresentPreset, kAudioUnitScope_Global, 0, preset);
+  }
+
+  // The class-info property: the saved state (an empty value when refused) and its restore.
+  cf::Value state() {
+    cf::Value value;
+    get(kAudioUnitProperty_ClassInfo, kAudioUnitScope_Global, 0, value);
+    return value;
+  }
+  OSStatus restore(const cf::Value& value) {
+    return set(kAudioUnitProperty_ClassInfo, kAudioUnitScope_Global, 0, value);
   }
 
   ComponentInstance unit = nullptr;
