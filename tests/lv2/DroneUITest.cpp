@@ -82,7 +82,7 @@ protected:
   }
 
   Display* display = nullptr;
-  mutable lv2test::UridMap urids;
+  mutable LV2UridMap urids;
   LV2_Feature parentFeature{}, mapFeature{};
   std::unique_ptr<DroneUI> ui;
   std::vector<Written> written;
@@ -154,7 +154,7 @@ TEST_F(DroneUIFixture, TakesTheSoundFileNamesThePluginReports) {
 }
 
 TEST(DroneUI, WithoutAParentWindowLogsWhyAndOpensNothing) {
-  lv2test::UridMap urids;
+  LV2UridMap urids;
   const LV2_Feature map{LV2_URID__map, &urids.mapFeature};
   const LV2_Feature* features[] = {&map, nullptr};
   LV2UI_Widget widget = nullptr;

@@ -39,7 +39,7 @@ Instance::Instance(const std::string& pluginUri, double rate, bool useWorker,
   World& w = World::get();
   plugin_ = w.plugin(pluginUri);
   if (plugin_ == nullptr) throw std::runtime_error("no plug-in " + pluginUri);
-  UridMap& u = w.urids;
+  LV2UridMap& u = w.urids;
   const LV2_URID intType = u.map(LV2_ATOM__Int);
   options[0] = {LV2_OPTIONS_INSTANCE, 0, u.map(LV2_BUF_SIZE__nominalBlockLength),
                 sizeof(int32_t), intType, &nominal};
@@ -174,7 +174,7 @@ void Instance::sendGet() {
 
 std::map<std::string, std::string> Instance::notifications() const {
   std::map<std::string, std::string> found;
-  UridMap& u = World::get().urids;
+  LV2UridMap& u = World::get().urids;
   const auto* sequence = reinterpret_cast<const LV2_Atom_Sequence*>(notifyBuffer);
   LV2_ATOM_SEQUENCE_FOREACH(sequence, event) {
     if (event->body.type != u.map(LV2_ATOM__Object)) continue;

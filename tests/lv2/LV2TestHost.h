@@ -19,33 +19,12 @@
 #include <string>
 #include <vector>
 
+#include "LV2UridMap.h"
+
 // A small LV2 host over lilv for the tests: the bundle loaded into a world of its own, URID
 // map and unmap, block-length options and a worker that runs each job at once on the calling
 // thread and delivers its answers after the next run, as a host's worker thread would.
 namespace lv2test {
-
-class UridMap {
-public:
-  LV2_URID map(const char* uri) {
-    const auto [it, added] = ids.try_emplace(uri, static_cast<LV2_URID>(ids.size() + 1));
-    if (added) uris.push_back(it->first);
-    return it->second;
-  }
-  const char* unmap(LV2_URID id) const {
-    return id >= 1 && id <= uris.size() ? uris[id - 1].c_str() : nullptr;
-  }
-
-  LV2_URID_Map mapFeature{this, [](LV2_URID_Map_Handle h, const char* uri) {
-                            return static_cast<UridMap*>(h)->map(uri);
-                          }};
-  LV2_URID_Unmap unmapFeature{this, [](LV2_URID_Unmap_Handle h, LV2_URID id) {
-                                return static_cast<UridMap*>(h)->unmap(id);
-                              }};
-
-private:
-  std::map<std::string, LV2_URID> ids;
-  std::vector<std::string> uris;
-};
 
 // The bundle as the build lays it out, loaded once per process.
 class World {
@@ -61,7 +40,7 @@ public:
     lilv_node_free(node);
     return p;
   }
-  UridMap urids;
+  LV2UridMap urids;
 
 private:
   World() {

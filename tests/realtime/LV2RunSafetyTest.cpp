@@ -22,6 +22,7 @@
 #include "DronePluginKinds.h"
 #include "DronesUris.h"
 #include "Kelvaro.h"
+#include "LV2UridMap.h"
 #include "MessageRing.h"
 #include "Miravel.h"
 #include "ParameterInfoRecord.h"
@@ -37,29 +38,6 @@ constexpr long kMeasuredBlocks = 6000;
 constexpr long kMeasuredFileChoices = 100;
 constexpr long kMaxMeasuredBlocks = 2000000;
 constexpr uint32_t kAtomCapacity = 8192;
-
-// URID map and unmap of the host; used on the main thread only (the plug-in maps at
-// instantiation).
-class UridMap {
-public:
-  LV2_URID map(const char* uri) {
-    const auto [it, added] = ids.try_emplace(uri, static_cast<LV2_URID>(ids.size() + 1));
-    if (added) uris.push_back(it->first);
-    return it->second;
-  }
-
-  LV2_URID_Map mapFeature{this, [](LV2_URID_Map_Handle h, const char* uri) {
-                            return static_cast<UridMap*>(h)->map(uri);
-                          }};
-  LV2_URID_Unmap unmapFeature{this, [](LV2_URID_Unmap_Handle h, LV2_URID id) {
-                                const auto& all = static_cast<UridMap*>(h)->uris;
-                                return id >= 1 && id <= all.size() ? all[id - 1].c_str() : nullptr;
-                              }};
-
-private:
-  std::map<std::string, LV2_URID> ids;
-  std::vector<std::string> uris;
-};
 
 using WorkerQueue = MessageRing<64, sizeof(SoundFileMessage)>;
 
@@ -175,7 +153,7 @@ private:
                                                                : LV2_WORKER_ERR_NO_SPACE;
   }
 
-  UridMap urids;
+  LV2UridMap urids;
   WorkerQueue jobs, answers;
   LV2_Worker_Schedule schedule{&jobs, respond};
   LV2_Atom_Forge forge;
