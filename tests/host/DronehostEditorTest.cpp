@@ -18,6 +18,7 @@
 #include "DronehostRun.h"
 #include "HostFailure.h"
 #include "TempDir.h"
+#include "VirtualDisplay.h"
 
 using namespace dronehost;
 using namespace dronehost_run;
@@ -94,48 +95,6 @@ bool onPath(const char* program) {
   return std::system(command.c_str()) == 0;
 }
 
-// A virtual X display of the test's own, on a display number nobody uses, ended with the test.
-class VirtualDisplay {
-public:
-  VirtualDisplay() {
-    for (int number = 90; number < 190; ++number) {
-      const std::string lock = "/tmp/.X" + std::to_string(number) + "-lock";
-      const std::string socket = "/tmp/.X11-unix/X" + std::to_string(number);
-      if (fs::exists(lock) || fs::exists(socket)) continue;
-      name_ = ":" + std::to_string(number);
-      pid_ = fork();
-      if (pid_ == 0) {
-        execlp("Xvfb", "Xvfb", name_.c_str(), "-screen", "0", "800x600x24", "-nolisten", "tcp",
-               static_cast<char*>(nullptr));
-        _exit(127);
-      }
-      for (int wait = 0; wait < 100 && !fs::exists(socket); ++wait) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-      }
-      if (fs::exists(socket)) return;
-      stop();
-    }
-    name_.clear();
-  }
-  ~VirtualDisplay() { stop(); }
-  VirtualDisplay(const VirtualDisplay&) = delete;
-  VirtualDisplay& operator=(const VirtualDisplay&) = delete;
-
-  bool running() const { return !name_.empty(); }
-  const std::string& name() const { return name_; }
-
-private:
-  void stop() {
-    if (pid_ <= 0) return;
-    kill(pid_, SIGTERM);
-    waitpid(pid_, nullptr, 0);
-    pid_ = -1;
-  }
-
-  std::string name_;
-  pid_t pid_ = -1;
-};
-
 }  // namespace
 
 TEST(DronehostEditor, ScreenshotsShowEachEditorAtItsBackgroundsSizeInEachLanguage) {
@@ -208,7 +167,7 @@ TEST(DronehostEditor, EditWithoutADisplaySaysSo) {
 TEST(DronehostEditor, EditShowsTheEditorInAWindowOfTheDisplay) {
   if (!onPath("Xvfb")) GTEST_SKIP() << "Xvfb is not installed";
   const VirtualDisplay display;
-  ASSERT_TRUE(display.running()) << "no free display number for Xvfb";
+  ASSERT_TRUE(display.running()) << "Xvfb did not start";
   const ScopedVariable useDisplay("DISPLAY", display.name().c_str());
   fixtures::TempDir folder;
   // The window closes itself once the screenshot is taken.

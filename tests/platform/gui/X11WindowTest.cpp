@@ -13,6 +13,7 @@
 
 #include "GuiFixtures.h"
 #include "TempDir.h"
+#include "VirtualDisplay.h"
 #include "XClient.h"
 #include "gui/CBitmap.h"
 #include "gui/CFrame.h"
@@ -43,48 +44,6 @@ bool onPath(const std::string& program) {
   return false;
 }
 
-// A virtual X server of our own on a display number nobody uses, stopped at the end.
-class VirtualDisplay {
-public:
-  VirtualDisplay() {
-    for (int n = 90; n < 200; ++n) {
-      if (std::filesystem::exists("/tmp/.X11-unix/X" + std::to_string(n)) ||
-          std::filesystem::exists("/tmp/.X" + std::to_string(n) + "-lock"))
-        continue;
-      name_ = ":" + std::to_string(n);
-      socket_ = "/tmp/.X11-unix/X" + std::to_string(n);
-      break;
-    }
-    if (name_.empty()) return;
-    std::vector<std::string> args{"Xvfb", name_, "-screen", "0", "640x480x24", "-nolisten", "tcp"};
-    std::vector<char*> argv;
-    for (auto& a : args) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
-    if (posix_spawnp(&pid_, "Xvfb", &actions, nullptr, argv.data(), environ) != 0) pid_ = 0;
-    posix_spawn_file_actions_destroy(&actions);
-    if (!pid_) return;
-    for (int i = 0; i < 100 && !std::filesystem::exists(socket_); ++i)
-      std::this_thread::sleep_for(std::chrono::milliseconds(50));
-  }
-  ~VirtualDisplay() {
-    if (!pid_) return;
-    kill(pid_, SIGTERM);
-    int status = 0;
-    waitpid(pid_, &status, 0);
-  }
-  bool ready() const { return pid_ && std::filesystem::exists(socket_); }
-  const char* name() const { return name_.c_str(); }
-
-private:
-  std::string name_;
-  std::string socket_;
-  pid_t pid_ = 0;
-};
-
 // Handles events until `done` holds or `tries` hundredths of a second have passed.
 template <class Condition>
 void pumpUntil(X11Window& window, Condition done, int tries = 100) {
@@ -98,11 +57,11 @@ void pumpUntil(X11Window& window, Condition done, int tries = 100) {
 
 TEST(X11Window, ShowsTheFrameAndTakesItsClicks) {
   if (!onPath("Xvfb")) GTEST_SKIP() << "Xvfb is not installed";
-  VirtualDisplay server;
-  ASSERT_TRUE(server.ready()) << "Xvfb did not start on " << server.name();
+  VirtualDisplay server("640x480x24");
+  ASSERT_TRUE(server.running()) << "Xvfb did not start";
 
   EventLoop loop;
-  X11Window window(120, 80, "Drones test", 0, server.name(), &loop);
+  X11Window window(120, 80, "Drones test", 0, server.name().c_str(), &loop);
   ASSERT_TRUE(window.isOpen());
   EXPECT_NE(window.windowId(), 0u);
   EXPECT_EQ(window.bounds(), CRect(0, 0, 120, 80));
@@ -154,7 +113,7 @@ TEST(X11Window, ShowsTheFrameAndTakesItsClicks) {
 
   // An LV2 host's parent window takes a child of the kit's: it opens and shows a frame too.
   {
-    X11Window child(40, 30, "", window.windowId(), server.name(), &loop);
+    X11Window child(40, 30, "", window.windowId(), server.name().c_str(), &loop);
     ASSERT_TRUE(child.isOpen());
     EXPECT_NE(child.windowId(), window.windowId());
   }
