@@ -2,8 +2,6 @@
 // in each language, their failures, and the live editor in a window on a virtual X display.
 #include <cairo.h>
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>

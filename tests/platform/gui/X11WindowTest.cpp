@@ -1,9 +1,5 @@
 #include <cairo.h>
 #include <gtest/gtest.h>
-#include <fcntl.h>
-#include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -21,8 +17,6 @@
 #include "gui/EventLoop.h"
 #include "gui/MouseButtons.h"
 #include "gui/X11Window.h"
-
-extern char** environ;
 
 using gui_fixtures::pixelAt;
 using gui_fixtures::RecordingListener;
