@@ -40,6 +40,10 @@ DroneEngine<Voice>::~DroneEngine() {
 template <class Voice>
 bool DroneEngine<Voice>::selectFile(int32_t stringIndex, const std::string& name) {
   if (!valid(stringIndex)) return false;
+  // A string keeps its file's name whole, as programs and saved states then write it: a longer
+  // name would be saved cut and name another file next time, so it is refused and the string
+  // keeps its file.
+  if (name.size() >= Voice::kFileNameCapacity) return false;
   // Counted before the old one is released, so choosing the file already in use keeps it loaded.
   TampuraSoundFile& chosen = soundFiles.entryFor(name);
   ++chosen.useCount;

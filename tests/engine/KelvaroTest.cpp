@@ -3,6 +3,7 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <filesystem>
 #include <string>
 #include <utility>
 #include <vector>
@@ -379,6 +380,23 @@ TEST_F(KelvaroFiles, AFileNoStringUsesIsReadAgainWhenChosenAgain) {
   // Choosing the file a string already uses keeps it loaded.
   ASSERT_TRUE(engine.selectFile(1, a));
   EXPECT_EQ(firstSample(1), 3000.0f / 32768.0f);
+}
+
+TEST_F(KelvaroFiles, ANameLongerThanAStringKeepsIsRefusedAndTheStringKeepsItsFile) {
+  const std::string a = write("a.wav", 1000);
+  ASSERT_TRUE(engine.selectFile(0, a));
+  // A real file whose path is longer than the name a string keeps and a saved state writes.
+  std::string folders;
+  while (dir.file(folders).size() < TampuraString::kFileNameCapacity) {
+    folders += std::string(100, 'd') + "/";
+    std::filesystem::create_directory(dir.file(folders));
+  }
+  const std::string longName = write(folders + "long.wav", 2000);
+  EXPECT_FALSE(engine.selectFile(0, longName));
+  EXPECT_FALSE(engine.selectFileForAll(longName));
+  EXPECT_STREQ(engine.voices[0].fileName(), a.c_str());
+  EXPECT_EQ(firstSample(0), 1000.0f / 32768.0f);
+  EXPECT_EQ(engine.soundFiles.find(longName), nullptr);
 }
 
 TEST_F(KelvaroFiles, AMissingFileStaysMarkedAndTheStringSilent) {
