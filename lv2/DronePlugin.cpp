@@ -21,6 +21,16 @@ bool sameBits(float a, float b) { return std::memcmp(&a, &b, sizeof a) == 0; }
 // Room a patch:Set of one sound file needs in the notification sequence.
 uint32_t setMessageSize(uint32_t nameLength) { return 128 + nameLength; }
 
+// The host's path features of one save or restore call; either may be absent.
+struct StatePathFeatures {
+  const LV2_State_Map_Path* mapPath;
+  const LV2_State_Free_Path* freePath;
+};
+StatePathFeatures statePathFeatures(const LV2_Feature* const* features) {
+  return {static_cast<const LV2_State_Map_Path*>(findFeature(features, LV2_STATE__mapPath)),
+          static_cast<const LV2_State_Free_Path*>(findFeature(features, LV2_STATE__freePath))};
+}
+
 }  // namespace
 
 DroneUrids::DroneUrids(LV2_URID_Map& map)
@@ -233,10 +243,7 @@ template <class Engine>
 LV2_State_Status DronePlugin<Engine>::save(LV2_State_Store_Function store,
                                            LV2_State_Handle handle,
                                            const LV2_Feature* const* features) {
-  const auto* mapPath =
-      static_cast<const LV2_State_Map_Path*>(findFeature(features, LV2_STATE__mapPath));
-  const auto* freePath =
-      static_cast<const LV2_State_Free_Path*>(findFeature(features, LV2_STATE__freePath));
+  const auto [mapPath, freePath] = statePathFeatures(features);
   const StateValueTypes types{urids.atomPath, urids.atomString};
   const std::lock_guard lock(soundFileLoadMutex());
   for (int32_t slot = 0; slot < kSoundFileSlots; ++slot) {
@@ -254,10 +261,7 @@ template <class Engine>
 LV2_State_Status DronePlugin<Engine>::restore(LV2_State_Retrieve_Function retrieve,
                                               LV2_State_Handle handle,
                                               const LV2_Feature* const* features) {
-  const auto* mapPath =
-      static_cast<const LV2_State_Map_Path*>(findFeature(features, LV2_STATE__mapPath));
-  const auto* freePath =
-      static_cast<const LV2_State_Free_Path*>(findFeature(features, LV2_STATE__freePath));
+  const auto [mapPath, freePath] = statePathFeatures(features);
   auto* schedule = static_cast<LV2_Worker_Schedule*>(
       const_cast<void*>(findFeature(features, LV2_WORKER__schedule)));
 

@@ -231,32 +231,44 @@ TEST(LV2State, BuiltInNamesAreSavedAsTheyAreAndUserFilesAsPaths) {
   EXPECT_EQ(saved["urn:ovnr:drones:param:MV_STRING_FILE_5"].text, "");
 }
 
+// A tampura project after factory program 0 with the user's file `path` on string 3, saved into
+// the folder `project`; false when the host could not save it.
+bool saveProjectWithFileOnString3(const std::string& path, const std::string& project) {
+  Instance source("urn:ovnr:drones:kelvaro");
+  source.applyPreset(0);
+  source.sendSoundFile("STRING_FILE_3", path, source.map(LV2_ATOM__Path));
+  source.run(256);
+  LilvState* state = source.saveState(project);
+  if (state == nullptr) return false;
+  lilv_state_free(state);
+  return true;
+}
+
+// The project saved in the folder `project`, opened again into `restored`; false when the host
+// could not read it.
+bool openProject(const std::string& project, Instance& restored) {
+  LilvState* state = lilv_state_new_from_file(lv2test::World::get().world,
+                                              &lv2test::World::get().urids.mapFeature, nullptr,
+                                              (project + "/save/state.ttl").c_str());
+  if (state == nullptr) return false;
+  restored.restoreState(state);
+  lilv_state_free(state);
+  restored.run(256);
+  return true;
+}
+
 // A project folder saved, moved elsewhere and opened again: the user's file is found through
 // the paths the host mapped.
 TEST(LV2State, RoundTripsThroughAFolderThatIsMoved) {
   fixtures::TempDir dir;
   const std::string path = writeToneFile(dir, "tone.wav");
   const std::string saved = (dir.path / "project").string();
-  {
-    Instance source("urn:ovnr:drones:kelvaro");
-    source.applyPreset(0);
-    source.sendSoundFile("STRING_FILE_3", path, source.map(LV2_ATOM__Path));
-    source.run(256);
-    LilvState* state = source.saveState(saved);
-    ASSERT_NE(state, nullptr);
-    lilv_state_free(state);
-  }
+  ASSERT_TRUE(saveProjectWithFileOnString3(path, saved));
   const std::string moved = (dir.path / "moved").string();
   std::filesystem::rename(saved, moved);
 
-  LilvState* state = lilv_state_new_from_file(lv2test::World::get().world,
-                                              &lv2test::World::get().urids.mapFeature, nullptr,
-                                              (moved + "/save/state.ttl").c_str());
-  ASSERT_NE(state, nullptr);
   Instance restored("urn:ovnr:drones:kelvaro");
-  restored.restoreState(state);
-  lilv_state_free(state);
-  restored.run(256);
+  ASSERT_TRUE(openProject(moved, restored));
   EXPECT_EQ(savedFile(restored, "STRING_FILE_1"), "::Pancham-20040724-Sa");
   const std::string file = savedFile(restored, "STRING_FILE_3");
   EXPECT_TRUE(file.starts_with(moved)) << file;
@@ -269,22 +281,10 @@ TEST(LV2State, AMissingFileKeepsItsNameAndEverythingElseIsRestored) {
   fixtures::TempDir dir;
   const std::string path = writeToneFile(dir, "tone.wav");
   const std::string saved = (dir.path / "project").string();
-  {
-    Instance source("urn:ovnr:drones:kelvaro");
-    source.applyPreset(0);
-    source.sendSoundFile("STRING_FILE_3", path, source.map(LV2_ATOM__Path));
-    source.run(256);
-    lilv_state_free(source.saveState(saved));
-  }
+  saveProjectWithFileOnString3(path, saved);
   std::filesystem::remove(path);  // the state's link to it now leads nowhere
-  LilvState* state = lilv_state_new_from_file(lv2test::World::get().world,
-                                              &lv2test::World::get().urids.mapFeature, nullptr,
-                                              (saved + "/save/state.ttl").c_str());
-  ASSERT_NE(state, nullptr);
   Instance restored("urn:ovnr:drones:kelvaro");
-  restored.restoreState(state);
-  lilv_state_free(state);
-  restored.run(256);
+  ASSERT_TRUE(openProject(saved, restored));
   EXPECT_FALSE(savedFile(restored, "STRING_FILE_3").empty());
   for (const char* key : {"STRING_FILE_1", "STRING_FILE_2", "STRING_FILE_4", "STRING_FILE_5"}) {
     EXPECT_EQ(savedFile(restored, key), "::Pancham-20040724-Sa") << key;
