@@ -52,10 +52,9 @@ void chooseAFileAndReopenTheProject(const ComponentKind& kind, const std::string
   CFileSelector::setDialog({});
 
   ASSERT_TRUE(engine.isOn(kString));
-  EXPECT_EQ(unit.stored(kSwitch), 1.0f);
   EXPECT_EQ(shown.editor().onOffGroup()->button(kString)->getValue(), 1.0f);
   for (uint32_t other = 5; other < 10; ++other) {
-    if (other != kSwitch) EXPECT_EQ(unit.stored(other), 0.0f) << other;
+    EXPECT_EQ(unit.stored(other), other == kSwitch ? 1.0f : 0.0f) << other;
   }
 
   cf::Value state;
