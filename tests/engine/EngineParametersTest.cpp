@@ -10,6 +10,7 @@
 
 #include "Kelvaro.h"
 #include "Miravel.h"
+#include "PluginVersion.h"
 #include "RenderPath.h"
 #include "SoundFileStateText.h"
 #include "SoundFixtures.h"
@@ -82,7 +83,7 @@ TEST(EngineParameters, ConvertRouteAndReflectEachTampuraParameter) {
       {36, 0.3f, 0.3f, "fuzz", -1, 0.3f},
   };
   for (const auto& c : cases) {
-    Kelvaro engine(66304);
+    Kelvaro engine(kPluginVersion);
     ReadBackEditor editor(engine);
     engine.setEditorReflectChangeListener(&editor);
     engine.setParameter(c.index, c.value);
@@ -97,7 +98,7 @@ TEST(EngineParameters, ConvertRouteAndReflectEachTampuraParameter) {
 }
 
 TEST(EngineParameters, LevelsThatAreNotNumbersAreIgnored) {
-  Kelvaro engine(66304);
+  Kelvaro engine(kPluginVersion);
   engine.setParameter(1, 0.8f);
   engine.setParameter(10, 0.4f);
   for (float bad : {std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity(),
@@ -120,7 +121,7 @@ TEST(EngineParameters, HugeLevelsAreHeldAndDenormalOnesSilenceSoTheDroneStaysFin
   const std::string file = dir.file("loud.wav");
   ASSERT_TRUE(fixtures::waveFile(loud).save(file));
 
-  Miravel engine(66304);
+  Miravel engine(kPluginVersion);
   engine.changeSampleRate(48000.0);
   RenderPath path;
   path.initialize(engine, 256);
@@ -149,7 +150,7 @@ TEST(EngineParameters, HugeLevelsAreHeldAndDenormalOnesSilenceSoTheDroneStaysFin
 }
 
 TEST(EngineParameters, TranspositionResumsEvenWhenUnchanged) {
-  Kelvaro engine(66304);
+  Kelvaro engine(kPluginVersion);
   ReadBackEditor editor(engine);
   engine.setEditorReflectChangeListener(&editor);
   FactorLog transposition;
@@ -172,7 +173,7 @@ TEST(EngineParameters, TranspositionResumsEvenWhenUnchanged) {
 }
 
 TEST(EngineParameters, OutsideTheTablesNothingHappens) {
-  Kelvaro engine(66304);
+  Kelvaro engine(kPluginVersion);
   ReadBackEditor editor(engine);
   engine.setEditorReflectChangeListener(&editor);
   EXPECT_EQ(engine.getNumParameters(), 40);
@@ -199,7 +200,7 @@ TEST(EngineParameters, OutsideTheTablesNothingHappens) {
 }
 
 TEST(EngineParameters, TampuraProgramsSetEverythingTheyNameAndNoSamplesKeepsTheFiles) {
-  Kelvaro engine(66304);
+  Kelvaro engine(kPluginVersion);
   ASSERT_EQ(engine.getProgramCount(), 14);
   EXPECT_STREQ(engine.getProgram(1)->getName(), "Pancham, soft attack");
   engine.applyProgram(1);
@@ -222,7 +223,7 @@ TEST(EngineParameters, TampuraProgramsSetEverythingTheyNameAndNoSamplesKeepsTheF
 }
 
 TEST(EngineParameters, ShrutiTableProgramsAndTransposition) {
-  Miravel engine(66304);
+  Miravel engine(kPluginVersion);
   EXPECT_EQ(engine.getNumParameters(), 33);
   ASSERT_EQ(engine.getProgramCount(), 8);
   EXPECT_EQ(engine.getParameterIndex("PR_MV_GT_SEMI"), 30);
@@ -246,13 +247,13 @@ TEST(EngineParameters, ShrutiTableProgramsAndTransposition) {
 }
 
 TEST(EngineParameters, SoundFileStateTextOfAnEngine) {
-  Kelvaro fresh(66304);
+  Kelvaro fresh(kPluginVersion);
   const std::string empty = writeSoundFileStateText(fresh);
   EXPECT_EQ(empty, "STRING_COUNT=5\0STRING_FILE_1=\0STRING_FILE_2=\0STRING_FILE_3=\0"
                    "STRING_FILE_4=\0STRING_FILE_5=\0"s);
 
   // Count 2: string 2 gets the soft sample, string 5 no sample, the others stay as they were.
-  Kelvaro engine(66304);
+  Kelvaro engine(kPluginVersion);
   engine.applyProgram(0);
   const std::string state = "STRING_COUNT=2\0STRING_FILE_2=::Pancham-20040724-SaSoft\0"
                             "STRING_FILE_5=\0"s;
