@@ -28,7 +28,7 @@ inline float decode24(const uint8_t* b) {
 
 // Float samples are taken as they are, except NaN and the infinities: one of them would reach the
 // host's output through every level and mix (and spread through a shruti loop's crossfade), so
-// it is silence instead. A huge finite one is held at the bound (SPCMIReader::kMaxFloatSample),
+// it is silence instead. One beyond full scale is held at it (SPCMIReader::kMaxFloatSample),
 // and a denormal one, which would make the voice's samples slow to compute, is silence too.
 inline float decodeFloat(const uint8_t* b) {
   const uint32_t bits = uint32_t{b[0]} | uint32_t{b[1]} << 8 | uint32_t{b[2]} << 16 |

@@ -18,9 +18,10 @@ struct AudioData;
 class SPCMIReader {
 public:
   static constexpr int32_t kCacheFrames = 16384;
-  // The largest magnitude of a float sample, far beyond any recorded sound: larger ones would
-  // overflow to infinity in the interpolation and the mix.
-  static constexpr float kMaxFloatSample = 1000.0f;
+  // The largest magnitude of a float sample: full scale, the loudest an integer file holds.
+  // Louder ones, held here, would overflow the interpolation and the mix or, merely large,
+  // sound far above anything a valid file gives.
+  static constexpr float kMaxFloatSample = 1.0f;
 
   explicit SPCMIReader(std::string filePath);
   virtual ~SPCMIReader();
