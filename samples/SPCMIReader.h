@@ -5,6 +5,8 @@
 #include <memory>
 #include <string>
 
+#include "SoundFileStatus.h"
+
 struct AudioData;
 
 // Reader of the program's own sample format, SPCMI: one text header line
@@ -27,14 +29,18 @@ public:
   SPCMIReader& operator=(const SPCMIReader&) = delete;
 
   // Decodes the whole file into `out`, one plane per channel, and closes it again. False when
-  // the file cannot be opened ("Details:" and the system's reason go to stderr), its header is
-  // unusable, it holds fewer sample bytes than the header declares, or memory runs out; `out`
-  // is then left cleared.
+  // the file cannot be opened ("Details:" and the system's reason go to stderr) or is not a
+  // regular file, its header is unusable, it holds fewer sample bytes than the header declares,
+  // it is longer than kMaxSoundFileSamples, or memory runs out; `out` is then left cleared.
   bool read(AudioData& out);
+
+  // Why the last read failed; status Loaded after a success.
+  const SoundFileResult& lastResult() const { return result; }
 
 private:
   bool decode(AudioData& out);
-  bool headerIsUsable() const;
+  bool headerIsUsable();
+  bool refuse(SoundFileStatus status, std::string reason);
   // Makes the cache hold frames start .. start + n - 1, reading the file when it does not.
   bool cacheFrames(int32_t start, int32_t n);
   void convertPiece(const AudioData& out, int32_t start, int32_t n) const;
@@ -43,7 +49,9 @@ private:
   uint32_t frameBytes() const { return static_cast<uint32_t>(bytesPerSample * channels); }
 
   std::FILE* file = nullptr;
+  uint64_t fileSize = 0;
   std::string path;
+  SoundFileResult result;
   char name[31] = {};
 
   // Header values, as scanned.
