@@ -1,6 +1,7 @@
 // The engines' numbered parameters, programs and sound-file state text.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <functional>
@@ -107,45 +108,77 @@ TEST(EngineParameters, LevelsThatAreNotNumbersAreIgnored) {
     EXPECT_EQ(engine.getGeneralLevel(), 0.8f);
     EXPECT_EQ(engine.getFader(0), 0.4f);
   }
-  engine.setFader(0, 3.5f);  // large levels stay allowed
-  EXPECT_EQ(engine.getFader(0), 3.5f);
+}
+
+// A level is held within what the editor's fader reaches: a restored state, a program text or a
+// host control holding 1e9 for every level put +120 dB of a full-scale file on the output. A
+// denormal level would make every sample of the voice denormal: it is silence.
+TEST(EngineParameters, LevelsAreHeldWithinTheFadersRange) {
+  constexpr float kTop = Miravel::kMaxLevel;
+  EXPECT_EQ(kTop, 2.0f);
+  const struct {
+    float given, held;
+  } cases[] = {
+      {0.0f, 0.0f},
+      {0.37f, 0.37f},
+      {2.0f, 2.0f},
+      {2.0000002f, 2.0f},
+      {3.5f, 2.0f},
+      {1.0e9f, 2.0f},
+      {std::numeric_limits<float>::max(), 2.0f},
+      {-0.5f, 0.0f},
+      {-std::numeric_limits<float>::max(), 0.0f},
+      {std::numeric_limits<float>::denorm_min(), 0.0f},
+      {-1.0e-39f, 0.0f},
+  };
+  for (const auto& c : cases) {
+    Miravel engine(66304);
+    engine.setParameter(14, c.given);  // string 5 level
+    engine.setParameter(1, c.given);   // general level
+    EXPECT_EQ(engine.getFader(4), c.held) << c.given;
+    EXPECT_EQ(engine.getGeneralLevel(), c.held) << c.given;
+    engine.setFader(2, c.given);
+    engine.setGeneralLevel(c.given);
+    EXPECT_EQ(engine.getFader(2), c.held) << c.given;
+    EXPECT_EQ(engine.getGeneralLevel(), c.held) << c.given;
+  }
 }
 
 // Found by fuzzing restored states: string 5 of a shruti box at the largest float level, under
-// a general level of 2.8e20, put infinity on the output. Such levels are now held at kMaxLevel.
-TEST(EngineParameters, HugeLevelsAreHeldAndDenormalOnesSilenceSoTheDroneStaysFinite) {
+// a general level of 2.8e20, put infinity on the output. Such levels now sound exactly as the
+// fader's top does.
+TEST(EngineParameters, HugeLevelsSoundAsTheFadersTop) {
   fixtures::TempDir dir;
   fixtures::Pcm loud{2, 16, {}};
   for (int i = 0; i < 2 * 4000; ++i) loud.samples.push_back(i % 2 == 0 ? 32767 : -32768);
   const std::string file = dir.file("loud.wav");
   ASSERT_TRUE(fixtures::waveFile(loud).save(file));
 
-  Miravel engine(66304);
-  engine.changeSampleRate(48000.0);
-  RenderPath path;
-  path.initialize(engine, 256);
-  ASSERT_TRUE(engine.selectFile(4, file));
-  engine.setParameter(9, 1.0f);                               // string 5 on
-  engine.setParameter(14, std::numeric_limits<float>::max());  // string 5 level
-  engine.setParameter(1, 2.8175145e20f);                       // general level
-  EXPECT_EQ(engine.getFader(4), Miravel::kMaxLevel);
-  EXPECT_EQ(engine.getGeneralLevel(), Miravel::kMaxLevel);
-  engine.setFader(3, -std::numeric_limits<float>::max());
-  EXPECT_EQ(engine.getFader(3), -Miravel::kMaxLevel);
-  // A denormal level would make the voice's samples denormal: it is silence.
-  engine.setFader(2, std::numeric_limits<float>::denorm_min());
-  EXPECT_EQ(engine.getFader(2), 0.0f);
-  engine.setGeneralLevel(-1.0e-39f);
-  EXPECT_EQ(engine.getGeneralLevel(), 0.0f);
-  engine.setParameter(1, 2.8175145e20f);
-
-  std::vector<float> left(256), right(256);
-  for (int block = 0; block < 20; ++block) {
-    path.renderInstrument(engine, left.data(), right.data(), 256);
-    for (size_t i = 0; i < left.size(); ++i) {
-      ASSERT_TRUE(std::isfinite(left[i]) && std::isfinite(right[i])) << block << " " << i;
+  const auto render = [&](float level, float generalLevel) {
+    Miravel engine(66304);
+    engine.changeSampleRate(48000.0);
+    RenderPath path;
+    path.initialize(engine, 256);
+    EXPECT_TRUE(engine.selectFile(4, file));
+    engine.setParameter(9, 1.0f);     // string 5 on
+    engine.setParameter(14, level);   // string 5 level
+    engine.setParameter(1, generalLevel);
+    std::vector<float> out;
+    std::vector<float> left(256), right(256);
+    for (int block = 0; block < 20; ++block) {
+      path.renderInstrument(engine, left.data(), right.data(), 256);
+      out.insert(out.end(), left.begin(), left.end());
+      out.insert(out.end(), right.begin(), right.end());
     }
-  }
+    return out;
+  };
+  const std::vector<float> top = render(2.0f, 2.0f);
+  float peak = 0.0f;
+  for (float v : top) peak = std::max(peak, std::abs(v));
+  EXPECT_GT(peak, 0.5f);
+  EXPECT_LE(peak, 4.0f);
+  EXPECT_EQ(render(std::numeric_limits<float>::max(), 2.8175145e20f), top);
+  EXPECT_EQ(render(1.0e9f, 1.0e9f), top);
 }
 
 TEST(EngineParameters, TranspositionResumsEvenWhenUnchanged) {
