@@ -8,6 +8,7 @@
 #include "Kelvaro.h"
 #include "Miravel.h"
 #include "OwnBundle.h"
+#include "PluginVersion.h"
 #include "ProcessRandom.h"
 #include "RenderPath.h"
 #include "cf/Bundle.h"
@@ -68,10 +69,10 @@ double meanLevelDb(const Rendered& r) {
 // several times: none may come closer to full scale than -1 dB.
 template <class Engine>
 void expectNoProgramPeaksOver(const char* what, double limitDb) {
-  Engine probe(66304);
+  Engine probe(kPluginVersion);
   for (int32_t p = 0; p < probe.getProgramCount(); ++p) {
     ProcessRandom::seed(1);
-    Engine engine(66304);
+    Engine engine(kPluginVersion);
     const Rendered r = renderProgram(engine, p, 16.0);
     std::printf("%s program %2d: peak %6.1f dBFS, %.1f dBFS RMS\n", what, p, r.peakDb,
                 meanLevelDb(r));
@@ -92,23 +93,23 @@ void expectDrone(const char* what, const Rendered& r, double quietestDb) {
 
 TEST(FactoryPrograms, BuiltInNamesResolveInTheBuildsBundle) {
   EXPECT_EQ(ownBundle().identifier(), ownBundleIdentifier());
-  Kelvaro tampura(66304);
+  Kelvaro tampura(kPluginVersion);
   EXPECT_TRUE(tampura.selectFile(0, "::Pancham-20040724-Sa"));
   EXPECT_TRUE(tampura.selectFile(1, "::Pancham-20040724-SaSoft"));
-  Miravel shruti(66304);
+  Miravel shruti(kPluginVersion);
   for (const char* name : {"::Note-Acc-3-E-440", "::Note-Acc-3-F-440", "::Note-Acc-3-G-440"}) {
     EXPECT_TRUE(shruti.selectFile(0, name)) << name;
   }
 }
 
 TEST(FactoryPrograms, TampuraProgramZeroPlaysADrone) {
-  Kelvaro engine(66304);
+  Kelvaro engine(kPluginVersion);
   // Long enough for every switched-on string to be plucked at least once.
   expectDrone("tampura", renderProgram(engine, 0, 6.0), -40.0);
 }
 
 TEST(FactoryPrograms, ShrutiProgramZeroPlaysADrone) {
-  Miravel engine(66304);
+  Miravel engine(kPluginVersion);
   expectDrone("shruti", renderProgram(engine, 0, 3.0), -30.0);
 }
 
@@ -116,10 +117,10 @@ TEST(FactoryPrograms, BothEnginesFirstProgramsPlayEquallyLoudAndNoneNearFullScal
   // Program 0 of each, as a musician switching from one to the other hears it: over the same
   // 16 s, the tampura's cycle of plucks included.
   ProcessRandom::seed(1);
-  Kelvaro tampura(66304);
+  Kelvaro tampura(kPluginVersion);
   const double tampuraDb = meanLevelDb(renderProgram(tampura, 0, 16.0));
   ProcessRandom::seed(1);
-  Miravel shruti(66304);
+  Miravel shruti(kPluginVersion);
   const double shrutiDb = meanLevelDb(renderProgram(shruti, 0, 16.0));
   std::printf("program 0 over 16 s: tampura %.1f dBFS RMS, shruti %.1f dBFS RMS, %.1f dB apart\n",
               tampuraDb, shrutiDb, std::abs(tampuraDb - shrutiDb));
