@@ -211,7 +211,7 @@ TEST(LV2SoundFiles, WithoutAWorkerNoFileIsReadOnTheRenderThread) {
   instance.sendSoundFile("STRING_FILE_1", writeToneFile(dir, "tone.wav"),
                          instance.map(LV2_ATOM__Path));
   instance.run(256);
-  EXPECT_EQ(savedFile(instance, "STRING_FILE_1"), "");
+  EXPECT_EQ(savedFile(instance, "STRING_FILE_1"), "::Pancham-20040724-Sa");
 }
 
 TEST(LV2State, BuiltInNamesAreSavedAsTheyAreAndUserFilesAsPaths) {
