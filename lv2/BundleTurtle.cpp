@@ -12,6 +12,7 @@
 #include "LevelDecibels.h"
 #include "OwnControls.h"
 #include "ParameterTable.h"
+#include "PluginVersion.h"
 #include "SaTuning.h"
 
 namespace bundle_turtle {
@@ -305,8 +306,8 @@ std::string plugin(const DronePluginKind& kind, bool withUserInterface) {
       << "  doap:name " << literal(kind.name) << " ;\n"
       << "  doap:license " << iri(kLicense) << " ;\n"
       << "  doap:maintainer [ a foaf:Organization ; foaf:name \"Ovnr\" ] ;\n"
-      << "  lv2:minorVersion " << DRONES_VERSION_MINOR << " ;\n"
-      << "  lv2:microVersion " << DRONES_VERSION_PATCH << " ;\n"
+      << "  lv2:minorVersion " << ((kPluginVersion >> 8) & 0xFF) << " ;\n"
+      << "  lv2:microVersion " << (kPluginVersion & 0xFF) << " ;\n"
       << "  lv2:requiredFeature urid:map ;\n"
       << "  lv2:optionalFeature lv2:hardRTCapable , work:schedule , log:log , opts:options ;\n"
       << "  lv2:extensionData state:interface , work:interface ;\n"

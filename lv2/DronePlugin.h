@@ -13,6 +13,7 @@
 #include "EngineBlockRenderer.h"
 #include "FactoryPresets.h"
 #include "HostFeatures.h"
+#include "PluginVersion.h"
 #include "SaControl.h"
 #include "SoundFileMessages.h"
 #include "SoundFileStateValues.h"
@@ -39,7 +40,7 @@ struct DroneUrids {
 template <class Engine>
 class DronePlugin {
 public:
-  static constexpr int32_t kVersion = 0x00010300;  // 1.3.0
+  static constexpr int32_t kVersion = kPluginVersion;
 
   DronePlugin(const DronePluginKind& kind, double sampleRate, const HostFeatures& host);
 

@@ -2,7 +2,8 @@
 
 #include <memory>
 
-#include "DronePlugin.h"
+#include "PluginVersion.h"
+#include "SoundFileStateValues.h"
 #include "Kelvaro.h"
 #include "Miravel.h"
 #include "SaTuning.h"
@@ -46,13 +47,13 @@ private:
 
 template <class Engine>
 std::vector<FactoryPreset> presetsOf(int32_t referenceNote) {
-  const Engine programs(DronePlugin<Engine>::kVersion);
+  const Engine programs(kPluginVersion);
   std::vector<FactoryPreset> presets;
   for (int32_t n = 0; n < programs.getProgramCount(); ++n) {
     const VstProgram& program = *programs.getProgram(n);
     FactoryPreset preset;
     preset.name = program.getName();
-    Engine fresh(DronePlugin<Engine>::kVersion);
+    Engine fresh(kPluginVersion);
     PresetRecorder recorder(fresh, preset);
     program.apply(recorder);
     for (int32_t i = 0; i < fresh.getNumParameters(); ++i) {

@@ -8,6 +8,7 @@
 #include "OnOffListenerList.h"
 #include "OptionChangeListenerList.h"
 #include "OwnBundle.h"
+#include "SelectFileListener.h"
 #include "TampuraVstEditor.h"
 #include "ViewParameters.h"
 #include "carbonview/AUCarbonViewBase.h"
@@ -19,12 +20,14 @@
 // What the four host views do alike, over their engine family (ViewFamilies.h): the view owns
 // the fan-out lists between its editor, the engine and itself, builds the editor in the host's
 // window (CreateUI), writes every editor change into the component's host parameters, and lets
-// the editor redraw at each tick of its timer.
+// the editor redraw at each tick of its timer. The sound-file buttons reach the engine through the
+// view too, so the switch a chosen file turns on is the host's parameter as well.
 //
 // The view adds itself to its lists first and the engine second, so an editor change reaches the
 // engine before the host's parameter store. Main thread throughout.
 template <class Family>
 class DroneAUView : public AUCarbonViewBase,
+                    public SelectFileListener,
                     public OnOffListener,
                     public FaderListener,
                     public Family::template NoteLengthSide<DroneAUView<Family>>,
@@ -81,7 +84,7 @@ public:
     const int32_t language = languageFromLocaleIdentifier(cf::Locale::current().str());
     CBitmap::setResourceBundle(&ownBundle());
     editor = std::make_unique<TampuraVstEditor>(
-        unit, &static_cast<SelectFileListener&>(engine), &onOffList, &faderList,
+        unit, static_cast<SelectFileListener*>(this), &onOffList, &faderList,
         noteLengthListOrNone(), &notePitchList, &optionList, language, Family::kBackgroundId,
         Family::kMiravel);
     engine.setEditorReflectChangeListener(editor.get());
@@ -103,6 +106,23 @@ public:
 
   void RespondToEventTimer(EventLoopTimerRef) override {
     if (editor != nullptr) editor->doIdleStuff();
+  }
+
+  // The files go to the engine. A string the engine switches on is switched on in the host's
+  // parameters as well, or a project saved now would bring it back silent; the engine first, as
+  // it tells the editor.
+  bool selectFile(int32_t stringIndex, const std::string& name) override {
+    return plugin->engine.selectFile(stringIndex, name);
+  }
+  void switchOn(int32_t stringIndex) override {
+    plugin->engine.switchOn(stringIndex);
+    setOn(stringIndex, true);
+  }
+  bool selectFileForAll(const std::string& name) override {
+    return plugin->engine.selectFileForAll(name);
+  }
+  void switchOnAll() override {
+    for (int32_t i = 0; i < view_parameters::kStringCount; ++i) switchOn(i);
   }
 
   // Each setter writes one host parameter; the getters are never asked (the editor's getters go

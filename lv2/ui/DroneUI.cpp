@@ -6,7 +6,6 @@
 #include <cstdio>
 #include <cstring>
 
-#include "DronePlugin.h"
 #include "DronesUris.h"
 #include "FactoryPresets.h"
 #include "EditorLanguage.h"
@@ -16,6 +15,7 @@
 #include "LevelDecibels.h"
 #include "Miravel.h"
 #include "OwnBundle.h"
+#include "PluginVersion.h"
 #include "TampuraVstEditor.h"
 #include "cf/Locale.h"
 #include "gui/CBitmap.h"
@@ -39,7 +39,7 @@ EngineStart engineStart(DroneFamily family) {
     const auto i = static_cast<size_t>(row.index);
     start.values[i] = decibelValueOfParameter(row, first.values[i]);
   }
-  start.version = Engine(DronePlugin<Engine>::kVersion).getVersion();
+  start.version = Engine(kPluginVersion).getVersion();
   return start;
 }
 

@@ -12,6 +12,7 @@
 #include "Kelvaro.h"
 #include "LevelDecibels.h"
 #include "Miravel.h"
+#include "PluginVersion.h"
 #include "PortProxies.h"
 #include "ShrutiParameterTable.h"
 #include "TampuraParameterTable.h"
@@ -37,7 +38,7 @@ template <class Engine>
 class ProxyRig {
 public:
   explicit ProxyRig(const ParameterTable& table) {
-    const Engine engine(0x00010300);
+    const Engine engine(kPluginVersion);
     std::vector<float> initial;
     // The ports' values: levels in decibels.
     for (const ParameterTableRow& row : table.rows()) {

@@ -7,6 +7,7 @@
 #include "Kelvaro.h"
 #include "Miravel.h"
 #include "OwnBundle.h"
+#include "PluginVersion.h"
 #include "RenderPath.h"
 #include "cf/Bundle.h"
 
@@ -66,22 +67,22 @@ void expectDrone(const char* what, const Rendered& r, double quietestDb) {
 
 TEST(FactoryPrograms, BuiltInNamesResolveInTheBuildsBundle) {
   EXPECT_EQ(ownBundle().identifier(), ownBundleIdentifier());
-  Kelvaro tampura(66304);
+  Kelvaro tampura(kPluginVersion);
   EXPECT_TRUE(tampura.selectFile(0, "::Pancham-20040724-Sa"));
   EXPECT_TRUE(tampura.selectFile(1, "::Pancham-20040724-SaSoft"));
-  Miravel shruti(66304);
+  Miravel shruti(kPluginVersion);
   for (const char* name : {"::Note-Acc-3-E-440", "::Note-Acc-3-F-440", "::Note-Acc-3-G-440"}) {
     EXPECT_TRUE(shruti.selectFile(0, name)) << name;
   }
 }
 
 TEST(FactoryPrograms, TampuraProgramZeroPlaysADrone) {
-  Kelvaro engine(66304);
+  Kelvaro engine(kPluginVersion);
   // Long enough for every switched-on string to be plucked at least once.
   expectDrone("tampura", renderProgramZero(engine, 6.0), -40.0);
 }
 
 TEST(FactoryPrograms, ShrutiProgramZeroPlaysADrone) {
-  Miravel engine(66304);
+  Miravel engine(kPluginVersion);
   expectDrone("shruti", renderProgramZero(engine, 3.0), -30.0);
 }

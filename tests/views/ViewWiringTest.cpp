@@ -3,17 +3,23 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+#include <string>
 #include <vector>
 
 #include "CNumberBoxIncDec.h"
 #include "KVNotePitchGUI.h"
 #include "KVOnOffGUI.h"
+#include "KVSelectFileGUI.h"
 #include "KVTampuraSpeedGUI.h"
 #include "KelvaroAUView.h"
 #include "KelvaroEffectAUView.h"
 #include "MiravelAUView.h"
 #include "ReflectRecorder.h"
 #include "ShownView.h"
+#include "SoundFixtures.h"
+#include "TempDir.h"
+#include "gui/CFileSelector.h"
 #include "gui/CKickButton.h"
 #include "gui/COnOffButton.h"
 
@@ -30,7 +36,59 @@ std::vector<float> storedParameters(const Opened& unit, int count) {
   return values;
 }
 
+// Chooses `file` with the sound-file button of string 4, then saves the component's state and
+// restores it into a new one of the same kind.
+template <class View>
+void chooseAFileAndReopenTheProject(const ComponentKind& kind, const std::string& file) {
+  SCOPED_TRACE(kind.name);
+  constexpr int32_t kString = 3;
+  constexpr uint32_t kSwitch = 5 + kString;
+  const Opened unit = openUnit(kind);
+  const ShownView<View> shown(kind, unit.instance);
+  ASSERT_EQ(shown.created, noErr);
+  auto& engine = shown.view().getPlugin()->engine;
+  CFileSelector::setDialog([&](const CFileSelectRequest&) { return std::optional(file); });
+  shown.click(*shown.editor().selectFileGroup()->button(kString));
+  CFileSelector::setDialog({});
+
+  ASSERT_TRUE(engine.isOn(kString));
+  EXPECT_EQ(shown.editor().onOffGroup()->button(kString)->getValue(), 1.0f);
+  for (uint32_t other = 5; other < 10; ++other) {
+    EXPECT_EQ(unit.stored(other), other == kSwitch ? 1.0f : 0.0f) << other;
+  }
+
+  cf::Value state;
+  uint32_t size = sizeof state;
+  ASSERT_EQ(AudioUnitGetProperty(unit.instance, kAudioUnitProperty_ClassInfo,
+                                 kAudioUnitScope_Global, 0, &state, &size),
+            noErr);
+  const Opened reopened = openUnit(kind);
+  ASSERT_EQ(AudioUnitSetProperty(reopened.instance, kAudioUnitProperty_ClassInfo,
+                                 kAudioUnitScope_Global, 0, &state, sizeof state),
+            noErr);
+  EXPECT_EQ(reopened.stored(kSwitch), 1.0f);
+  const ShownView<View> shownAgain(kind, reopened.instance);
+  ASSERT_EQ(shownAgain.created, noErr);
+  const auto& restored = shownAgain.view().getPlugin()->engine;
+  EXPECT_TRUE(restored.isOn(kString));
+  EXPECT_EQ(restored.getStringFileName(kString), file);
+}
+
 }  // namespace
+
+// The button switches the string on; the host's parameter, and so the saved project, must say
+// so too, or the project reopens with the string silent.
+TEST(ViewWiring, AFileChosenForAStringIsSavedSwitchedOn) {
+  const fixtures::TempDir dir;
+  fixtures::Pcm pcm;
+  for (int32_t i = 0; i < 4410; ++i) pcm.samples.push_back((i % 100) * 300 - 15000);
+  const std::string file = dir.file("string.wav");
+  ASSERT_TRUE(fixtures::waveFile(pcm).save(file));
+  chooseAFileAndReopenTheProject<TampuraView>(kTampura, file);
+  chooseAFileAndReopenTheProject<TampuraView>(kTampuraEffect, file);
+  chooseAFileAndReopenTheProject<ShrutiView>(kShruti, file);
+  chooseAFileAndReopenTheProject<ShrutiView>(kShrutiEffect, file);
+}
 
 TEST(ViewWiring, StringSwitchOfTampuraInstrumentReachesEngineHostAndPanel) {
   const Opened unit = openUnit(kTampura);
