@@ -308,8 +308,8 @@ std::string plugin(const DronePluginKind& kind, bool withUserInterface) {
       << "  doap:maintainer [ a foaf:Organization ; foaf:name \"Ovnr\" ] ;\n"
       << "  lv2:minorVersion " << ((kPluginVersion >> 8) & 0xFF) << " ;\n"
       << "  lv2:microVersion " << (kPluginVersion & 0xFF) << " ;\n"
-      << "  lv2:requiredFeature urid:map ;\n"
-      << "  lv2:optionalFeature lv2:hardRTCapable , work:schedule , log:log , opts:options ;\n"
+      << "  lv2:optionalFeature lv2:hardRTCapable , urid:map , work:schedule , log:log ,\n"
+      << "    opts:options ;\n"
       << "  lv2:extensionData state:interface , work:interface ;\n"
       << "  opts:supportedOption bufsz:nominalBlockLength , bufsz:maxBlockLength ;\n";
   out << "  patch:writable";
