@@ -87,14 +87,13 @@ bool DroneEngine<Voice>::isOn(int32_t stringIndex) const {
   return valid(stringIndex) && voices[stringIndex].on.load(relaxed);
 }
 
-// Levels have no limits a user meets, but a level that is not a number (or infinite) would put
-// NaN or infinity on the host's output for good: such a value is ignored. A huge finite one would
-// too, once multiplied by the general level and summed: it is held at kMaxLevel. A denormal one
-// would make every sample of the voice denormal, slow to compute: it is silence.
+// A level that is not a number (or infinite) would put NaN or infinity on the host's output for
+// good: such a value is ignored. Any other is held within 0 .. kMaxLevel, the faders' range. A
+// denormal one would make every sample of the voice denormal, slow to compute: it is silence.
 namespace {
-float heldLevel(float level, float limit) {
+float heldLevel(float level, float top) {
   if (std::fpclassify(level) == FP_SUBNORMAL) return 0.0f;
-  return std::clamp(level, -limit, limit);
+  return std::clamp(level, 0.0f, top);
 }
 }  // namespace
 

@@ -35,15 +35,19 @@ class DroneEngine : public SelectFileListener,
                     public VstProgramManager {
 public:
   static constexpr int32_t kVoiceCount = 5;
-  // The largest level magnitude a string or the general level takes (+60 dB): far above what a
-  // user sets, low enough that five voices times the general level stay finite numbers.
-  static constexpr float kMaxLevel = 1000.0f;
+  // The largest level a string or the general level takes: the top of the editor's faders. A
+  // state, program or host control may store more; the engine holds it here, so no front end can
+  // drive the output louder than a person can with the faders.
+  static constexpr float kMaxLevel = 2.0f;
 
   // versionNumber: above 65536 as 0xMMmmpp, otherwise as major x 1000 + minor x 100 + patch x 10.
   DroneEngine(int32_t versionNumber, const ParameterTable& parameters);
   ~DroneEngine() override;
   DroneEngine(const DroneEngine&) = delete;
   DroneEngine& operator=(const DroneEngine&) = delete;
+
+  // The engine's parameters: their ids, keys and routes, for the front ends to look up.
+  const ParameterTable& parameterTable() const { return parameters; }
 
   // Sound files. The string's old file is released after it is switched to the new one, and its
   // sample freed only once no render block can still read it.

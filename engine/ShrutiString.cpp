@@ -20,8 +20,13 @@ bool ShrutiString::setStringFile(TampuraSoundFile* file) {
     // be, and a refused preparation writes nothing.
     AudioData* data = file->obtainData();
     if (data != nullptr && data->loaded && !data->loopPrepared) {
+      const int32_t readFrames = data->frames;
       loopable = LoopPreparation::apply(*data);
       data->loopPrepared = loopable;
+      // A sounding voice goes on in the new file where its position lands in the file as read,
+      // and only then in the shorter loop: its position wraps by the read length first, as if
+      // the file had been attached before its preparation.
+      if (loopable && playback.playing.load(relaxed) != 0) playback.setEnd(readFrames);
     }
   }
   if (!TampuraString::setStringFile(file) || !loopable) return false;

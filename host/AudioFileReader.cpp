@@ -1,11 +1,13 @@
 #include "AudioFileReader.h"
 
 #include <sndfile.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <utility>
 
 #include "HostFailure.h"
+#include "InputFile.h"
 
 namespace dronehost {
 namespace {
@@ -15,26 +17,38 @@ constexpr size_t kChunkFrames = 4096;  // frames read per libsndfile call
 }  // namespace
 
 AudioFileReader::AudioFileReader(std::string path, int renderRate) : path_(std::move(path)) {
+  try {
+    fd_ = openRegularFile(path_);
+  } catch (const HostFailure& e) {
+    throw HostFailure(std::string("cannot read ") + e.what());
+  }
   SF_INFO info{};
-  file_ = sf_open(path_.c_str(), SFM_READ, &info);
-  if (!file_) throw HostFailure("cannot read " + path_ + ": " + sf_strerror(nullptr));
+  // The descriptor stays ours, so that it is closed exactly once on every path.
+  file_ = sf_open_fd(fd_, SFM_READ, &info, SF_FALSE);
+  if (!file_) {
+    close(fd_);
+    throw HostFailure("cannot read " + path_ + ": " + sf_strerror(nullptr));
+  }
   auto reject = [this](const std::string& why) {
     sf_close(file_);
     file_ = nullptr;
+    close(fd_);
     throw HostFailure(path_ + ": " + why);
   };
-  if (info.samplerate != renderRate)
-    reject("sample rate " + std::to_string(info.samplerate) + " Hz, the render runs at " +
-           std::to_string(renderRate) + " Hz (set it with -r)");
+  if (renderRate != 0 && info.samplerate != renderRate)
+    reject("sample rate " + std::to_string(info.samplerate) + " Hz, but -r asks for " +
+           std::to_string(renderRate) + " Hz (without -r the render follows the input)");
   if (info.channels < 1 || info.channels > 2)
     reject(std::to_string(info.channels) + " channels; an effect takes one or two");
   channels_ = info.channels;
+  rate_ = info.samplerate;
   frames_ = info.frames;
   interleaved_.resize(kChunkFrames * static_cast<size_t>(channels_));
 }
 
 AudioFileReader::~AudioFileReader() {
   if (file_) sf_close(file_);
+  if (fd_ >= 0) close(fd_);
 }
 
 size_t AudioFileReader::read(float* const planes[], size_t frames) {

@@ -9,9 +9,9 @@
 
 namespace dronehost {
 
-// The effect's input: any sound file libsndfile reads, at the render's rate, with one or two
-// channels, delivered block by block as planar float buffers. Opening a file that does not fit
-// throws HostFailure naming it.
+// The effect's input: any regular sound file libsndfile reads, at the render's rate (any rate when
+// that is 0), with one or two channels, delivered block by block as planar float buffers.
+// Opening a file that does not fit, or that is not a regular file, throws HostFailure naming it.
 class AudioFileReader {
 public:
   AudioFileReader(std::string path, int renderRate);
@@ -20,6 +20,7 @@ public:
   AudioFileReader& operator=(const AudioFileReader&) = delete;
 
   int channels() const { return channels_; }
+  int rate() const { return rate_; }
   int64_t frames() const { return frames_; }  // as the file declares it
   const std::string& path() const { return path_; }
 
@@ -29,8 +30,10 @@ public:
 
 private:
   std::string path_;
+  int fd_ = -1;
   SNDFILE* file_ = nullptr;
   int channels_ = 0;
+  int rate_ = 0;
   int64_t frames_ = 0;
   std::vector<float> interleaved_;
 };

@@ -1,134 +1,137 @@
 #include "AudioFileWriter.h"
 
 #include <sndfile.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
-#include <cstdio>
 #include <cstring>
-#include <filesystem>
 #include <utility>
 
 #include "HostFailure.h"
+#include "WaveHeader.h"
 
 namespace dronehost {
 namespace {
 
-constexpr size_t kChunkFrames = 4096;  // frames interleaved per libsndfile call
+// Frames gathered before they are converted, and bytes before they are written: a few large
+// writes instead of one per render block.
+constexpr size_t kChunkFrames = 1 << 16;
+constexpr size_t kWriteBytes = size_t{1} << 20;
 
 // A WAVE file counts its bytes in 32 bits; this leaves room for the header chunks.
 constexpr int64_t kWaveDataLimit = 0xFFFFFFFFLL - (1 << 20);
 
-int bytesPerFrame(SampleFormat format) {
-  switch (format) {
-    case SampleFormat::Float32: return 2 * 4;
-    case SampleFormat::Pcm24: return 2 * 3;
-    case SampleFormat::Pcm16: return 2 * 2;
+int libsndfileFormat(Container container, SampleFormat format) {
+  const int subtype = format == SampleFormat::Float32 ? SF_FORMAT_FLOAT
+                      : format == SampleFormat::Pcm24 ? SF_FORMAT_PCM_24
+                                                      : SF_FORMAT_PCM_16;
+  switch (container) {
+    case Container::Flac: return SF_FORMAT_FLAC | subtype;
+    case Container::Aiff: return SF_FORMAT_AIFF | subtype;
+    case Container::Ogg: return SF_FORMAT_OGG | SF_FORMAT_VORBIS;
+    case Container::Wave: break;
   }
   return 0;
-}
-
-int subtype(SampleFormat format) {
-  switch (format) {
-    case SampleFormat::Float32: return SF_FORMAT_FLOAT;
-    case SampleFormat::Pcm24: return SF_FORMAT_PCM_24;
-    case SampleFormat::Pcm16: return SF_FORMAT_PCM_16;
-  }
-  return 0;
-}
-
-// The mode a newly created file gets under the process's umask (mkstemp makes it 0600).
-mode_t newFileMode() {
-  const mode_t mask = umask(0);
-  umask(mask);
-  return 0666 & ~mask;
 }
 
 }  // namespace
 
 AudioFileWriter::AudioFileWriter(std::string path, int sampleRate, SampleFormat format,
-                                 int64_t plannedFrames)
-    : path_(std::move(path)), interleaved_(2 * kChunkFrames), bytesPerFrame_(bytesPerFrame(format)) {
-  namespace fs = std::filesystem;
-  const fs::path target(path_);
-  std::error_code ec;
-  if (fs::is_directory(target, ec)) fail("is a folder");
-  const fs::path folder = target.has_parent_path() ? target.parent_path() : fs::path(".");
-  temporaryPath_ = (folder / ("." + target.filename().string() + ".XXXXXX")).string();
-
-  fd_ = mkstemp(temporaryPath_.data());
-  if (fd_ < 0) {
-    const int error = errno;
-    temporaryPath_.clear();
-    fail(std::strerror(error));
+                                 int64_t plannedFrames, Container container)
+    : output_(std::move(path)),
+      container_(container),
+      format_(format),
+      sampleRate_(sampleRate),
+      interleaved_(2 * kChunkFrames) {
+  if (container_ == Container::Wave) {
+    // Plain WAVE, which every program reads, unless the render will not fit in one.
+    rf64_ = plannedFrames > kWaveDataLimit / waveFrameBytes(format_);
+    encoder_ = std::make_unique<SampleEncoder>(sampleRate_, format_);
+    output_.write(waveHeader(sampleRate_, format_, plannedFrames, rf64_));
+    return;
   }
-  fchmod(fd_, newFileMode());
-
   SF_INFO info{};
   info.samplerate = sampleRate;
   info.channels = 2;
-  // Plain WAVE, which every program reads, unless the render will not fit in one.
-  rf64_ = plannedFrames > kWaveDataLimit / bytesPerFrame_;
-  info.format = (rf64_ ? SF_FORMAT_RF64 : SF_FORMAT_WAV) | subtype(format);
-  // The descriptor stays ours, so that it is closed exactly once on every path.
-  file_ = sf_open_fd(fd_, SFM_WRITE, &info, SF_FALSE);
-  if (!file_) {
-    const std::string why = sf_strerror(nullptr);
-    close();
-    std::remove(temporaryPath_.c_str());
-    fail(why);
-  }
-  if (format != SampleFormat::Float32) sf_command(file_, SFC_SET_CLIPPING, nullptr, SF_TRUE);
+  info.format = libsndfileFormat(container_, format_);
+  // The descriptor stays the output's, so that it is closed exactly once on every path.
+  file_ = sf_open_fd(output_.descriptor(), SFM_WRITE, &info, SF_FALSE);
+  if (!file_) output_.fail(sf_strerror(nullptr));
+  // The float peak chunk costs a scan of every sample and tells a player nothing it needs.
+  sf_command(file_, SFC_SET_ADD_PEAK_CHUNK, nullptr, SF_FALSE);
+  if (format_ != SampleFormat::Float32) sf_command(file_, SFC_SET_CLIPPING, nullptr, SF_TRUE);
 }
 
-AudioFileWriter::~AudioFileWriter() {
-  close();
-  if (!committed_ && !temporaryPath_.empty()) std::remove(temporaryPath_.c_str());
-}
+AudioFileWriter::~AudioFileWriter() { closeSoundFile(); }
 
 void AudioFileWriter::write(const float* left, const float* right, size_t frames) {
-  if (!file_) fail("the file is already closed");
-  // Past the limit a WAVE header would wrap around and the file would read back short.
-  const auto bytes = static_cast<int64_t>(frames) * bytesPerFrame_;
-  if (!rf64_ && dataBytes_ + bytes > kWaveDataLimit) fail("longer than a WAVE file can hold");
-  dataBytes_ += bytes;
+  if (closed_) output_.fail("the file is already closed");
+  if (encoder_ && !rf64_ &&
+      (framesWritten_ + static_cast<int64_t>(frames)) * waveFrameBytes(format_) > kWaveDataLimit) {
+    // Past the limit a WAVE header would wrap around and the file would read back short.
+    output_.fail("longer than a WAVE file can hold");
+  }
+  framesWritten_ += static_cast<int64_t>(frames);
   while (frames > 0) {
-    const size_t n = std::min(frames, kChunkFrames);
+    const size_t n = std::min(frames, kChunkFrames - pendingFrames_);
+    float* to = interleaved_.data() + 2 * pendingFrames_;
     for (size_t i = 0; i < n; ++i) {
-      interleaved_[2 * i] = left[i];
-      interleaved_[2 * i + 1] = right[i];
+      to[2 * i] = left[i];
+      to[2 * i + 1] = right[i];
     }
-    const auto count = static_cast<sf_count_t>(n);
-    if (sf_writef_float(file_, interleaved_.data(), count) != count) fail(sf_strerror(file_));
+    pendingFrames_ += n;
+    if (pendingFrames_ == kChunkFrames) flushFrames();
     left += n;
     right += n;
     frames -= n;
   }
 }
 
-void AudioFileWriter::commit() {
-  if (!file_) fail("the file is already closed");
-  const int status = sf_close(file_);
-  file_ = nullptr;
-  const int closed = ::close(fd_);
-  fd_ = -1;
-  if (status != 0) fail(sf_error_number(status));
-  if (closed != 0) fail(std::strerror(errno));
-  if (std::rename(temporaryPath_.c_str(), path_.c_str()) != 0) fail(std::strerror(errno));
-  committed_ = true;
+void AudioFileWriter::flushFrames() {
+  if (pendingFrames_ == 0) return;
+  const auto count = static_cast<sf_count_t>(pendingFrames_);
+  pendingFrames_ = 0;
+  if (encoder_) {
+    encoder_->encode(interleaved_.data(), static_cast<size_t>(count));
+    flushBytes(kWriteBytes);
+  } else if (sf_writef_float(file_, interleaved_.data(), count) != count) {
+    output_.fail(sf_strerror(file_));
+  }
 }
 
-void AudioFileWriter::close() {
+void AudioFileWriter::flushBytes(size_t atLeast) {
+  std::string& bytes = encoder_->bytes();
+  if (bytes.empty() || bytes.size() < atLeast) return;
+  output_.write(bytes);
+  bytes.clear();
+}
+
+void AudioFileWriter::commit() {
+  if (closed_) output_.fail("the file is already closed");
+  flushFrames();
+  if (encoder_) {
+    flushBytes(0);
+    // The header said what was planned; a file that can seek back says what came.
+    if (output_.seekable()) {
+      const std::string header = waveHeader(sampleRate_, format_, framesWritten_, rf64_);
+      if (pwrite(output_.descriptor(), header.data(), header.size(), 0) !=
+          static_cast<ssize_t>(header.size())) {
+        output_.fail(std::strerror(errno));
+      }
+    }
+  } else {
+    const int status = sf_close(file_);
+    file_ = nullptr;
+    if (status != 0) output_.fail(sf_error_number(status));
+  }
+  closed_ = true;
+  output_.commit();
+}
+
+void AudioFileWriter::closeSoundFile() {
   if (file_) sf_close(file_);
   file_ = nullptr;
-  if (fd_ >= 0) ::close(fd_);
-  fd_ = -1;
-}
-
-void AudioFileWriter::fail(const std::string& what) const {
-  throw HostFailure("cannot write " + path_ + ": " + what);
 }
 
 }  // namespace dronehost

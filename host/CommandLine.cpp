@@ -10,6 +10,7 @@
 #include <utility>
 
 #include "HostFailure.h"
+#include "OutputFormat.h"
 
 namespace dronehost {
 namespace {
@@ -94,6 +95,23 @@ SampleFormat toFormat(const std::string& text) {
   fail("--format", text, "not a format (f32, s24, s16)");
 }
 
+// The container by the output's extension, and the sample format it is to hold.
+void chooseContainer(HostOptions& o, const std::string& formatText, bool formatGiven) {
+  const auto container = containerFor(o.output);
+  if (!container) {
+    fail("-o/--output", o.output,
+         "not a sound file extension (" + std::string(knownExtensions()) + ")");
+  }
+  o.container = *container;
+  o.format = formatGiven ? toFormat(formatText) : defaultFormat(o.container);
+  if (formatGiven && !hasSampleFormat(o.container))
+    fail("--format", formatText, std::string(containerName(o.container)) + " has no sample format");
+  if (!holdsFormat(o.container, o.format)) {
+    fail("--format", formatText,
+         std::string(containerName(o.container)) + " holds s24 or s16, not f32");
+  }
+}
+
 PresetChoice toPreset(const std::string& text) {
   if (text.empty()) fail("-p/--preset", text, "empty preset name");
   if (text.find_first_not_of("+-0123456789") != std::string::npos) return {std::nullopt, text};
@@ -146,6 +164,7 @@ HostOptions convert(const RawOptions& raw, const CLI::App& sub, Command command)
   o.component = toComponent(raw.component);
   o.componentGiven = given("--component");
   if (given("--rate")) o.rate = wholeInRange("-r/--rate", raw.rate, kMinRate, kMaxRate);
+  o.rateGiven = given("--rate");
   if (given("--block")) o.block = wholeInRange("-B/--block", raw.block, 1, kMaxBlock);
   if (given("--duration")) {
     const auto d = finiteNumber(raw.duration);
@@ -154,7 +173,6 @@ HostOptions convert(const RawOptions& raw, const CLI::App& sub, Command command)
       fail("-d/--duration", raw.duration, "must be more than 0 and at most 86400 seconds");
     o.duration = *d;
   }
-  o.format = toFormat(raw.format);
   if (given("--preset")) o.preset = toPreset(raw.preset);
   for (const auto& s : raw.settings) o.settings.push_back(toSetting(s));
   for (const auto& f : raw.files) o.files.push_back(toStringFile(f));
@@ -199,6 +217,7 @@ HostOptions convert(const RawOptions& raw, const CLI::App& sub, Command command)
   o.output = raw.output;
   if (command == Command::Render && !given("--output")) o.output = "drone.wav";
   if (given("--output") && raw.output.empty()) fail("-o/--output", raw.output, "empty file name");
+  if (command == Command::Render) chooseContainer(o, raw.format, given("--format"));
   return o;
 }
 
@@ -266,9 +285,12 @@ CommandLineResult CommandLine::parse(int argc, const char* const argv[]) {
   addAudio(render);
   render->add_option("-d,--duration", raw.duration, "default 30, an effect its input's length")
       ->type_name("SECONDS");
-  render->add_option("--format", raw.format, "f32, s24 or s16 (default f32)")
+  render->add_option("--format", raw.format,
+                     "f32, s24 or s16 (default f32; s24 for .flac; none for .ogg)")
       ->type_name("FORMAT");
-  render->add_option("-o,--output", raw.output, "the sound file (default drone.wav)")
+  render->add_option("-o,--output", raw.output,
+                     "the sound file: .wav, .flac, .aiff or .ogg, - for WAVE on standard output "
+                     "(default drone.wav)")
       ->type_name("FILE");
 
   CLI::App* play = app.add_subcommand("play", "play the drone until interrupted");

@@ -1,5 +1,7 @@
 #include "DroneSession.h"
 
+#include <signal.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
@@ -11,7 +13,9 @@
 #include "BundleLoader.h"
 #include "HostFailure.h"
 #include "HostedComponent.h"
+#include "InputFile.h"
 #include "InterruptSignal.h"
+#include "OutputFile.h"
 #include "Progress.h"
 #include "ShrutiParameterTable.h"
 #include "SoundFileState.h"
@@ -81,7 +85,8 @@ OSStatus silentInput(void*, AudioUnitRenderActionFlags*, const AudioTimeStamp*, 
 }
 
 void loadState(HostedComponent& component, const HostOptions& options) {
-  const auto state = cf::XMLPropertyList::readFile(options.stateFile);
+  const auto state = cf::XMLPropertyList::read(
+      readRegularFile(options.stateFile, cf::XMLPropertyList::kMaxBytes));
   if (!state) throw HostFailure(options.stateFile + ": not a readable state file");
   if (component.restoreClassInfo(*state) != noErr) {
     throw HostFailure(options.stateFile + ": not a state of the " +
@@ -234,6 +239,27 @@ void applyFiles(Session& session, const HostOptions& options) {
   }
 }
 
+// Says on one line when every switched-on string lacks a sound file, as the render will then be
+// silent (an effect's input still passes through).
+void warnIfSilent(const Session& session, const HostOptions& options) {
+  const ParameterTable& keys = keysOf(options.component);
+  const std::string prefix = keys.parameterIndex("PR_MV_S_1_ON") >= 0 ? "PR_MV_S_" : "PR_S_";
+  const SoundFileState files(session.component.classInfo());
+  std::string withoutFile;
+  for (int slot = 1; slot <= files.slotCount(); ++slot) {
+    const int32_t id = keys.parameterIndex(prefix + std::to_string(slot) + "_ON");
+    if (id < 0 || session.component.parameter(static_cast<AudioUnitParameterID>(id)) < 0.5f)
+      continue;
+    if (!files.file(slot).empty()) return;
+    withoutFile += (withoutFile.empty() ? "" : ", ") + std::to_string(slot);
+  }
+  if (withoutFile.empty()) return;
+  std::fprintf(stderr,
+               "dronehost: warning: the switched-on strings (%s) have no sound file; the drone "
+               "will be silent (give one with --file N=PATH)\n",
+               withoutFile.c_str());
+}
+
 void seedRandom(HostedComponent& component, uint32_t seed) {
   if (component.setGlobalProperty(kDronesProperty_RandomSeed, &seed, sizeof seed) != noErr) {
     throw HostFailure("--seed " + std::to_string(seed) + ": the " + component.name() +
@@ -308,20 +334,79 @@ void listComponents(const HostOptions& options, std::ostream& out) {
   }
 }
 
-void renderDrone(const HostOptions& options, AudioFileWriter& writer) {
-  renderDrone(options,
-              [&writer](const float* l, const float* r, size_t n) { writer.write(l, r, n); });
+namespace {
+
+// An effect's input, opened before the component so that the render can follow its rate; the
+// options come back with that rate unless -r named one.
+void openInput(HostOptions& options, std::optional<AudioFileReader>& input) {
+  if (!isEffect(options.component)) return;
+  input.emplace(options.input, options.rateGiven ? options.rate : 0);
+  options.rate = input->rate();
 }
 
-void renderDrone(const HostOptions& options, const BlockSink& sink) {
+// The frames a render produces: the duration asked, or an effect's input's length.
+int64_t plannedFrames(const HostOptions& options, const std::optional<AudioFileReader>& input) {
+  if (input && !options.duration) {
+    if (input->frames() <= 0) throw HostFailure(input->path() + ": holds no frames to render");
+    return input->frames();
+  }
+  const int64_t frames = options.renderFrames();
+  if (frames <= 0) {
+    throw HostFailure("-d/--duration " + number(static_cast<float>(options.renderSeconds())) +
+                          ": shorter than one frame at " + std::to_string(options.rate) + " Hz",
+                      kExitUsage);
+  }
+  return frames;
+}
+
+// A failure that a signal caused (a write or an open it broke) is reported as the interrupt.
+[[noreturn]] void interrupted(const InterruptSignal& interrupt, const std::string& output) {
+  const char* name = interrupt.signal() == SIGTERM ? "SIGTERM" : "SIGINT";
+  throw HostFailure("interrupted by " + std::string(name) + "; " +
+                        (output == OutputFile::kStandardOutput
+                             ? std::string("the output stops short")
+                             : output + " left as it was"),
+                    exitCodeOfSignal(interrupt.signal()));
+}
+
+}  // namespace
+
+void renderToFile(const HostOptions& given) {
+  const InterruptSignal interrupt;
+  try {
+    HostOptions options = given;
+    std::optional<AudioFileReader> input;
+    openInput(options, input);
+    const int64_t frames = plannedFrames(options, input);
+    Session session(options, input ? static_cast<uint32_t>(input->channels()) : 2);
+    applyOptions(session, options);
+    if (input) connectInput(session, &*input);
+    if (!options.quiet) warnIfSilent(session, options);
+    AudioFileWriter writer(options.output, options.rate, options.format, frames,
+                           options.container);
+    Progress progress(stderr, frames, options.quiet);
+    renderBlocks(session.component, static_cast<uint32_t>(options.block), frames, progress,
+                 [&](const float* l, const float* r, size_t n) {
+                   if (interrupt.requested()) return false;
+                   writer.write(l, r, n);
+                   return true;
+                 });
+    if (interrupt.requested()) interrupted(interrupt, options.output);
+    writer.commit();
+  } catch (const HostFailure&) {
+    if (interrupt.requested()) interrupted(interrupt, given.output);
+    throw;
+  }
+}
+
+void renderDrone(const HostOptions& given, const BlockSink& sink) {
+  HostOptions options = given;
   std::optional<AudioFileReader> input;
-  if (isEffect(options.component)) input.emplace(options.input, options.rate);
+  openInput(options, input);
+  const int64_t frames = plannedFrames(options, input);
   Session session(options, input ? static_cast<uint32_t>(input->channels()) : 2);
   applyOptions(session, options);
   if (input) connectInput(session, &*input);
-  // An effect runs for its input unless told how long.
-  const int64_t frames =
-      input && !options.duration ? input->frames() : options.renderFrames();
   Progress progress(stderr, frames, options.quiet);
   renderBlocks(session.component, static_cast<uint32_t>(options.block), frames, progress,
                [&sink](const float* l, const float* r, size_t n) {
@@ -348,12 +433,16 @@ void playDrone(const HostOptions& options, AlsaPlayer& player) {
   if (interrupted) player.stop();
 }
 
+void writeStateFile(const std::string& path, const cf::Value& state) {
+  const auto xml = cf::XMLPropertyList::write(state);
+  if (!xml) throw HostFailure(path + ": cannot be written: the state nests too deep");
+  writeOutputFile(path, *xml);
+}
+
 void saveState(const HostOptions& options) {
   Session session(options, 2);
   applyOptions(session, options);
-  if (!cf::XMLPropertyList::writeFile(options.output, session.component.classInfo())) {
-    throw HostFailure(options.output + ": cannot be written");
-  }
+  writeStateFile(options.output, session.component.classInfo());
 }
 
 }  // namespace dronehost

@@ -32,8 +32,9 @@ void connectInput(Session& session, AudioFileReader* reader);
 
 void listComponents(const HostOptions& options, std::ostream& out);
 // Renders options.renderFrames() frames (an effect without a duration: its input's length) into
-// `writer`; the caller commits it.
-void renderDrone(const HostOptions& options, AudioFileWriter& writer);
+// options.output. SIGINT or SIGTERM stop it with the output left as it was: HostFailure with the
+// signal's exit code.
+void renderToFile(const HostOptions& options);
 // The same render, each block handed to `sink` as it comes.
 using BlockSink = std::function<void(const float* left, const float* right, size_t frames)>;
 void renderDrone(const HostOptions& options, const BlockSink& sink);
@@ -41,5 +42,7 @@ void renderDrone(const HostOptions& options, const BlockSink& sink);
 void playDrone(const HostOptions& options, AlsaPlayer& player);
 // Writes the state after the options to options.output.
 void saveState(const HostOptions& options);
+// A component's state as an .aupreset file, through OutputFile.
+void writeStateFile(const std::string& path, const cf::Value& state);
 
 }  // namespace dronehost

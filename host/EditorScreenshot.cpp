@@ -3,7 +3,7 @@
 #include "DroneSession.h"
 #include "HostFailure.h"
 #include "HostedView.h"
-#include "PictureFile.h"
+#include "OutputFile.h"
 #include "gui/CFrame.h"
 #include "gui/EventLoop.h"
 #include "gui/OffscreenWindow.h"
@@ -21,7 +21,7 @@ void writeEditorScreenshot(const HostOptions& options) {
   if (!frame) throw HostFailure(session.component.name() + ": its view shows no editor");
   // The view's timer draws the editor at its first tick; the loop's clock is stepped there.
   EventLoop::main().advance(HostedView::kFirstDrawDelay);
-  writeInPlace(options.output,
+  writeOutputFileVia(options.output,
                [frame](const char* temporary) { return frame->writePNG(temporary); });
 }
 

@@ -9,6 +9,8 @@ namespace dronehost {
 inline constexpr int kExitSuccess = 0;
 inline constexpr int kExitUsage = 1;   // a wrong command line
 inline constexpr int kExitFailed = 2;  // the work itself failed
+// Stopped by a signal: 128 and its number, as a shell reports a process the signal ended.
+inline constexpr int exitCodeOfSignal(int signal) { return 128 + signal; }
 
 // A failure reported to the user as one line on stderr; the message names the input at fault.
 class HostFailure : public std::runtime_error {

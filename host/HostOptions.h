@@ -17,6 +17,9 @@ enum class ComponentKind { Tampura, TampuraEffect, Shruti, ShrutiEffect };
 // The output file's sample format: 32-bit float, or integer PCM clipped to its range.
 enum class SampleFormat { Float32, Pcm24, Pcm16 };
 
+// The container of a render's output, chosen by its extension.
+enum class Container { Wave, Flac, Aiff, Ogg };
+
 // The command-line name of a component ("tampura", "shruti-effect", ...).
 std::string_view componentName(ComponentKind kind);
 bool isEffect(ComponentKind kind);
@@ -48,9 +51,11 @@ struct HostOptions {
   ComponentKind component = ComponentKind::Tampura;
   bool componentGiven = false;  // list shows every component unless one is named
   int rate = kDefaultRate;
+  bool rateGiven = false;  // an effect otherwise follows its input's rate
   int block = kDefaultBlock;
   std::optional<double> duration;  // seconds; render takes the default, play runs until stopped
   SampleFormat format = SampleFormat::Float32;
+  Container container = Container::Wave;
   std::optional<PresetChoice> preset;  // empty: factory program 0, unless a state file is given
   std::vector<ParameterSetting> settings;  // in command-line order, applied after the preset
   std::vector<StringFile> files;           // in command-line order

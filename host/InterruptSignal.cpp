@@ -7,18 +7,18 @@
 namespace dronehost {
 namespace {
 
-std::atomic<bool> interrupted{false};
-static_assert(std::atomic<bool>::is_always_lock_free, "the signal handler stores it");
+std::atomic<int> interrupted{0};
+static_assert(std::atomic<int>::is_always_lock_free, "the signal handler stores it");
 
 struct sigaction previousInt;
 struct sigaction previousTerm;
 
-void onSignal(int) { interrupted.store(true, std::memory_order_relaxed); }
+void onSignal(int number) { interrupted.store(number, std::memory_order_relaxed); }
 
 }  // namespace
 
 InterruptSignal::InterruptSignal() {
-  interrupted.store(false, std::memory_order_relaxed);
+  interrupted.store(0, std::memory_order_relaxed);
   struct sigaction action {};
   action.sa_handler = onSignal;
   sigemptyset(&action.sa_mask);
@@ -32,6 +32,8 @@ InterruptSignal::~InterruptSignal() {
   sigaction(SIGTERM, &previousTerm, nullptr);
 }
 
-bool InterruptSignal::requested() const { return interrupted.load(std::memory_order_relaxed); }
+bool InterruptSignal::requested() const { return signal() != 0; }
+
+int InterruptSignal::signal() const { return interrupted.load(std::memory_order_relaxed); }
 
 }  // namespace dronehost

@@ -13,6 +13,8 @@ public:
   InterruptSignal& operator=(const InterruptSignal&) = delete;
 
   bool requested() const;
+  // The signal caught (SIGINT or SIGTERM), 0 before any.
+  int signal() const;
 };
 
 }  // namespace dronehost

@@ -9,7 +9,7 @@
 #include "HostedView.h"
 #include "InterruptSignal.h"
 #include "LivePlayback.h"
-#include "PictureFile.h"
+#include "OutputFile.h"
 #include "gui/EventLoop.h"
 #include "gui/X11Window.h"
 
@@ -47,7 +47,7 @@ void editDrone(const HostOptions& options) {
   if (options.screenshotAfter) {
     screenshot = loop.addTimer(*options.screenshotAfter, 0.0, [&] {
       try {
-        writeInPlace(options.screenshotPath, [&window](const char* temporary) {
+        writeOutputFileVia(options.screenshotPath, [&window](const char* temporary) {
           return window.writeScreenshot(temporary);
         });
       } catch (...) {

@@ -4,7 +4,6 @@
 #include <iostream>
 
 #include "AlsaPlayer.h"
-#include "AudioFileWriter.h"
 #include "CommandLine.h"
 #include "DroneSession.h"
 #include "EditorScreenshot.h"
@@ -20,14 +19,11 @@ void run(const HostOptions& options) {
     case Command::List:
       listComponents(options, std::cout);
       break;
-    case Command::Render: {
-      AudioFileWriter writer(options.output, options.rate, options.format,
-                             options.renderFrames());
-      renderDrone(options, writer);
-      writer.commit();
-      if (!options.quiet) std::cerr << "dronehost: wrote " << options.output << '\n';
+    case Command::Render:
+      renderToFile(options);
+      if (!options.quiet && options.output != "-")
+        std::cerr << "dronehost: wrote " << options.output << '\n';
       break;
-    }
     case Command::Play: {
       AlsaPlayer player(options.rate);
       playDrone(options, player);

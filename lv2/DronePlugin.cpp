@@ -11,6 +11,7 @@
 #include "DronesUris.h"
 #include "Kelvaro.h"
 #include "Miravel.h"
+#include "PrintableName.h"
 
 namespace {
 
@@ -201,11 +202,14 @@ std::string DronePlugin<Engine>::attach(uint32_t slot, const std::string& name,
                                         bool userChoice) {
   const std::lock_guard lock(soundFileLoadMutex());
   const auto index = static_cast<int32_t>(slot);
-  if (userChoice && !name.empty() && !AudioResource(name).ok) {
-    const char* voice = kind.family == DroneFamily::Tampura ? "string" : "voice";
-    host.log.warning("cannot read the sound file \"%s\"; %s %u keeps its sound file",
-                     name.c_str(), voice, slot + 1);
-    return engine.getStringFileName(index);
+  if (userChoice && !name.empty()) {
+    const AudioResource probe(name);
+    if (!probe.ok) {
+      const char* voice = kind.family == DroneFamily::Tampura ? "string" : "voice";
+      host.log.warning("%s; %s %u keeps its sound file",
+                       soundFileFailureLine(name, probe.result.reason).c_str(), voice, slot + 1);
+      return engine.getStringFileName(index);
+    }
   }
   engine.setStringFileName(index, name);
   return engine.getStringFileName(index);

@@ -12,6 +12,7 @@
 #include "DronePluginKinds.h"
 #include "EngineBlockRenderer.h"
 #include "HostFeatures.h"
+#include "PluginVersion.h"
 #include "SoundFileMessages.h"
 #include "SoundFileStateValues.h"
 
@@ -34,7 +35,7 @@ struct DroneUrids {
 template <class Engine>
 class DronePlugin {
 public:
-  static constexpr int32_t kVersion = 0x00010300;  // 1.3.0
+  static constexpr int32_t kVersion = kPluginVersion;
 
   DronePlugin(const DronePluginKind& kind, double sampleRate, const HostFeatures& host);
 

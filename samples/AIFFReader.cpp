@@ -11,6 +11,19 @@ namespace {
 constexpr int64_t kCommFieldBytes = 18;
 
 bool is(const char (&id)[4], const char* text) { return std::memcmp(id, text, 4) == 0; }
+
+// The reason's name of an AIFF or AIFC encoding this reader refuses.
+std::string encodingName(const char (&compression)[4], uint16_t bits) {
+  const std::string size = std::to_string(bits) + "-bit ";
+  if (is(compression, "NONE") || is(compression, "twos") || is(compression, "sowt")) {
+    return size + "integer PCM";
+  }
+  if (is(compression, "fl32") || is(compression, "FL32")) return "32-bit float";
+  if (is(compression, "fl64") || is(compression, "FL64")) return "64-bit float";
+  std::string printable;
+  for (const char c : compression) printable += c >= 0x20 && c < 0x7F ? c : '?';
+  return "AIFC compression \"" + printable + "\"";
+}
 }  // namespace
 
 double AIFFReader::extendedToDouble(const uint8_t (&b)[10]) {
@@ -31,17 +44,27 @@ double AIFFReader::extendedToDouble(const uint8_t (&b)[10]) {
 }
 
 bool AIFFReader::readHeader(AudioData& out) {
+  resetResult();
+  if (parseHeader(out)) return true;
+  return refuse(SoundFileStatus::Malformed,
+                "malformed AIFF file (a header or chunk is cut short)");
+}
+
+bool AIFFReader::parseHeader(AudioData& out) {
   out.clear();
   resetBuffer();
   fillBuffer();
 
   char id[4];
   uint32_t formSize = 0;
-  if (!readId(id) || !is(id, "FORM") || !readU32BE(formSize)) return false;
-  if (!readId(id) || (!is(id, "AIFF") && !is(id, "AIFC"))) return false;
+  if (!readId(id) || !is(id, "FORM") || !readU32BE(formSize) || !readId(id) ||
+      (!is(id, "AIFF") && !is(id, "AIFC"))) {
+    return refuse(SoundFileStatus::Malformed, "not an AIFF or AIFC file");
+  }
 
   bool commonSeen = false;
   littleEndian = false;
+  char compression[4] = {'N', 'O', 'N', 'E'};
   uint16_t channelCount = 0;
   uint32_t frameCount = 0;
   uint16_t sampleBits = 0;
@@ -61,6 +84,7 @@ bool AIFFReader::readHeader(AudioData& out) {
         if (!readId(type)) return false;
         rest -= 4;
         littleEndian = is(type, "sowt");
+        std::memcpy(compression, type, sizeof compression);
       }
       // The compression name, or 1 to 3 stray bytes too short to be a compression type; a pad
       // byte follows a chunk of odd size.
@@ -70,7 +94,18 @@ bool AIFFReader::readHeader(AudioData& out) {
     } else if (is(id, "SSND")) {
       uint32_t offset = 0, blockSize = 0;
       if (!readU32BE(offset) || !readU32BE(blockSize)) return false;
-      if (blockSize != 0 || !commonSeen) return false;
+      if (!commonSeen) {
+        return refuse(SoundFileStatus::Malformed, "malformed AIFF file (sound data before COMM)");
+      }
+      if (blockSize != 0) {
+        return refuse(SoundFileStatus::Unsupported, "block-aligned AIFF sound data");
+      }
+      // The declared size counts the two fields and the offset bytes: one smaller than them
+      // would wrap round to a huge size.
+      if (size < 8u || offset > size - 8u) {
+        return refuse(SoundFileStatus::Malformed,
+                      "malformed AIFF file (SSND chunk smaller than its offset fields)");
+      }
       skip(offset);
       dataSize = size - 8u - offset;
       break;  // the stream stands at the first sample frame
@@ -82,10 +117,21 @@ bool AIFFReader::readHeader(AudioData& out) {
 
   const int16_t signedChannels = static_cast<int16_t>(channelCount);
   const uint32_t bytesPerSample = sampleBits / 8u;
-  if (bytesPerSample == 0 || signedChannels <= 0) return false;
+  if (signedChannels <= 0) {
+    return refuse(SoundFileStatus::Malformed, "malformed AIFF file (no channels)");
+  }
+  if (bytesPerSample == 0) {
+    return refuse(SoundFileStatus::Unsupported, encodingName(compression, sampleBits));
+  }
   const uint64_t declaredSamples = uint64_t{frameCount} * channelCount;
-  if (dataSize / bytesPerSample < declaredSamples) return false;  // sound data too short
-  if (sampleBits != 16 && sampleBits != 24) return false;  // refused before anything is allocated
+  if (dataSize / bytesPerSample < declaredSamples) {
+    return refuse(SoundFileStatus::Malformed,
+                  "malformed AIFF file (sound data shorter than COMM declares)");
+  }
+  // Refused before anything is allocated.
+  if (sampleBits != 16 && sampleBits != 24) {
+    return refuse(SoundFileStatus::Unsupported, encodingName(compression, sampleBits));
+  }
 
   // Frames the file can actually hold: a declared size beyond the end of the file sizes nothing.
   const uint64_t present = std::min<uint64_t>(dataSize, bytesLeft());

@@ -14,4 +14,7 @@ public:
 
 protected:
   bool littleEndian = false;
+
+private:
+  bool parseHeader(AudioData& out);
 };

@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "AudioData.h"
+#include "SoundFileLimit.h"
 
 namespace {
 
@@ -148,10 +149,14 @@ bool AUDIOReader::decodeInterleaved(uint32_t& count, float* first, float* second
 }
 
 bool AUDIOReader::decodeRecord(AudioData& out, int16_t channelCount, uint64_t frames) {
+  std::string tooLong = soundFileLengthFailure(frames, static_cast<uint64_t>(channelCount));
+  if (!tooLong.empty()) return refuse(SoundFileStatus::TooLong, std::move(tooLong));
   if (frames > static_cast<uint64_t>(std::numeric_limits<int32_t>::max())) return false;
   // Not zeroed first: decoding writes every sample of channels 0 and 1, and the rest is cleared
   // below, which saves a pass over the whole record.
-  if (!out.allocate(channelCount, static_cast<int32_t>(frames), /*zeroed=*/false)) return false;
+  if (!out.allocate(channelCount, static_cast<int32_t>(frames), /*zeroed=*/false)) {
+    return refuse(SoundFileStatus::NoMemory, "out of memory");
+  }
   uint32_t count = static_cast<uint32_t>(out.sampleCount);
   const bool ok = readSamples(count, out.firstChannel, out.right);
   const uint32_t decoded = static_cast<uint32_t>(out.sampleCount) - count;

@@ -1,6 +1,9 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
+
+#include "SoundFileStatus.h"
 
 struct AudioData;
 
@@ -32,6 +35,10 @@ public:
   // allocate by it, so a header cannot make them reserve memory the file cannot fill.
   virtual uint64_t bytesLeft() = 0;
 
+  // Why the last load failed (status Loaded after a success), set by the byte source and the
+  // format reader alike.
+  const SoundFileResult& lastResult() const { return result; }
+
 protected:
   AUDIOReader() = default;
   AUDIOReader(const AUDIOReader&) = delete;
@@ -57,6 +64,15 @@ protected:
   // stream did not deliver (the planes of a third and further channel, the frames of a read that
   // broke off) is silent.
   bool decodeRecord(AudioData& out, int16_t channelCount, uint64_t frames);
+
+  // Records the first reason a load gives for failing; returns false.
+  bool refuse(SoundFileStatus status, std::string reason) {
+    if (result.ok()) result = SoundFileResult::failed(status, std::move(reason));
+    return false;
+  }
+  void resetResult() { result = SoundFileResult{}; }
+
+  SoundFileResult result;
 
   const uint8_t* buffer = nullptr;
   uint32_t available = 0;

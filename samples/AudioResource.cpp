@@ -2,6 +2,7 @@
 
 #include <array>
 #include <initializer_list>
+#include <mutex>
 #include <optional>
 #include <string_view>
 #include <utility>
@@ -10,6 +11,7 @@
 #include "OwnBundle.h"
 #include "SPCMIReader.h"
 #include "SharedReaders.h"
+#include "SndfileDecoder.h"
 #include "WAVEReader_File.h"
 #include "cf/Bundle.h"
 #include "cf/String.h"
@@ -20,6 +22,11 @@ namespace {
 constexpr size_t kMaxPathLength = 999;
 constexpr size_t kMinSpcmiPathLength = 7;  // at least one character before ".spcmi"
 constexpr size_t kBuiltInPathCapacity = 512;
+
+// The one WAVE and the one AIFF reader serve one load at a time; loads from several loader
+// threads (the worker threads of several plug-in instances) take turns here. Never taken on a
+// render thread.
+std::mutex gSharedReadersMutex;
 
 bool endsWithIgnoringCase(std::string_view text, std::string_view suffix) {
   if (text.size() < suffix.size()) return false;
@@ -47,32 +54,52 @@ AudioResource::AudioResource(std::string n) : name(std::move(n)) {
   } catch (...) {
     // Out of memory or a failing platform service: the load fails like any other.
     ok = false;
+    refuse(SoundFileStatus::NoMemory, "out of memory");
   }
-  if (!ok) data.reset();
+  if (!ok) {
+    data.reset();
+    if (result.ok()) result = SoundFileResult::failed(SoundFileStatus::Unsupported, "cannot load");
+  } else {
+    result = SoundFileResult{};
+  }
+}
+
+bool AudioResource::refuse(SoundFileStatus status, std::string reason) {
+  result = SoundFileResult::failed(status, std::move(reason));
+  return false;
 }
 
 AudioResource::~AudioResource() = default;
 
 bool AudioResource::load() {
   // The name is handed on as a C text: one with a zero inside would name another file.
-  if (name.find('\0') != std::string::npos) return false;
+  if (name.find('\0') != std::string::npos) {
+    return refuse(SoundFileStatus::NotFound, "a name with a zero byte in it");
+  }
   if (name.starts_with("::")) return loadBuiltIn(name.substr(2));
 
   const size_t length = name.size();
-  if (length > kMaxPathLength) return false;
-  if (endsWithAny(name, {".aiff", ".aifc", ".aif"})) return loadWith(sharedAiffReader(), name);
-  if (endsWithAny(name, {".wave", ".wav"})) return loadWith(sharedWaveReader(), name);
+  if (length > kMaxPathLength) {
+    return refuse(SoundFileStatus::NotFound, "a name of 1000 characters or more");
+  }
+  if (endsWithAny(name, {".aiff", ".aifc", ".aif"})) {
+    return loadWith(sharedAiffReader(), name, true);
+  }
+  if (endsWithAny(name, {".wave", ".wav"})) return loadWith(sharedWaveReader(), name, true);
   if (length >= kMinSpcmiPathLength && endsWithIgnoringCase(name, ".spcmi")) {
     return loadSPCMI(name);
   }
-  return false;
+  if (endsWithAny(name, {".flac", ".ogg", ".oga", ".opus"})) return loadWithSndfile(name);
+  return refuse(SoundFileStatus::Unsupported,
+                "not a kind of sound file that loads (the names that do end in .wav, .wave, "
+                ".aif, .aiff, .aifc, .flac, .ogg, .oga, .opus or .spcmi)");
 }
 
 bool AudioResource::loadBuiltIn(const std::string& resourceName) {
   const cf::Bundle& own = ownBundle();
   const cf::Bundle& main = cf::Bundle::main();
   const auto exact = cf::String::fromASCII(resourceName.c_str());
-  if (!exact) return false;
+  if (!exact) return refuse(SoundFileStatus::NotFound, "no built-in sample of that name");
   const cf::String lower = exact->lowercased();
 
   // By type first, then: own bundle before the host's, the exact name before the lower-case one.
@@ -91,19 +118,47 @@ bool AudioResource::loadBuiltIn(const std::string& resourceName) {
       break;
     }
   }
-  if (!url) return false;
+  if (!url) return refuse(SoundFileStatus::NotFound, "no built-in sample of that name");
 
   char path[kBuiltInPathCapacity];
-  if (!url->fileSystemPath(true, path, sizeof path)) return false;
-  return spcmi ? loadSPCMI(path) : loadWith(sharedAiffReader(), path);
+  if (!url->fileSystemPath(true, path, sizeof path)) {
+    return refuse(SoundFileStatus::NotFound, "the built-in sample's path is too long");
+  }
+  return spcmi ? loadSPCMI(path) : loadWith(sharedAiffReader(), path, false);
 }
 
-bool AudioResource::loadWith(AUDIOReader& reader, const std::string& path) {
+bool AudioResource::loadWith(AUDIOReader& reader, const std::string& path, bool fallback) {
   data = std::make_unique<AudioData>();
   data->name = name;
   data->path = path;
-  if (reader.openFile(path.c_str(), *data)) return true;
+  {
+    const std::lock_guard lock(gSharedReadersMutex);
+    if (reader.openFile(path.c_str(), *data)) return true;
+    result = reader.lastResult();
+  }
   data.reset();
+  if (!fallback || !isFormatFailure(result.status)) return false;
+  const SoundFileResult refused = result;
+  if (loadWithSndfile(path)) return true;
+  // Neither decoder took it: the built-in reader's reason says most about the file.
+  result = refused;
+  if (result.status == SoundFileStatus::Unsupported) {
+    result.reason = "unsupported encoding: " + result.reason + "; the encodings that work: " +
+                    SndfileDecoder::supportedEncodings();
+  }
+  return false;
+}
+
+bool AudioResource::loadWithSndfile(const std::string& path) {
+  data = std::make_unique<AudioData>();
+  data->name = name;
+  data->path = path;
+  if (SndfileDecoder::decode(path, *data, result)) return true;
+  data.reset();
+  if (result.status == SoundFileStatus::Unsupported) {
+    result.reason = "not a sound file that loads (" + result.reason +
+                    "); the encodings that work: " + SndfileDecoder::supportedEncodings();
+  }
   return false;
 }
 
@@ -113,6 +168,7 @@ bool AudioResource::loadSPCMI(const std::string& path) {
   data->path = path;
   SPCMIReader reader(path);
   if (reader.read(*data)) return true;
+  result = reader.lastResult();
   data.reset();
   return false;
 }

@@ -4,12 +4,15 @@
 #include <string>
 
 #include "AudioData.h"
+#include "SoundFileStatus.h"
 
 class AUDIOReader;
 
 // Resolves one sample name to a decoded record. A name that begins with "::" names a sample
 // shipped in the plug-in bundle; any other name is a file path whose extension chooses the
-// reader. Main thread only: loads read files and must not overlap.
+// reader. A user file the built-in readers refuse for what it holds is decoded by the
+// SndfileDecoder instead, and ".flac", ".ogg", ".oga" and ".opus" files go to it directly.
+// Loader thread: loads read files; the shared readers serve one load at a time.
 class AudioResource {
 public:
   explicit AudioResource(std::string name);
@@ -20,11 +23,15 @@ public:
   std::string name;
   std::unique_ptr<AudioData> data;  // the caller takes it when ok
   bool ok = false;
+  SoundFileResult result;  // why the load failed; status Loaded when ok
 
 private:
   bool load();
   // A sample of the bundles: "<resourceName>.spcmi", ".aiff" or ".aif".
   bool loadBuiltIn(const std::string& resourceName);
-  bool loadWith(AUDIOReader& reader, const std::string& path);
+  // `fallback`: a file the reader refuses for its encoding goes to the SndfileDecoder.
+  bool loadWith(AUDIOReader& reader, const std::string& path, bool fallback);
   bool loadSPCMI(const std::string& path);
+  bool loadWithSndfile(const std::string& path);
+  bool refuse(SoundFileStatus status, std::string reason);
 };

@@ -1,15 +1,15 @@
 #pragma once
 
-#include <sys/stat.h>
-
 #include <cstdint>
 #include <cstdio>
 
 #include "AUDIOReader.h"
 #include "AudioData.h"
+#include "SoundFileOpening.h"
 
 // The byte source over a stdio file that both file readers share: the file is read one block of
-// 65,536 bytes at a time into an array inside the object.
+// 65,536 bytes at a time into an array inside the object. Only a regular file is read (see
+// openSoundFile).
 template <class FormatReader>
 class FileByteSource : public FormatReader {
 public:
@@ -44,10 +44,12 @@ public:
 
   bool openFile(const char* path, AudioData& out) override {
     closeFile();
-    file = std::fopen(path, "rb");
-    if (!file) return false;
-    struct stat info {};
-    fileSize = fstat(fileno(file), &info) == 0 ? static_cast<uint64_t>(info.st_size) : 0;
+    SoundFileResult opening;
+    file = openSoundFileStream(path, fileSize, opening);
+    if (!file) {
+      this->result = std::move(opening);
+      return false;
+    }
     const bool ok = this->readHeader(out);
     closeFile();
     return ok;

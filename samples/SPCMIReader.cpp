@@ -1,7 +1,5 @@
 #include "SPCMIReader.h"
 
-#include <sys/stat.h>
-
 #include <algorithm>
 #include <bit>
 #include <cmath>
@@ -9,6 +7,8 @@
 #include <new>
 
 #include "AudioData.h"
+#include "SoundFileLimit.h"
+#include "SoundFileOpening.h"
 
 namespace {
 
@@ -28,7 +28,7 @@ inline float decode24(const uint8_t* b) {
 
 // Float samples are taken as they are, except NaN and the infinities: one of them would reach the
 // host's output through every level and mix (and spread through a shruti loop's crossfade), so
-// it is silence instead. A huge finite one is held at the bound (SPCMIReader::kMaxFloatSample),
+// it is silence instead. One beyond full scale is held at it (SPCMIReader::kMaxFloatSample),
 // and a denormal one, which would make the voice's samples slow to compute, is silence too.
 inline float decodeFloat(const uint8_t* b) {
   const uint32_t bits = uint32_t{b[0]} | uint32_t{b[1]} << 8 | uint32_t{b[2]} << 16 |
@@ -51,12 +51,6 @@ void deinterleave(const uint8_t* src, int32_t n, int channels, float* first, flo
   }
 }
 
-uint64_t fileSizeOf(std::FILE* f) {
-  struct stat info {};
-  return fstat(fileno(f), &info) == 0 && info.st_size > 0 ? static_cast<uint64_t>(info.st_size)
-                                                           : 0;
-}
-
 }  // namespace
 
 SPCMIReader::SPCMIReader(std::string filePath) : path(std::move(filePath)) {}
@@ -68,8 +62,15 @@ void SPCMIReader::close() {
   file = nullptr;
 }
 
+bool SPCMIReader::refuse(SoundFileStatus status, std::string reason) {
+  if (result.ok()) result = SoundFileResult::failed(status, std::move(reason));
+  return false;
+}
+
 bool SPCMIReader::read(AudioData& out) {
+  result = SoundFileResult{};
   const bool ok = decode(out);
+  if (!ok) refuse(SoundFileStatus::Malformed, "malformed SPCMI file");
   close();
   if (ok) {
     out.loaded = true;
@@ -79,24 +80,34 @@ bool SPCMIReader::read(AudioData& out) {
   return ok;
 }
 
-bool SPCMIReader::headerIsUsable() const {
-  if (channels != 1 && channels != 2) return false;
-  if (bytesPerSample < 2 || bytesPerSample > 4) return false;
+bool SPCMIReader::headerIsUsable() {
+  if (channels != 1 && channels != 2) {
+    return refuse(SoundFileStatus::Unsupported, std::to_string(channels) + " channels");
+  }
+  if (bytesPerSample < 2 || bytesPerSample > 4) {
+    return refuse(SoundFileStatus::Unsupported,
+                  std::to_string(bytesPerSample) + " bytes per sample");
+  }
   if (frames < 0 || dataStart < 0) return false;
   // A rate that is not a positive number would make every pitch computation meaningless.
   if (!std::isfinite(sampleRate) || sampleRate <= 0.0f) return false;
+  std::string tooLong =
+      soundFileLengthFailure(static_cast<uint64_t>(frames), static_cast<uint64_t>(channels));
+  if (!tooLong.empty()) return refuse(SoundFileStatus::TooLong, std::move(tooLong));
   if (int64_t{frames} * channels > std::numeric_limits<int32_t>::max()) return false;
   // The file must hold every sample the header declares, so nothing is allocated for data that
   // is not there and no frame is taken from outside what was read.
-  const uint64_t size = fileSizeOf(file);
+  const uint64_t size = fileSize;
   const uint64_t needed = uint64_t{static_cast<uint32_t>(frames)} * frameBytes();
   return size >= static_cast<uint64_t>(dataStart) && size - dataStart >= needed;
 }
 
 bool SPCMIReader::decode(AudioData& out) {
-  file = std::fopen(path.c_str(), "rb");
+  file = openSoundFileStream(path.c_str(), fileSize, result);
   if (!file) {
-    std::perror("Details");
+    // The specified trace of a file that cannot be opened; a file that opened but is not a
+    // regular one says so in the result only.
+    if (result.status != SoundFileStatus::NotRegular) std::perror("Details");
     return false;
   }
   // The six numbers must all be there: with the data start missing the header text itself would
@@ -109,7 +120,7 @@ bool SPCMIReader::decode(AudioData& out) {
   if (fseeko(file, static_cast<off_t>(dataStart), SEEK_SET) != 0) return false;
 
   cache.reset(new (std::nothrow) uint8_t[size_t{frameBytes()} * kCacheFrames]);
-  if (!cache) return false;
+  if (!cache) return refuse(SoundFileStatus::NoMemory, "out of memory");
   const int32_t firstFill = std::min(frames, kCacheFrames);
   const size_t got = std::fread(cache.get(), frameBytes(), static_cast<size_t>(firstFill), file);
   firstCachedFrame = 0;
@@ -120,7 +131,7 @@ bool SPCMIReader::decode(AudioData& out) {
   if (framesCached < firstFill) return false;
 
   out.sampleRate = sampleRate;
-  if (!out.allocate(channels, frames)) return false;
+  if (!out.allocate(channels, frames)) return refuse(SoundFileStatus::NoMemory, "out of memory");
 
   // 64-bit, so stepping past the last block of a file near 2^31 frames cannot overflow.
   for (int64_t piece = 0; piece < frames; piece += kCacheFrames) {

@@ -5,6 +5,8 @@
 #include <memory>
 #include <string>
 
+#include "SoundFileStatus.h"
+
 struct AudioData;
 
 // Reader of the program's own sample format, SPCMI: one text header line
@@ -16,9 +18,10 @@ struct AudioData;
 class SPCMIReader {
 public:
   static constexpr int32_t kCacheFrames = 16384;
-  // The largest magnitude of a float sample, far beyond any recorded sound: larger ones would
-  // overflow to infinity in the interpolation and the mix.
-  static constexpr float kMaxFloatSample = 1000.0f;
+  // The largest magnitude of a float sample: full scale, the loudest an integer file holds.
+  // Louder ones, held here, would overflow the interpolation and the mix or, merely large,
+  // sound far above anything a valid file gives.
+  static constexpr float kMaxFloatSample = 1.0f;
 
   explicit SPCMIReader(std::string filePath);
   virtual ~SPCMIReader();
@@ -26,14 +29,18 @@ public:
   SPCMIReader& operator=(const SPCMIReader&) = delete;
 
   // Decodes the whole file into `out`, one plane per channel, and closes it again. False when
-  // the file cannot be opened ("Details:" and the system's reason go to stderr), its header is
-  // unusable, it holds fewer sample bytes than the header declares, or memory runs out; `out`
-  // is then left cleared.
+  // the file cannot be opened ("Details:" and the system's reason go to stderr) or is not a
+  // regular file, its header is unusable, it holds fewer sample bytes than the header declares,
+  // it is longer than kMaxSoundFileSamples, or memory runs out; `out` is then left cleared.
   bool read(AudioData& out);
+
+  // Why the last read failed; status Loaded after a success.
+  const SoundFileResult& lastResult() const { return result; }
 
 private:
   bool decode(AudioData& out);
-  bool headerIsUsable() const;
+  bool headerIsUsable();
+  bool refuse(SoundFileStatus status, std::string reason);
   // Makes the cache hold frames start .. start + n - 1, reading the file when it does not.
   bool cacheFrames(int32_t start, int32_t n);
   void convertPiece(const AudioData& out, int32_t start, int32_t n) const;
@@ -42,7 +49,9 @@ private:
   uint32_t frameBytes() const { return static_cast<uint32_t>(bytesPerSample * channels); }
 
   std::FILE* file = nullptr;
+  uint64_t fileSize = 0;
   std::string path;
+  SoundFileResult result;
   char name[31] = {};
 
   // Header values, as scanned.

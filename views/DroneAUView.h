@@ -8,8 +8,9 @@
 #include "OnOffListenerList.h"
 #include "OptionChangeListenerList.h"
 #include "OwnBundle.h"
+#include "ParameterTableRow.h"
+#include "SelectFileListener.h"
 #include "TampuraVstEditor.h"
-#include "ViewParameters.h"
 #include "carbonview/AUCarbonViewBase.h"
 #include "carbonview/FrameHIView.h"
 #include "cf/Locale.h"
@@ -19,12 +20,14 @@
 // What the four host views do alike, over their engine family (ViewFamilies.h): the view owns
 // the fan-out lists between its editor, the engine and itself, builds the editor in the host's
 // window (CreateUI), writes every editor change into the component's host parameters, and lets
-// the editor redraw at each tick of its timer.
+// the editor redraw at each tick of its timer. The sound-file buttons reach the engine through the
+// view too, so the switch a chosen file turns on is the host's parameter as well.
 //
 // The view adds itself to its lists first and the engine second, so an editor change reaches the
 // engine before the host's parameter store. Main thread throughout.
 template <class Family>
 class DroneAUView : public AUCarbonViewBase,
+                    public SelectFileListener,
                     public OnOffListener,
                     public FaderListener,
                     public Family::template NoteLengthSide<DroneAUView<Family>>,
@@ -81,7 +84,7 @@ public:
     const int32_t language = languageFromLocaleIdentifier(cf::Locale::current().str());
     CBitmap::setResourceBundle(&ownBundle());
     editor = std::make_unique<TampuraVstEditor>(
-        unit, &static_cast<SelectFileListener&>(engine), &onOffList, &faderList,
+        unit, static_cast<SelectFileListener*>(this), &onOffList, &faderList,
         noteLengthListOrNone(), &notePitchList, &optionList, language, Family::kBackgroundId,
         Family::kMiravel);
     engine.setEditorReflectChangeListener(editor.get());
@@ -105,45 +108,64 @@ public:
     if (editor != nullptr) editor->doIdleStuff();
   }
 
-  // Each setter writes one host parameter; the getters are never asked (the editor's getters go
-  // through the lists to the engine) and answer 0.
+  // The files go to the engine. A string the engine switches on is switched on in the host's
+  // parameters as well, or a project saved now would bring it back silent; the engine first, as
+  // it tells the editor.
+  bool selectFile(int32_t stringIndex, const std::string& name) override {
+    return plugin->engine.selectFile(stringIndex, name);
+  }
+  void switchOn(int32_t stringIndex) override {
+    plugin->engine.switchOn(stringIndex);
+    setOn(stringIndex, true);
+  }
+  bool selectFileForAll(const std::string& name) override {
+    return plugin->engine.selectFileForAll(name);
+  }
+  void switchOnAll() override {
+    for (int32_t i = 0; i < Family::parameters().stringFileCount(); ++i) switchOn(i);
+  }
+
+  // Each setter writes the host parameter that the family's table routes to it; the getters are
+  // never asked (the editor's getters go through the lists to the engine) and answer 0.
   void setOn(int32_t stringIndex, bool on) override {
-    writeStringParameter(view_parameters::kFirstSwitch, stringIndex, on ? 1.0f : 0.0f);
+    writeRoute(ParameterRoute::Switch, stringIndex, on ? 1.0f : 0.0f);
   }
   bool isOn(int32_t) const override { return false; }
 
   void setFader(int32_t stringIndex, float level) override {
-    writeStringParameter(view_parameters::kFirstLevel, stringIndex, level);
+    writeRoute(ParameterRoute::Level, stringIndex, level);
   }
-  void setGeneralLevel(float level) override {
-    writeParameter(view_parameters::kGeneralLevel, level);
-  }
+  void setGeneralLevel(float level) override { writeRoute(ParameterRoute::GeneralLevel, level); }
   float getFader(int32_t) const override { return 0.0f; }
   float getGeneralLevel() const override { return 0.0f; }
 
   void setSemitones(int32_t stringIndex, int32_t value) override {
-    writePitch(stringIndex, 0, value);
+    writeRoute(ParameterRoute::Semitones, stringIndex, static_cast<float>(value));
   }
-  void setCents(int32_t stringIndex, int32_t value) override { writePitch(stringIndex, 1, value); }
-  void setTenths(int32_t stringIndex, int32_t value) override { writePitch(stringIndex, 2, value); }
+  void setCents(int32_t stringIndex, int32_t value) override {
+    writeRoute(ParameterRoute::Cents, stringIndex, static_cast<float>(value));
+  }
+  void setTenths(int32_t stringIndex, int32_t value) override {
+    writeRoute(ParameterRoute::Tenths, stringIndex, static_cast<float>(value));
+  }
   int32_t getSemitones(int32_t) const override { return 0; }
   int32_t getCents(int32_t) const override { return 0; }
   int32_t getTenths(int32_t) const override { return 0; }
   void setGeneralSemitones(int32_t value) override {
-    writeParameter(view_parameters::kGeneralSemitones, static_cast<float>(value));
+    writeRoute(ParameterRoute::GeneralSemitones, static_cast<float>(value));
   }
   void setGeneralCents(int32_t value) override {
-    writeParameter(view_parameters::kGeneralCents, static_cast<float>(value));
+    writeRoute(ParameterRoute::GeneralCents, static_cast<float>(value));
   }
   void setGeneralTenths(int32_t value) override {
-    writeParameter(view_parameters::kGeneralTenths, static_cast<float>(value));
+    writeRoute(ParameterRoute::GeneralTenths, static_cast<float>(value));
   }
   int32_t getGeneralSemitones() const override { return 0; }
   int32_t getGeneralCents() const override { return 0; }
   int32_t getGeneralTenths() const override { return 0; }
 
   void setQuality(int32_t quality) override {
-    writeParameter(view_parameters::kQuality, static_cast<float>(quality));
+    writeRoute(ParameterRoute::Quality, static_cast<float>(quality));
   }
   int32_t getQuality() const override { return 0; }
 
@@ -152,6 +174,14 @@ public:
   void writeParameter(AudioUnitParameterID id, float value) {
     if (plugin != nullptr) plugin->SetParameter(id, value);
   }
+
+  // Writes the parameter of this engine operation, of this string for the per-string ones;
+  // nothing for a string outside 0 to 4 or an operation the family has no parameter for.
+  void writeRoute(ParameterRoute route, int32_t stringIndex, float value) {
+    const int32_t id = Family::parameters().parameterIndex(route, stringIndex);
+    if (id >= 0) writeParameter(static_cast<AudioUnitParameterID>(id), value);
+  }
+  void writeRoute(ParameterRoute route, float value) { writeRoute(route, -1, value); }
 
   TampuraVstEditor* getEditor() const { return editor.get(); }
   Plugin* getPlugin() const { return plugin; }
@@ -169,18 +199,6 @@ private:
     } else {
       return nullptr;
     }
-  }
-
-  void writeStringParameter(AudioUnitParameterID first, int32_t stringIndex, float value) {
-    AudioUnitParameterID id = 0;
-    if (view_parameters::stringParameter(first, stringIndex, id)) writeParameter(id, value);
-  }
-
-  // row 0 semitones, 1 cents, 2 tenths: three parameters per string from the family's first.
-  void writePitch(int32_t stringIndex, AudioUnitParameterID row, int32_t value) {
-    AudioUnitParameterID column = 0;
-    if (!view_parameters::stringParameter(0, stringIndex, column)) return;
-    writeParameter(Family::kFirstPitch + 3 * column + row, static_cast<float>(value));
   }
 
   // The closed editor goes once the engine can no longer call it: the engine is told to forget

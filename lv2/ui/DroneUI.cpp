@@ -13,6 +13,7 @@
 #include "Kelvaro.h"
 #include "Miravel.h"
 #include "OwnBundle.h"
+#include "PluginVersion.h"
 #include "ShrutiParameterTable.h"
 #include "TampuraParameterTable.h"
 #include "TampuraVstEditor.h"
@@ -32,7 +33,7 @@ struct EngineStart {
 
 template <class Engine>
 EngineStart engineStart() {
-  const Engine engine(0x00010300);
+  const Engine engine(kPluginVersion);
   EngineStart start;
   for (int32_t i = 0; i < engine.getNumParameters() && i < 40; ++i) {
     start.values[static_cast<size_t>(i)] = engine.getParameter(i);

@@ -1,6 +1,7 @@
 // The engines' numbered parameters, programs and sound-file state text.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <functional>
@@ -10,6 +11,7 @@
 
 #include "Kelvaro.h"
 #include "Miravel.h"
+#include "PluginVersion.h"
 #include "RenderPath.h"
 #include "SoundFileStateText.h"
 #include "SoundFixtures.h"
@@ -82,7 +84,7 @@ TEST(EngineParameters, ConvertRouteAndReflectEachTampuraParameter) {
       {36, 0.3f, 0.3f, "fuzz", -1, 0.3f},
   };
   for (const auto& c : cases) {
-    Kelvaro engine(66304);
+    Kelvaro engine(kPluginVersion);
     ReadBackEditor editor(engine);
     engine.setEditorReflectChangeListener(&editor);
     engine.setParameter(c.index, c.value);
@@ -97,7 +99,7 @@ TEST(EngineParameters, ConvertRouteAndReflectEachTampuraParameter) {
 }
 
 TEST(EngineParameters, LevelsThatAreNotNumbersAreIgnored) {
-  Kelvaro engine(66304);
+  Kelvaro engine(kPluginVersion);
   engine.setParameter(1, 0.8f);
   engine.setParameter(10, 0.4f);
   for (float bad : {std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity(),
@@ -107,49 +109,81 @@ TEST(EngineParameters, LevelsThatAreNotNumbersAreIgnored) {
     EXPECT_EQ(engine.getGeneralLevel(), 0.8f);
     EXPECT_EQ(engine.getFader(0), 0.4f);
   }
-  engine.setFader(0, 3.5f);  // large levels stay allowed
-  EXPECT_EQ(engine.getFader(0), 3.5f);
+}
+
+// A level is held within what the editor's fader reaches: a restored state, a program text or a
+// host control holding 1e9 for every level put +120 dB of a full-scale file on the output. A
+// denormal level would make every sample of the voice denormal: it is silence.
+TEST(EngineParameters, LevelsAreHeldWithinTheFadersRange) {
+  constexpr float kTop = Miravel::kMaxLevel;
+  EXPECT_EQ(kTop, 2.0f);
+  const struct {
+    float given, held;
+  } cases[] = {
+      {0.0f, 0.0f},
+      {0.37f, 0.37f},
+      {2.0f, 2.0f},
+      {2.0000002f, 2.0f},
+      {3.5f, 2.0f},
+      {1.0e9f, 2.0f},
+      {std::numeric_limits<float>::max(), 2.0f},
+      {-0.5f, 0.0f},
+      {-std::numeric_limits<float>::max(), 0.0f},
+      {std::numeric_limits<float>::denorm_min(), 0.0f},
+      {-1.0e-39f, 0.0f},
+  };
+  for (const auto& c : cases) {
+    Miravel engine(kPluginVersion);
+    engine.setParameter(14, c.given);  // string 5 level
+    engine.setParameter(1, c.given);   // general level
+    EXPECT_EQ(engine.getFader(4), c.held) << c.given;
+    EXPECT_EQ(engine.getGeneralLevel(), c.held) << c.given;
+    engine.setFader(2, c.given);
+    engine.setGeneralLevel(c.given);
+    EXPECT_EQ(engine.getFader(2), c.held) << c.given;
+    EXPECT_EQ(engine.getGeneralLevel(), c.held) << c.given;
+  }
 }
 
 // Found by fuzzing restored states: string 5 of a shruti box at the largest float level, under
-// a general level of 2.8e20, put infinity on the output. Such levels are now held at kMaxLevel.
-TEST(EngineParameters, HugeLevelsAreHeldAndDenormalOnesSilenceSoTheDroneStaysFinite) {
+// a general level of 2.8e20, put infinity on the output. Such levels now sound exactly as the
+// fader's top does.
+TEST(EngineParameters, HugeLevelsSoundAsTheFadersTop) {
   fixtures::TempDir dir;
   fixtures::Pcm loud{2, 16, {}};
   for (int i = 0; i < 2 * 4000; ++i) loud.samples.push_back(i % 2 == 0 ? 32767 : -32768);
   const std::string file = dir.file("loud.wav");
   ASSERT_TRUE(fixtures::waveFile(loud).save(file));
 
-  Miravel engine(66304);
-  engine.changeSampleRate(48000.0);
-  RenderPath path;
-  path.initialize(engine, 256);
-  ASSERT_TRUE(engine.selectFile(4, file));
-  engine.setParameter(9, 1.0f);                               // string 5 on
-  engine.setParameter(14, std::numeric_limits<float>::max());  // string 5 level
-  engine.setParameter(1, 2.8175145e20f);                       // general level
-  EXPECT_EQ(engine.getFader(4), Miravel::kMaxLevel);
-  EXPECT_EQ(engine.getGeneralLevel(), Miravel::kMaxLevel);
-  engine.setFader(3, -std::numeric_limits<float>::max());
-  EXPECT_EQ(engine.getFader(3), -Miravel::kMaxLevel);
-  // A denormal level would make the voice's samples denormal: it is silence.
-  engine.setFader(2, std::numeric_limits<float>::denorm_min());
-  EXPECT_EQ(engine.getFader(2), 0.0f);
-  engine.setGeneralLevel(-1.0e-39f);
-  EXPECT_EQ(engine.getGeneralLevel(), 0.0f);
-  engine.setParameter(1, 2.8175145e20f);
-
-  std::vector<float> left(256), right(256);
-  for (int block = 0; block < 20; ++block) {
-    path.renderInstrument(engine, left.data(), right.data(), 256);
-    for (size_t i = 0; i < left.size(); ++i) {
-      ASSERT_TRUE(std::isfinite(left[i]) && std::isfinite(right[i])) << block << " " << i;
+  const auto render = [&](float level, float generalLevel) {
+    Miravel engine(kPluginVersion);
+    engine.changeSampleRate(48000.0);
+    RenderPath path;
+    path.initialize(engine, 256);
+    EXPECT_TRUE(engine.selectFile(4, file));
+    engine.setParameter(9, 1.0f);     // string 5 on
+    engine.setParameter(14, level);   // string 5 level
+    engine.setParameter(1, generalLevel);
+    std::vector<float> out;
+    std::vector<float> left(256), right(256);
+    for (int block = 0; block < 20; ++block) {
+      path.renderInstrument(engine, left.data(), right.data(), 256);
+      out.insert(out.end(), left.begin(), left.end());
+      out.insert(out.end(), right.begin(), right.end());
     }
-  }
+    return out;
+  };
+  const std::vector<float> top = render(2.0f, 2.0f);
+  float peak = 0.0f;
+  for (float v : top) peak = std::max(peak, std::abs(v));
+  EXPECT_GT(peak, 0.5f);
+  EXPECT_LE(peak, 4.0f);
+  EXPECT_EQ(render(std::numeric_limits<float>::max(), 2.8175145e20f), top);
+  EXPECT_EQ(render(1.0e9f, 1.0e9f), top);
 }
 
 TEST(EngineParameters, TranspositionResumsEvenWhenUnchanged) {
-  Kelvaro engine(66304);
+  Kelvaro engine(kPluginVersion);
   ReadBackEditor editor(engine);
   engine.setEditorReflectChangeListener(&editor);
   FactorLog transposition;
@@ -172,7 +206,7 @@ TEST(EngineParameters, TranspositionResumsEvenWhenUnchanged) {
 }
 
 TEST(EngineParameters, OutsideTheTablesNothingHappens) {
-  Kelvaro engine(66304);
+  Kelvaro engine(kPluginVersion);
   ReadBackEditor editor(engine);
   engine.setEditorReflectChangeListener(&editor);
   EXPECT_EQ(engine.getNumParameters(), 40);
@@ -199,7 +233,7 @@ TEST(EngineParameters, OutsideTheTablesNothingHappens) {
 }
 
 TEST(EngineParameters, TampuraProgramsSetEverythingTheyNameAndNoSamplesKeepsTheFiles) {
-  Kelvaro engine(66304);
+  Kelvaro engine(kPluginVersion);
   ASSERT_EQ(engine.getProgramCount(), 14);
   EXPECT_STREQ(engine.getProgram(1)->getName(), "Pancham, soft attack");
   engine.applyProgram(1);
@@ -222,7 +256,7 @@ TEST(EngineParameters, TampuraProgramsSetEverythingTheyNameAndNoSamplesKeepsTheF
 }
 
 TEST(EngineParameters, ShrutiTableProgramsAndTransposition) {
-  Miravel engine(66304);
+  Miravel engine(kPluginVersion);
   EXPECT_EQ(engine.getNumParameters(), 33);
   ASSERT_EQ(engine.getProgramCount(), 8);
   EXPECT_EQ(engine.getParameterIndex("PR_MV_GT_SEMI"), 30);
@@ -246,13 +280,13 @@ TEST(EngineParameters, ShrutiTableProgramsAndTransposition) {
 }
 
 TEST(EngineParameters, SoundFileStateTextOfAnEngine) {
-  Kelvaro fresh(66304);
+  Kelvaro fresh(kPluginVersion);
   const std::string empty = writeSoundFileStateText(fresh);
   EXPECT_EQ(empty, "STRING_COUNT=5\0STRING_FILE_1=\0STRING_FILE_2=\0STRING_FILE_3=\0"
                    "STRING_FILE_4=\0STRING_FILE_5=\0"s);
 
   // Count 2: string 2 gets the soft sample, string 5 no sample, the others stay as they were.
-  Kelvaro engine(66304);
+  Kelvaro engine(kPluginVersion);
   engine.applyProgram(0);
   const std::string state = "STRING_COUNT=2\0STRING_FILE_2=::Pancham-20040724-SaSoft\0"
                             "STRING_FILE_5=\0"s;

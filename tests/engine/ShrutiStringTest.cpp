@@ -236,6 +236,31 @@ TEST_F(SoundingShrutiString, NewFileFadesOneBlockThenPlaysFromItsStart) {
   EXPECT_EQ(voice.playback.loopCount.load(), ShrutiString::kEndlessLoop);
 }
 
+// The faded block plays the new file where the old position lands in it: wrapped first by the
+// file's length as it was read, then by its loop once prepared.
+TEST_F(SoundingShrutiString, FadedBlockWrapsByTheFilesLengthBeforeItsLoop) {
+  TampuraSoundFile next(writeWave(dir, "next.wav", 1, 300, 44100, pattern));  // loop of 200
+  const struct {
+    double position;
+    int32_t played;
+  } cases[] = {{4.0, 4}, {250.0, 50}, {500.0, 0}, {910.5, 10}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.position);
+    ShrutiString v;
+    v.prepare(44100.0f, 4);
+    ASSERT_TRUE(v.setStringFile(reed.get()));
+    v.playback.position.store(c.position);
+    next.data.reset();
+    next.loadAttempted = false;
+    ASSERT_TRUE(v.setStringFile(&next));
+    const AudioData& d = *next.data;
+    ASSERT_EQ(d.frames, 200);
+    const std::vector<float> out = render(v, 4);
+    EXPECT_EQ(out, (std::vector<float>{d.left[c.played], d.left[c.played + 1],
+                                       d.left[c.played + 2], d.left[c.played + 3]}));
+  }
+}
+
 TEST(LoopPreparation, RecordsWhosePlanesDoNotHoldTheirFramesAreLeftAlone) {
   struct Case {
     const char* what;

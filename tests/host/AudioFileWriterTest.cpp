@@ -229,3 +229,43 @@ TEST(AudioFileWriter, AnUnwritableOutputFailsNamingThePath) {
   EXPECT_FALSE(fs::exists(dir.path / "missing"));
   EXPECT_TRUE(fs::is_empty(dir.path / "folder.wav"));
 }
+
+// The samples are libsndfile's own conversion, bit for bit, whether or not they clip; a float
+// header readers take without complaint (the 18-byte format chunk, a fact chunk).
+TEST(AudioFileWriter, SamplesMatchLibsndfilesWaveWriterBitForBit) {
+  std::vector<float> left(5000), right(5000);
+  for (size_t i = 0; i < left.size(); ++i) {
+    left[i] = 1.3f * std::sin(0.0137f * static_cast<float>(i));
+    right[i] = 0.7f * std::cos(0.0031f * static_cast<float>(i)) + 1e-7f * static_cast<float>(i);
+  }
+  fixtures::TempDir dir;
+  for (const auto& [format, subtype] : {std::pair{SampleFormat::Pcm24, SF_FORMAT_PCM_24},
+                                        std::pair{SampleFormat::Pcm16, SF_FORMAT_PCM_16},
+                                        std::pair{SampleFormat::Float32, SF_FORMAT_FLOAT}}) {
+    SCOPED_TRACE(subtype);
+    writeAndCommit(dir.file("ours.wav"), format, left, right, 5000);
+    SF_INFO info{};
+    info.samplerate = 48000;
+    info.channels = 2;
+    info.format = SF_FORMAT_WAV | subtype;
+    SNDFILE* f = sf_open(dir.file("theirs.wav").c_str(), SFM_WRITE, &info);
+    ASSERT_NE(f, nullptr);
+    if (format != SampleFormat::Float32) sf_command(f, SFC_SET_CLIPPING, nullptr, SF_TRUE);
+    std::vector<float> frames;
+    for (size_t i = 0; i < left.size(); ++i) frames.insert(frames.end(), {left[i], right[i]});
+    sf_writef_float(f, frames.data(), 5000);
+    sf_close(f);
+    const auto ours = readBack(dir.file("ours.wav"));
+    const auto theirs = readBack(dir.file("theirs.wav"));
+    ASSERT_TRUE(ours && theirs);
+    EXPECT_EQ(ours->left, theirs->left);
+    EXPECT_EQ(ours->right, theirs->right);
+    if (format == SampleFormat::Float32) {
+      std::ifstream in(dir.file("ours.wav"), std::ios::binary);
+      std::string head(50, '\0');
+      in.read(head.data(), 50);
+      EXPECT_EQ(head.substr(12, 8), std::string("fmt \x12\0\0\0", 8));
+      EXPECT_EQ(head.substr(38, 4), "fact");
+    }
+  }
+}

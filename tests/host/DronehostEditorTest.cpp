@@ -133,7 +133,7 @@ TEST(DronehostEditor, AScreenshotThatCannotBeWrittenLeavesNothing) {
   };
   const Case cases[] = {
       {{"screenshot", "-o", "missing/editor.png"}, "missing/editor.png: cannot be written"},
-      {{"screenshot", "-o", "."}, ".: is a folder"},
+      {{"screenshot", "-o", "."}, ".: cannot be written: is a folder"},
       {{"screenshot", "-p", "Nowhere", "-o", "editor.png"}, "-p/--preset 'Nowhere'"},
   };
   const ScopedVariable leakReport("LSAN_OPTIONS", withoutSuppressionReport().c_str());

@@ -179,8 +179,9 @@ TEST(Initialize, TellsTheEngineOnlyWhatChanged) {
 TEST(RestoreState, PushesEveryStoredValueIntoTheEngine) {
   Opened source = tampuraInstrument();
   ASSERT_EQ(AudioUnitSetParameter(source.unit, 10, kAudioUnitScope_Global, 0, 0.75f, 0), noErr);
-  // Beyond the described range: the engine takes what the store holds.
-  ASSERT_EQ(AudioUnitSetParameter(source.unit, 1, kAudioUnitScope_Global, 0, 3.5f, 0), noErr);
+  // Beyond the described range: the engine takes what the store holds, but a level only up to
+  // the fader's top, while the store keeps the value as it was saved.
+  ASSERT_EQ(AudioUnitSetParameter(source.unit, 1, kAudioUnitScope_Global, 0, 1.0e9f, 0), noErr);
   ASSERT_EQ(AudioUnitSetParameter(source.unit, 35, kAudioUnitScope_Global, 0, 150.0f, 0), noErr);
   cf::Value state;
   uint32_t size = sizeof state;
@@ -194,6 +195,9 @@ TEST(RestoreState, PushesEveryStoredValueIntoTheEngine) {
             noErr);
   const Kelvaro& engine = plugin(target).engine;
   EXPECT_EQ(engine.getFader(0), 0.75f);
-  EXPECT_EQ(engine.getGeneralLevel(), 3.5f);
+  EXPECT_EQ(engine.getGeneralLevel(), 2.0f);
   EXPECT_EQ(engine.getSpeed(), 150);
+  float stored = 0.0f;
+  ASSERT_EQ(AudioUnitGetParameter(target.unit, 1, kAudioUnitScope_Global, 0, &stored), noErr);
+  EXPECT_EQ(stored, 1.0e9f);
 }

@@ -202,11 +202,12 @@ TEST_F(SoundFilePath, ExtensionChoosesTheReaderWithoutRegardToCase) {
   } cases[] = {
       {"Sound.WAV", Wave, kByWaveOrAiff},
       {"tone.Wave", Wave, kByWaveOrAiff},
-      {"tone.wav", Aiff, std::nullopt},  // the WAVE reader was used
+      // The WAVE reader refuses AIFF bytes; the fallback decoder takes them all the same.
+      {"tone.wav", Aiff, kByWaveOrAiff},
       {"tone.AIFF", Aiff, kByWaveOrAiff},
       {"tone.aifc", Aiff, kByWaveOrAiff},
       {"tone.Aif", Aiff, kByWaveOrAiff},
-      {"wave.aif", Wave, std::nullopt},  // the AIFF reader was used
+      {"wave.aif", Wave, kByWaveOrAiff},
       {"a.spcmi", Spcmi, kBySpcmi},      // 7 characters
       {"b.SpCmI", Spcmi, kBySpcmi},
       {".spcmi", Spcmi, std::nullopt},   // 6 characters

@@ -133,7 +133,7 @@ TEST(SPCMIReader, DecodesEveryFrameAcrossBlocks) {
           ints.push_back(v);
           value = static_cast<float>(v) / 8388608.0f;
         } else {
-          value = static_cast<float>(pattern % 20001 - 10000) / 4096.0f;  // beyond +-1 too
+          value = static_cast<float>(pattern % 20001 - 10000) / 10000.0f;  // -1 .. 1
           floats.push_back(value);
         }
         expected[ch].push_back(value);
@@ -160,9 +160,10 @@ TEST(SPCMIReader, DecodesEveryFrameAcrossBlocks) {
 }
 
 TEST(SPCMIReader, FloatSamplesAreTakenUnchanged) {
-  const std::vector<float> values{0.25f, -1.5f, std::numeric_limits<float>::min(), -0.0f};
+  const std::vector<float> values{0.25f, -0.75f, std::numeric_limits<float>::min(), -0.0f, 1.0f,
+                                  -1.0f};
   const Decoded d = readBytes(fixtures::spcmiFile({.channels = 1, .bytesPerSample = 4,
-                                                   .frames = 4},
+                                                   .frames = 6},
                                                   fixtures::spcmiFloatSamples(values)));
   ASSERT_TRUE(d.ok);
   EXPECT_TRUE(planeEquals(d.data.left, values));
@@ -182,18 +183,19 @@ TEST(SPCMIReader, NonFiniteFloatSamplesAreSilence) {
 }
 
 // A float file of alternating +-3e38 put infinity on a shruti box's output (interpolation and
-// mix overflowed): samples beyond the bound are held at it, those within it kept; denormal ones,
+// mix overflowed): samples beyond full scale are held at it, those within it kept; denormal ones,
 // which made the output denormal, are silence.
 TEST(SPCMIReader, HugeFloatSamplesAreHeldAtTheBoundAndDenormalOnesAreSilence) {
   constexpr float kBound = SPCMIReader::kMaxFloatSample;
   constexpr float kDenormal = std::numeric_limits<float>::denorm_min();
-  const std::vector<float> values{3.0e38f,  -3.0e38f, kBound,     -kBound, 999.5f,
-                                  1.0e4f,   -1.0e30f, kDenormal, -1.0e-39f};
+  EXPECT_EQ(kBound, 1.0f);  // the loudest an integer file holds
+  const std::vector<float> values{3.0e38f,  -3.0e38f, kBound,     -kBound, 0.75f,
+                                  1.0000001f, -1.5f, kDenormal, -1.0e-39f};
   const Decoded d = readBytes(fixtures::spcmiFile({.channels = 1, .bytesPerSample = 4,
                                                    .frames = 9},
                                                   fixtures::spcmiFloatSamples(values)));
   ASSERT_TRUE(d.ok);
-  EXPECT_TRUE(planeEquals(d.data.left, {kBound, -kBound, kBound, -kBound, 999.5f, kBound, -kBound,
+  EXPECT_TRUE(planeEquals(d.data.left, {kBound, -kBound, kBound, -kBound, 0.75f, kBound, -kBound,
                                         0.0f, 0.0f}));
 }
 

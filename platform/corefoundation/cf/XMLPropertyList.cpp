@@ -155,6 +155,12 @@ std::optional<std::string> XMLPropertyList::write(const Value& value) {
 }
 
 std::optional<Value> XMLPropertyList::read(std::string_view xml) {
+  // Many editors begin a UTF-8 text with a byte-order mark, which the XML library takes for
+  // content before the declaration; it says nothing the declaration does not.
+  constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+  if (xml.substr(0, kByteOrderMark.size()) == kByteOrderMark) {
+    xml.remove_prefix(kByteOrderMark.size());
+  }
   if (xml.empty() || xml.size() > kMaxBytes || !XMLPreflight::passes(xml, kMaxDepth)) {
     return std::nullopt;
   }

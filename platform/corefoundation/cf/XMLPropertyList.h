@@ -24,7 +24,7 @@ public:
 
   // Nothing when the text is larger than kMaxBytes, nests deeper than kMaxDepth, is not a
   // well-formed property list, or holds what Value does not keep: dates, keyed-archive ids, texts
-  // that are not UTF-8 or hold a zero character. Integers are read as 64-bit signed values (one
+  // that are not UTF-8 or hold a zero character. A leading UTF-8 byte-order mark is skipped. Integers are read as 64-bit signed values (one
   // written above 2^63 - 1 comes back negative, as the library keeps no sign for it).
   static std::optional<Value> read(std::string_view xml);
 

@@ -181,6 +181,19 @@ TEST(XMLPropertyList, AcceptsTheLooserFormsOfOtherWriters) {
   EXPECT_EQ(v->dictionary()->number("r")->doubleValue(), -1500.0);
   EXPECT_EQ(v->dictionary()->number("i")->doubleValue(), INFINITY);
   EXPECT_EQ(*v->dictionary()->data("d"), cf::Data(std::vector<uint8_t>{0, 1, 2}));
+
+  // Editors that save UTF-8 often put a byte-order mark first; only there is it no content.
+  const std::string bom = "\xEF\xBB\xBF";
+  EXPECT_EQ(cf::XMLPropertyList::read(bom + plist("<integer>7</integer>")), integer(7));
+  EXPECT_EQ(cf::XMLPropertyList::read(bom + "<plist><string>a</string></plist>"),
+            cf::Value(text("a")));
+  EXPECT_FALSE(cf::XMLPropertyList::read(bom));
+  EXPECT_FALSE(cf::XMLPropertyList::read(bom + bom + plist("<integer>7</integer>")));
+  const fixtures::TempDir dir;
+  std::ofstream(dir.file("marked.aupreset")) << bom << plist("<dict><key>k</key><true/></dict>");
+  const auto marked = cf::XMLPropertyList::readFile(dir.file("marked.aupreset"));
+  ASSERT_TRUE(marked && marked->dictionary());
+  EXPECT_EQ(marked->dictionary()->size(), 1u);
 }
 
 TEST(XMLPropertyList, FilesAreReplacedWholeOrNotAtAll) {

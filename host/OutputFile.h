@@ -1,0 +1,71 @@
+#pragma once
+
+#include <sys/types.h>
+
+#include <functional>
+#include <string>
+#include <string_view>
+
+namespace dronehost {
+
+// A file that dronehost writes for the user (a sound file, a state, a picture), written so that
+// nothing the user keeps is lost or replaced by what it should not be:
+// - a symbolic link is followed to the file it names, and the link stays;
+// - a new file, or a regular file with one name, is written to a temporary file beside it and
+//   renamed over it once complete, so it is never seen half-written; an existing file keeps its
+//   mode (and its owner where the process may keep it), a new one gets the umask's mode;
+// - a regular file with several names (hard links) is also rendered into a temporary file first,
+//   then copied into the file itself, so every name sees the new contents;
+// - an existing file that is not a regular file (a FIFO, a device) is written to directly;
+// - a read-only file is refused;
+// - "-" is the standard output, written as it comes.
+// Failures throw HostFailure naming the path as the user gave it. Destroyed without commit(), it
+// removes its temporary file and leaves the target as it was. Main thread.
+class OutputFile {
+public:
+  static constexpr const char* kStandardOutput = "-";
+
+  explicit OutputFile(std::string path);
+  ~OutputFile();
+  OutputFile(const OutputFile&) = delete;
+  OutputFile& operator=(const OutputFile&) = delete;
+
+  // Where the contents go: the temporary file, or the target itself when written directly.
+  int descriptor() const { return fd_; }
+  // A path naming the same file as descriptor(), for writers that open files by name.
+  const std::string& writePath() const { return writePath_; }
+  // Whether the descriptor can seek back (a regular file), so a header can be completed last.
+  bool seekable() const { return seekable_; }
+  // Empty when the target is written directly.
+  const std::string& temporaryPath() const { return temporaryPath_; }
+  const std::string& path() const { return path_; }
+
+  // Writes all of `bytes` at the descriptor's position.
+  void write(std::string_view bytes);
+  // Completes the file and puts it in place of the target.
+  void commit();
+
+  [[noreturn]] void fail(const std::string& why) const;
+
+private:
+  void copyIntoTarget();
+  void discard();
+
+  std::string path_;        // as the user gave it
+  std::string targetPath_;  // after symbolic links
+  std::string temporaryPath_;
+  std::string writePath_;
+  int fd_ = -1;
+  bool seekable_ = false;
+  bool copyIn_ = false;  // a hard-linked file: filled from the temporary file at commit
+  bool committed_ = false;
+};
+
+// The whole file at once: `bytes` through an OutputFile.
+void writeOutputFile(const std::string& path, std::string_view bytes);
+
+// For writers that open a file by name: `write` fills the file at the path it is given (answering
+// whether it could), which then takes the target's place as OutputFile does.
+void writeOutputFileVia(const std::string& path, const std::function<bool(const char*)>& write);
+
+}  // namespace dronehost

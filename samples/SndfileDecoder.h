@@ -1,0 +1,25 @@
+#pragma once
+
+#include <string>
+
+#include "SoundFileStatus.h"
+
+struct AudioData;
+
+// The decoder of every other common sound file (WAVE of 8- or 32-bit integer or float samples or
+// WAVE_FORMAT_EXTENSIBLE, 32-bit or float AIFF, FLAC, Ogg Vorbis, Opus, ...), used only for a
+// user file the built-in readers refuse. It fills the same record as they do: one plane per
+// channel of the file, channels 0 and 1 decoded, samples as 32-bit floats of nominal range -1 to
+// +1, a non-finite or denormal sample as silence and a huge one held at the SPCMI bound.
+// Loader thread; loads may overlap.
+class SndfileDecoder {
+public:
+  // Decodes `path` into `out` (whose name and path the caller set). False with the reason in
+  // `result` when the file cannot be opened, is not a regular file, holds no encoding the
+  // library knows, is longer than kMaxSoundFileSamples or memory runs out; `out` is then
+  // cleared.
+  static bool decode(const std::string& path, AudioData& out, SoundFileResult& result);
+
+  // The encodings a user file may have, for the reason of a refusal.
+  static const char* supportedEncodings();
+};
