@@ -2,6 +2,7 @@
 // in each language, their failures, and the live editor in a window on a virtual X display.
 #include <cairo.h>
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -201,15 +202,17 @@ TEST(DronehostEditor, EditSavesItsStateOnControlSAndOnClose) {
   const ScopedVariable leakReport("LSAN_OPTIONS", withoutSuppressionReport().c_str());
   fixtures::TempDir folder, logs;
 
+  // The window stays open until the test stops it, so only Ctrl-S can have saved the file.
   const pid_t pid = startIn(folder.path, DRONEHOST_PATH,
                             {"edit", "--state", "mine.aupreset", "--set", "PR_G_SPEED=150",
-                             "--screenshot-after", "3", "shot.png"},
+                             "--screenshot-after", "120", "shot.png"},
                             logs.file("log"));
   ASSERT_TRUE(pressControlS(display.name(), "Kelvaro"));
-  for (int i = 0; i < 200 && !fs::exists(folder.path / "mine.aupreset"); ++i) usleep(20000);
+  for (int i = 0; i < 1000 && !fs::exists(folder.path / "mine.aupreset"); ++i) usleep(20000);
   EXPECT_TRUE(fs::exists(folder.path / "mine.aupreset")) << "Ctrl-S saved nothing";
   int status = 0;
-  EXPECT_EQ(waitpid(pid, &status, WNOHANG), 0) << "saved only when it closed";
+  ASSERT_EQ(waitpid(pid, &status, WNOHANG), 0) << "the editor ended by itself";
+  kill(pid, SIGTERM);  // as Ctrl-C in its terminal: the edit closes, saving once more
   ASSERT_EQ(waitpid(pid, &status, 0), pid);
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << slurp(logs.path / "log");
   EXPECT_NE(slurp(logs.path / "log").find("saved mine.aupreset"), std::string::npos);
