@@ -14,6 +14,7 @@
 #include "HostOptions.h"
 #include "Kelvaro.h"
 #include "RenderPath.h"
+#include "BundleResourceLocator.h"
 #include "cf/Bundle.h"
 
 namespace {
@@ -45,6 +46,7 @@ void engineAlone(benchmark::State& state) {
   const auto frames = static_cast<int64_t>(kSeconds * kRate);
   for (auto _ : state) {
     Kelvaro engine(kEngineVersion);
+    engine.setResourceLocator(&bundleResourceLocator());
     engine.changeSampleRate(kRate);
     RenderPath path;
     path.initialize(engine, kBlock);

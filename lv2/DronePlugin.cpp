@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "AudioResource.h"
+#include "BundleFolder.h"
 #include "DronesUris.h"
 #include "Kelvaro.h"
 #include "Miravel.h"
@@ -48,8 +49,14 @@ DroneUrids::DroneUrids(LV2_URID_Map& map)
 
 template <class Engine>
 DronePlugin<Engine>::DronePlugin(const DronePluginKind& k, double sampleRate,
-                                 const HostFeatures& features)
-    : kind(k), layout(DronePortLayout::of(k)), host(features), urids(*features.map) {
+                                 const HostFeatures& features, const std::string& bundlePath)
+    : resources(bundlePath.empty() ? std::vector<std::string>{}
+                                   : std::vector<std::string>{bundleResourcesOf(bundlePath)}),
+      kind(k),
+      layout(DronePortLayout::of(k)),
+      host(features),
+      urids(*features.map) {
+  engine.setResourceLocator(&resources);
   for (int32_t slot = 0; slot < kSoundFileSlots; ++slot) {
     const std::string uri = drones_uris::soundFileParameter(engine.getStringFileKey(slot));
     urids.soundFiles[static_cast<size_t>(slot)] = mapUri(*host.map, uri.c_str());
@@ -203,7 +210,7 @@ std::string DronePlugin<Engine>::attach(uint32_t slot, const std::string& name,
   const std::lock_guard lock(soundFileLoadMutex());
   const auto index = static_cast<int32_t>(slot);
   if (userChoice && !name.empty()) {
-    const AudioResource probe(name);
+    const AudioResource probe(name, &resources);
     if (!probe.ok) {
       const char* voice = kind.family == DroneFamily::Tampura ? "string" : "voice";
       host.log.warning("%s; %s %u keeps its sound file",

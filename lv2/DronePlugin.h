@@ -11,6 +11,7 @@
 
 #include "DronePluginKinds.h"
 #include "EngineBlockRenderer.h"
+#include "FolderResourceLocator.h"
 #include "HostFeatures.h"
 #include "SoundFileMessages.h"
 #include "SoundFileStateValues.h"
@@ -36,7 +37,10 @@ class DronePlugin {
 public:
   static constexpr int32_t kVersion = 0x00010300;  // 1.3.0
 
-  DronePlugin(const DronePluginKind& kind, double sampleRate, const HostFeatures& host);
+  // bundlePath: the bundle folder the host names, whose Contents/Resources hold the built-in
+  // samples.
+  DronePlugin(const DronePluginKind& kind, double sampleRate, const HostFeatures& host,
+              const std::string& bundlePath = {});
 
   void connectPort(uint32_t port, void* data);
   void activate();
@@ -55,6 +59,7 @@ public:
   Engine engine{kVersion};
 
 private:
+  FolderResourceLocator resources;
   static constexpr uint32_t kAllSlots = (1u << kSoundFileSlots) - 1;
 
   void applyParameterPorts();

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "BundleResourceLocator.h"
 #include "RenderPath.h"
 #include "au/AudioUnitTypes.h"
 #include "au/ComponentInstance.h"
@@ -31,5 +32,7 @@ public:
   RenderPath renderPath;
 
 protected:
-  explicit AbstractDroneAU(ComponentInstance instance) : componentInstance(instance) {}
+  explicit AbstractDroneAU(ComponentInstance instance) : componentInstance(instance) {
+    engine.setResourceLocator(&bundleResourceLocator());
+  }
 };

@@ -6,6 +6,7 @@
 
 #include "Kelvaro.h"
 #include "Miravel.h"
+#include "BundleResourceLocator.h"
 #include "OwnBundle.h"
 #include "RenderPath.h"
 #include "cf/Bundle.h"
@@ -31,6 +32,7 @@ struct Rendered {
 // Applies factory program 0 and renders `seconds` of the drone in host-sized blocks.
 template <class Engine>
 Rendered renderProgramZero(Engine& engine, double seconds) {
+  engine.setResourceLocator(&bundleResourceLocator());
   engine.changeSampleRate(44100.0);
   engine.applyProgram(0);
   RenderPath path;
@@ -67,9 +69,11 @@ void expectDrone(const char* what, const Rendered& r, double quietestDb) {
 TEST(FactoryPrograms, BuiltInNamesResolveInTheBuildsBundle) {
   EXPECT_EQ(ownBundle().identifier(), ownBundleIdentifier());
   Kelvaro tampura(66304);
+  tampura.setResourceLocator(&bundleResourceLocator());
   EXPECT_TRUE(tampura.selectFile(0, "::Pancham-20040724-Sa"));
   EXPECT_TRUE(tampura.selectFile(1, "::Pancham-20040724-SaSoft"));
   Miravel shruti(66304);
+  shruti.setResourceLocator(&bundleResourceLocator());
   for (const char* name : {"::Note-Acc-3-E-440", "::Note-Acc-3-F-440", "::Note-Acc-3-G-440"}) {
     EXPECT_TRUE(shruti.selectFile(0, name)) << name;
   }
