@@ -13,6 +13,7 @@
 #include "DroneSession.h"
 #include "HostOptions.h"
 #include "Kelvaro.h"
+#include "PluginVersion.h"
 #include "RenderPath.h"
 #include "BundleResourceLocator.h"
 #include "cf/Bundle.h"
@@ -22,7 +23,7 @@ namespace {
 constexpr int kRate = 48000;
 constexpr uint32_t kBlock = 512;
 constexpr double kSeconds = 60.0;
-constexpr int32_t kEngineVersion = 0x00010300;
+constexpr int32_t kEngineVersion = kPluginVersion;
 
 void throughDronehost(benchmark::State& state) {
   dronehost::HostOptions options;

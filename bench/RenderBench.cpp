@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "Kelvaro.h"
+#include "PluginVersion.h"
 #include "RenderPath.h"
 
 namespace {
@@ -43,7 +44,7 @@ void writeSample(const std::string& path) {
 
 void fiveStereoVoices(benchmark::State& state) {
   const auto block = static_cast<uint32_t>(state.range(0));
-  Kelvaro engine(66304);
+  Kelvaro engine(kPluginVersion);
   engine.changeSampleRate(kOutputRate);
   engine.setQuality(2);
   const int semitones[] = {-5, 0, 0, 0, -12};

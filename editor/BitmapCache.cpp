@@ -1,33 +1,26 @@
 #include "BitmapCache.h"
 
+#include "LinkedList.h"
 #include "gui/CBitmap.h"
 
 namespace {
 
-// A singly linked list searched from its first entry; the first entry is a fixed head that
-// holds id -1 until the first picture is loaded.
 struct Entry {
-  Entry* next;
   int32_t resourceId;
-  CBitmap* bitmap;
+  CBitmap* bitmap;  // the cache's reference
 };
 
+// Searched from the first entry; a picture loaded for the first time is appended.
 struct Cache {
-  Entry head{nullptr, -1, nullptr};
+  LinkedList<Entry> entries;
 
   Cache() = default;
   Cache(const Cache&) = delete;
   Cache& operator=(const Cache&) = delete;
 
-  // The library unloads: the cache's references go.
+  // The library unloads: the cache's references go, the first entry's first.
   ~Cache() {
-    if (head.bitmap != nullptr) head.bitmap->forget();
-    while (head.next != nullptr) {
-      Entry* gone = head.next;
-      head.next = gone->next;
-      gone->bitmap->forget();
-      delete gone;
-    }
+    for (Entry& entry : entries) entry.bitmap->forget();
   }
 };
 
@@ -36,17 +29,8 @@ Cache cache;
 }  // namespace
 
 CBitmap* getBitmap(int32_t resourceId) {
-  Entry* last = &cache.head;
-  for (Entry* entry = &cache.head; entry != nullptr; entry = entry->next) {
-    if (entry->bitmap != nullptr && entry->resourceId == resourceId) return entry->bitmap;
-    last = entry;
-  }
-  auto* bitmap = new CBitmap(resourceId);
-  if (cache.head.bitmap == nullptr) {
-    cache.head.resourceId = resourceId;
-    cache.head.bitmap = bitmap;
-  } else {
-    last->next = new Entry{nullptr, resourceId, bitmap};
-  }
-  return bitmap;
+  if (Entry* entry = cache.entries.findFirst(
+          [resourceId](const Entry& each) { return each.resourceId == resourceId; }))
+    return entry->bitmap;
+  return cache.entries.append({resourceId, new CBitmap(resourceId)}).bitmap;
 }

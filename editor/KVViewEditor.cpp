@@ -10,15 +10,15 @@ KVViewEditor::KVViewEditor(const CRect& size) : CViewContainer(size) {
 
 void KVViewEditor::addButtonRoute(int32_t baseTag, int32_t index,
                                   UIPressedReleasedListener* group) {
-  buttonRoutes_.push(baseTag, index, group);
+  buttonRoutes_.pushFront({baseTag, index, group});
 }
 
 void KVViewEditor::addSliderRoute(int32_t baseTag, int32_t index, UISliderListener* group) {
-  sliderRoutes_.push(baseTag, index, group);
+  sliderRoutes_.pushFront({baseTag, index, group});
 }
 
 bool KVViewEditor::routes(int32_t tag) const {
-  return buttonRoutes_.find(tag) != nullptr || sliderRoutes_.find(tag) != nullptr;
+  return findRoute(buttonRoutes_, tag) != nullptr || findRoute(sliderRoutes_, tag) != nullptr;
 }
 
 void KVViewEditor::valueChanged(CDrawContext*, CControl* control) {
@@ -27,13 +27,13 @@ void KVViewEditor::valueChanged(CDrawContext*, CControl* control) {
   const long modifiers = lastModifiers_;
   lastModifiers_ = 0;
 
-  if (const auto* route = buttonRoutes_.find(tag)) {
+  if (const auto* route = findRoute(buttonRoutes_, tag)) {
     const auto index = static_cast<int16_t>(route->index);
     if (value > 0.5f) route->group->pressed(index);
     else route->group->released(index);
     return;
   }
-  if (const auto* route = sliderRoutes_.find(tag)) {
+  if (const auto* route = findRoute(sliderRoutes_, tag)) {
     route->group->sliderChanged(static_cast<int16_t>(route->index), value,
                                 (modifiers & kControl) != 0);
   }

@@ -48,6 +48,9 @@ public:
   DroneEngine(const DroneEngine&) = delete;
   DroneEngine& operator=(const DroneEngine&) = delete;
 
+  // The engine's parameters: their ids, keys and routes, for the front ends to look up.
+  const ParameterTable& parameterTable() const { return parameters; }
+
   // Sound files. The string's old file is released after it is switched to the new one, and its
   // sample freed only once no render block can still read it.
   bool selectFile(int32_t stringIndex, const std::string& name) override;

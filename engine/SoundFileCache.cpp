@@ -1,24 +1,14 @@
 #include "SoundFileCache.h"
 
-SoundFileCache::~SoundFileCache() {
-  while (first != nullptr) {
-    Node* gone = first;
-    first = first->next;
-    delete gone;
-  }
-}
-
 TampuraSoundFile* SoundFileCache::find(const std::string& name) const {
-  for (Node* node = first; node != nullptr; node = node->next) {
-    if (node->file->name == name) return node->file.get();
-  }
-  return nullptr;
+  const auto* entry = files.findFirst(
+      [&name](const std::unique_ptr<TampuraSoundFile>& file) { return file->name == name; });
+  return entry != nullptr ? entry->get() : nullptr;
 }
 
 TampuraSoundFile& SoundFileCache::entryFor(const std::string& name) {
   if (TampuraSoundFile* existing = find(name)) return *existing;
-  first = new Node{first, std::make_unique<TampuraSoundFile>(name)};
-  return *first->file;
+  return *files.pushFront(std::make_unique<TampuraSoundFile>(name));
 }
 
 std::unique_ptr<AudioData> SoundFileCache::release(TampuraSoundFile& entry) {

@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 
+#include "LinkedList.h"
 #include "TampuraSoundFile.h"
 
 // An engine's sound files, one entry per name ever used, each counting the strings that use it.
@@ -11,7 +12,6 @@
 class SoundFileCache {
 public:
   SoundFileCache() = default;
-  ~SoundFileCache();
   SoundFileCache(const SoundFileCache&) = delete;
   SoundFileCache& operator=(const SoundFileCache&) = delete;
 
@@ -26,9 +26,5 @@ public:
   TampuraSoundFile* find(const std::string& name) const;
 
 private:
-  struct Node {
-    Node* next;
-    std::unique_ptr<TampuraSoundFile> file;
-  };
-  Node* first = nullptr;
+  LinkedList<std::unique_ptr<TampuraSoundFile>> files;
 };

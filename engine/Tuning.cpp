@@ -9,5 +9,5 @@ float Tuning::factorOf(int16_t semitones, float cents, int16_t tenths) {
 
 void Tuning::notify() const {
   const float f = factor();
-  listeners.forEach([f](TuningListener& listener) { listener.tuningChanged(f); });
+  for (TuningListener* listener : listeners) listener->tuningChanged(f);
 }

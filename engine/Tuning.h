@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "ReceiverList.h"
+#include "LinkedList.h"
 #include "TuningListener.h"
 
 // A pitch as semitones, cents and tenths of a cent, with the listeners told its frequency factor.
@@ -17,12 +17,12 @@ struct Tuning {
   static float factorOf(int16_t semitones, float cents, int16_t tenths);
   float factor() const { return factorOf(semitones, cents, tenths); }
 
-  void addListener(TuningListener& listener) { listeners.add(listener); }
+  void addListener(TuningListener& listener) { listeners.append(&listener); }
   // Tells every listener, in the order they were added, the current factor.
   void notify() const;
 
   int16_t semitones = 0;
   float cents = 0.0f;  // whole values in practice
   int16_t tenths = 0;
-  ReceiverList<TuningListener> listeners;  // not owned
+  LinkedList<TuningListener*> listeners;  // in the order they were added; not owned
 };

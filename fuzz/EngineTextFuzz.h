@@ -8,6 +8,7 @@
 
 #include "FuzzSampleFiles.h"
 #include "FuzzWorkDir.h"
+#include "PluginVersion.h"
 #include "RenderPath.h"
 #include "VstParameterHandler.h"
 
@@ -31,7 +32,7 @@ void fuzzEngineText(EngineTextReader read, const uint8_t* data, size_t size,
   if (size > 0) std::memcpy(text.get(), data, size);
 
   constexpr uint32_t kBlock = 128;
-  Engine engine(66304);
+  Engine engine(kPluginVersion);
   engine.changeSampleRate(44100.0);
   RenderPath path;
   path.initialize(engine, kBlock);

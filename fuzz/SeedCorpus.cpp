@@ -17,6 +17,7 @@
 #include "Kelvaro.h"
 #include "Lv2StateInput.h"
 #include "Miravel.h"
+#include "PluginVersion.h"
 #include "SoundFileStateText.h"
 #include "VstProgram.h"
 #include "cf/XMLPropertyList.h"
@@ -61,7 +62,7 @@ std::vector<std::string> sampleNames() {
 // sound-file slots naming sample files from `firstFile` on (wrapping), as a program text.
 template <class Engine>
 VstProgram fullProgram(int32_t number, size_t firstFile) {
-  Engine engine(66304);
+  Engine engine(kPluginVersion);
   engine.applyProgram(number);
   std::vector<std::string> lines{"FLOAT_COUNT=" + std::to_string(engine.getNumParameters())};
   for (int32_t i = 0; i < engine.getNumParameters(); ++i) {
@@ -81,7 +82,7 @@ VstProgram fullProgram(int32_t number, size_t firstFile) {
 // The state text an engine writes once its slots hold sample files from `firstFile` on.
 template <class Engine>
 std::string stateText(size_t firstFile) {
-  Engine engine(66304);
+  Engine engine(kPluginVersion);
   const std::vector<std::string> names = sampleNames();
   for (int32_t slot = 0; slot < engine.getStringFileCount(); ++slot) {
     engine.setStringFileName(slot, names[(firstFile + static_cast<size_t>(slot)) % names.size()]);
@@ -93,7 +94,7 @@ template <class Engine>
 void writeEngineSeeds(const fs::path& root, const std::string& engineName) {
   SeedFolder programs(root, engineName + "_program_text");
   SeedFolder states(root, engineName + "_state_text");
-  const Engine engine(66304);
+  const Engine engine(kPluginVersion);
   for (int32_t n = 0; n < engine.getProgramCount(); ++n) programs.add(*engine.getProgram(n));
   states.add(writeSoundFileStateText(engine));  // every slot empty
   const size_t fileCount = fuzzSampleFiles().size();

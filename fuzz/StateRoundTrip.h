@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "PluginVersion.h"
 #include "SoundFileStateText.h"
 
 // A host saves the state of an engine that it restored and restores it again later: the second
@@ -13,7 +14,7 @@
 template <class Engine>
 void checkStateRoundTrip(const Engine& restored) {
   const std::string saved = writeSoundFileStateText(restored);
-  Engine again(66304);
+  Engine again(kPluginVersion);
   readSoundFileStateText(again, saved.data(), static_cast<std::ptrdiff_t>(saved.size()));
   const std::string resaved = writeSoundFileStateText(again);
   if (resaved == saved) return;

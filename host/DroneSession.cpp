@@ -109,26 +109,37 @@ void selectPreset(HostedComponent& component, const HostOptions& options) {
                     kExitUsage);
 }
 
+// A parameter by its key in the tables, exactly as written; else by its published name, in any
+// case, when only one parameter has that name.
 void applySetting(HostedComponent& component, const std::vector<HostedComponent::Parameter>& all,
                   ComponentKind kind, const ParameterSetting& setting) {
   const std::string what = "--set " + setting.key + "=" + number(setting.value);
-  const int32_t index = keysOf(kind).parameterIndex(setting.key);
+  const ParameterTable& keys = keysOf(kind);
+  const int32_t index = keys.parameterIndex(setting.key);
+  const HostedComponent::Parameter* found = nullptr;
   for (const HostedComponent::Parameter& p : all) {
-    if (index >= 0 ? p.id != static_cast<uint32_t>(index)
-                   : lowercase(p.info.cfNameString.str()) != lowercase(setting.key)) {
-      continue;
-    }
-    if (setting.value < p.info.minValue || setting.value > p.info.maxValue) {
-      throw HostFailure(what + ": out of the range " + number(p.info.minValue) + " to " +
-                            number(p.info.maxValue),
+    const bool matches = index >= 0 ? p.id == static_cast<uint32_t>(index)
+                                    : lowercase(p.info.cfNameString.str()) == lowercase(setting.key);
+    if (!matches) continue;
+    if (found) {
+      throw HostFailure("--set '" + setting.key + "': the name of both " +
+                            keys.parameterKey(static_cast<int32_t>(found->id)) + " and " +
+                            keys.parameterKey(static_cast<int32_t>(p.id)) + "; give the key",
                         kExitUsage);
     }
-    component.setParameter(p.id, setting.value);
-    return;
+    found = &p;
   }
-  throw HostFailure("--set '" + setting.key + "': no such parameter of the " +
-                        std::string(componentName(kind)) + " (see dronehost list)",
-                    kExitUsage);
+  if (!found) {
+    throw HostFailure("--set '" + setting.key + "': no such parameter of the " +
+                          std::string(componentName(kind)) + " (see dronehost list)",
+                      kExitUsage);
+  }
+  if (setting.value < found->info.minValue || setting.value > found->info.maxValue) {
+    throw HostFailure(what + ": out of the range " + number(found->info.minValue) + " to " +
+                          number(found->info.maxValue),
+                      kExitUsage);
+  }
+  component.setParameter(found->id, setting.value);
 }
 
 // The effect's input, pulled by the component on the render thread.

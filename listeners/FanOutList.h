@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ReceiverList.h"
+#include "LinkedList.h"
 
 // What the five fan-out lists share. A list is itself a listener of its group: the editor holds
 // it in place of the engine, each setter reaches every receiver (the last one added first, so
@@ -11,8 +11,12 @@
 template <class Listener>
 class FanOutList : public Listener {
 public:
-  void add(Listener& listener) { receivers.add(listener); }
-  void remove(const Listener& listener) { receivers.remove(listener); }
+  // Appends a receiver at the end; a receiver added twice is reached twice.
+  void add(Listener& listener) { receivers.append(&listener); }
+  // Unlinks the first entry of the receiver; nothing happens when there is none.
+  void remove(const Listener& listener) {
+    receivers.removeFirst([&](const Listener* receiver) { return receiver == &listener; });
+  }
 
   // The listener that answers the getters, or none.
   void setSource(Listener* listener) { source = listener; }
@@ -23,7 +27,12 @@ protected:
 
   template <class... Params, class... Args>
   void fanOut(void (Listener::*setter)(Params...), Args... args) {
-    receivers.forEachLastAddedFirst([&](Listener& receiver) { (receiver.*setter)(args...); });
+    // Each receiver is found afresh by its position, so one that removes itself while it is
+    // called neither cuts the walk short nor leaves it on a freed node; a receiver added during
+    // the walk is not called.
+    for (std::size_t position = receivers.size(); position-- > 0;) {
+      if (Listener** receiver = receivers.at(position)) ((*receiver)->*setter)(args...);
+    }
   }
 
   // Without a source a getter answers the neutral value of its type (0, 0.0, false) instead of
@@ -34,6 +43,6 @@ protected:
   }
 
 private:
-  ReceiverList<Listener> receivers;
+  LinkedList<Listener*> receivers;  // in the order they were added; not owned
   Listener* source = nullptr;
 };

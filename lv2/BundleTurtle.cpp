@@ -11,6 +11,7 @@
 #include "Kelvaro.h"
 #include "Miravel.h"
 #include "ParameterTable.h"
+#include "PluginVersion.h"
 #include "ShrutiParameterTable.h"
 #include "TampuraParameterTable.h"
 
@@ -71,9 +72,9 @@ const ParameterTable& tableOf(const DronePluginKind& kind) {
 struct FreshEngine {
   explicit FreshEngine(const DronePluginKind& kind) {
     if (kind.family == DroneFamily::Tampura) {
-      tampura = std::make_unique<Kelvaro>(0x00010300);
+      tampura = std::make_unique<Kelvaro>(kPluginVersion);
     } else {
-      shruti = std::make_unique<Miravel>(0x00010300);
+      shruti = std::make_unique<Miravel>(kPluginVersion);
     }
   }
   VstParameterHandler& handler() const {

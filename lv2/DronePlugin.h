@@ -13,6 +13,7 @@
 #include "EngineBlockRenderer.h"
 #include "FolderResourceLocator.h"
 #include "HostFeatures.h"
+#include "PluginVersion.h"
 #include "SoundFileMessages.h"
 #include "SoundFileStateValues.h"
 
@@ -35,7 +36,7 @@ struct DroneUrids {
 template <class Engine>
 class DronePlugin {
 public:
-  static constexpr int32_t kVersion = 0x00010300;  // 1.3.0
+  static constexpr int32_t kVersion = kPluginVersion;
 
   // bundlePath: the bundle folder the host names, whose Contents/Resources hold the built-in
   // samples.

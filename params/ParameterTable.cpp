@@ -17,6 +17,13 @@ int32_t ParameterTable::parameterIndex(std::string_view key) const {
   return -1;
 }
 
+int32_t ParameterTable::parameterIndex(ParameterRoute route, int32_t voice) const {
+  for (const ParameterTableRow& candidate : rows_) {
+    if (candidate.route == route && candidate.voice == voice) return candidate.index;
+  }
+  return -1;
+}
+
 bool ParameterTable::getParameterInfo(int32_t index, ParameterInfoRecord& record) const {
   const ParameterTableRow* found = row(index);
   if (found == nullptr) return false;

@@ -23,6 +23,10 @@ public:
   const ParameterTableRow* row(int32_t index) const;
   const char* parameterKey(int32_t index) const;
   int32_t parameterIndex(std::string_view key) const;
+  // The parameter routed to this engine operation, for the per-voice routes the one of this
+  // voice (0..4); -1 when the engine has none, or for a voice outside the table. Front ends ask
+  // this rather than spell an index.
+  int32_t parameterIndex(ParameterRoute route, int32_t voice = -1) const;
   // Fills the record from the row; false, leaving the record as it was, outside the table.
   bool getParameterInfo(int32_t index, ParameterInfoRecord& record) const;
 

@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "BundleResourceLocator.h"
+#include "PluginVersion.h"
 #include "RenderPath.h"
 #include "au/AudioUnitTypes.h"
 #include "au/ComponentInstance.h"
@@ -14,8 +15,8 @@
 template <class Engine>
 class AbstractDroneAU {
 public:
-  // 1.3.0, also the engine's version text.
-  static constexpr int32_t kVersion = 0x00010300;
+  // The bundle's version, also the engine's version text.
+  static constexpr int32_t kVersion = kPluginVersion;
 
   virtual ~AbstractDroneAU() = default;
   AbstractDroneAU(const AbstractDroneAU&) = delete;

@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "PluginVersion.h"
 #include "au/ComponentDescription.h"
 
 // The components of the bundle as its information file lists them, and as the components name
@@ -10,7 +11,7 @@
 namespace bundle_components {
 
 inline constexpr OSType kManufacturer = fourCharCode("Ovnr");
-inline constexpr uint32_t kVersion = 0x00010300;
+inline constexpr uint32_t kVersion = kPluginVersion;
 
 struct Component {
   const char* name;

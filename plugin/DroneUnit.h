@@ -7,6 +7,7 @@
 
 #include "BundleComponents.h"
 #include "ParameterInfoRecord.h"
+#include "ParameterTableRow.h"
 #include "ProcessRandom.h"
 #include "SoundFileStateText.h"
 #include "au/AUBase.h"
@@ -150,11 +151,12 @@ public:
 
   OSStatus GetParameterValueStrings(AudioUnitScope inScope, AudioUnitParameterID inParameterID,
                                     cf::Array* outStrings) override {
-    static constexpr AudioUnitParameterID kQuality = 0;
-    static constexpr AudioUnitParameterID kFirstSwitch = 5;
-    static constexpr AudioUnitParameterID kLastSwitch = 9;
-    const bool isSwitch = inParameterID >= kFirstSwitch && inParameterID <= kLastSwitch;
-    if (inScope != kAudioUnitScope_Global || (inParameterID != kQuality && !isSwitch)) {
+    // The quality and the string switches have value strings; the table says which ids they are.
+    const ParameterTableRow* row =
+        this->engine.parameterTable().row(static_cast<int32_t>(inParameterID));
+    const bool isQuality = row != nullptr && row->route == ParameterRoute::Quality;
+    const bool isSwitch = row != nullptr && row->route == ParameterRoute::Switch;
+    if (inScope != kAudioUnitScope_Global || (!isQuality && !isSwitch)) {
       return kAudioUnitErr_InvalidProperty;
     }
     if (outStrings == nullptr) return noErr;

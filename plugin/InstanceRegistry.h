@@ -2,12 +2,13 @@
 
 #include <cstddef>
 
+#include "LinkedList.h"
 #include "au/ComponentInstance.h"
 
 // The process-wide list of one engine family's open components, through which a view finds the
 // plug-in of the component instance it is given. Plugin is KelvaroAbstractAU or
-// MiravelAbstractAU, so each family has a list of its own. A singly linked list: entries are
-// appended at construction and the first one of an instance is removed at destruction.
+// MiravelAbstractAU, so each family has a list of its own. Entries are appended at construction
+// and the first one of an instance is removed at destruction.
 //
 // Main thread only, without a lock: it changes only when a component opens or closes.
 template <class Plugin>
@@ -19,42 +20,27 @@ public:
   };
 
   static void append(ComponentInstance instance, Plugin* plugin) {
-    Node* node = new Node{nullptr, {instance, plugin}};
-    Node** tail = &head;
-    while (*tail != nullptr) tail = &(*tail)->next;
-    *tail = node;
+    entries().append({instance, plugin});
   }
 
   static void remove(ComponentInstance instance) {
-    for (Node** link = &head; *link != nullptr; link = &(*link)->next) {
-      if ((*link)->element.instance == instance) {
-        Node* gone = *link;
-        *link = gone->next;
-        delete gone;
-        return;
-      }
-    }
+    entries().removeFirst([instance](const Entry& entry) { return entry.instance == instance; });
   }
 
   // The plug-in of the first entry of this instance; null when none.
   static Plugin* find(ComponentInstance instance) {
-    for (const Node* node = head; node != nullptr; node = node->next) {
-      if (node->element.instance == instance) return node->element.plugin;
-    }
-    return nullptr;
+    const Entry* entry =
+        entries().findFirst([instance](const Entry& each) { return each.instance == instance; });
+    return entry != nullptr ? entry->plugin : nullptr;
   }
 
-  static size_t size() {
-    size_t count = 0;
-    for (const Node* node = head; node != nullptr; node = node->next) ++count;
-    return count;
-  }
+  static size_t size() { return entries().size(); }
 
 private:
-  struct Node {
-    Node* next;
-    Entry element;
-  };
-
-  static inline Node* head = nullptr;
+  // Made on first use and never destroyed, so a component closed while the process exits still
+  // finds its list.
+  static LinkedList<Entry>& entries() {
+    static auto* list = new LinkedList<Entry>;
+    return *list;
+  }
 };

@@ -32,6 +32,24 @@ Biquad Biquad::peak(double hz, double q, double gainDb, double sampleRate) {
   return {1.0 + alpha * a, -2.0 * c, 1.0 - alpha * a, 1.0 + alpha / a, -2.0 * c, 1.0 - alpha / a};
 }
 
+Biquad Biquad::lowShelf(double hz, double q, double gainDb, double sampleRate) {
+  const auto [c, alpha] = prewarp(hz, q, sampleRate);
+  const double a = std::pow(10.0, gainDb / 40.0);
+  const double s = 2.0 * std::sqrt(a) * alpha;
+  return {a * ((a + 1.0) - (a - 1.0) * c + s),      2.0 * a * ((a - 1.0) - (a + 1.0) * c),
+          a * ((a + 1.0) - (a - 1.0) * c - s),      (a + 1.0) + (a - 1.0) * c + s,
+          -2.0 * ((a - 1.0) + (a + 1.0) * c),       (a + 1.0) + (a - 1.0) * c - s};
+}
+
+Biquad Biquad::highShelf(double hz, double q, double gainDb, double sampleRate) {
+  const auto [c, alpha] = prewarp(hz, q, sampleRate);
+  const double a = std::pow(10.0, gainDb / 40.0);
+  const double s = 2.0 * std::sqrt(a) * alpha;
+  return {a * ((a + 1.0) + (a - 1.0) * c + s),      -2.0 * a * ((a - 1.0) + (a + 1.0) * c),
+          a * ((a + 1.0) + (a - 1.0) * c - s),      (a + 1.0) - (a - 1.0) * c + s,
+          2.0 * ((a - 1.0) - (a + 1.0) * c),        (a + 1.0) - (a - 1.0) * c - s};
+}
+
 void Biquad::process(std::vector<double>& signal) const {
   double x1 = 0.0, x2 = 0.0, y1 = 0.0, y2 = 0.0;
   for (double& v : signal) {

@@ -11,6 +11,10 @@ public:
   static Biquad lowPass(double hz, double q, double sampleRate);
   // A resonance of `gainDb` at hz, bandwidth hz / q, unity gain away from it.
   static Biquad peak(double hz, double q, double gainDb, double sampleRate);
+  // A step of `gainDb` below hz (low shelf) or above it (high shelf), unity gain on the other
+  // side, half the step at hz; q 0.71 gives the steepest slope without overshoot.
+  static Biquad lowShelf(double hz, double q, double gainDb, double sampleRate);
+  static Biquad highShelf(double hz, double q, double gainDb, double sampleRate);
 
   // Filters in place, starting from rest.
   void process(std::vector<double>& signal) const;

@@ -10,6 +10,14 @@ double equalTempered(int semitonesFromA4) { return 440.0 * std::pow(2.0, semiton
 
 const double kSa = equalTempered(-21);  // C3
 
+// The string of the built-in samples: its upper partials ring longer than the published C3
+// string's (a new, bright steel string), so the buzz they carry lasts.
+TampuraTone::Settings builtInString() {
+  TampuraTone::Settings s;
+  s.material.s3 = 2.0e-6;
+  return s;
+}
+
 }  // namespace
 
 const std::vector<BuiltInSample>& BuiltInSamples::all() {
@@ -26,7 +34,7 @@ const std::vector<BuiltInSample>& BuiltInSamples::all() {
 
 TampuraTone::Settings BuiltInSamples::tampura(bool softPluck) {
   // The string is tuned once, with the normal pluck; the soft pluck plays the same string.
-  static const TampuraTone::Settings tuned = TampuraTone::tunedTo(TampuraTone::Settings{}, kSa);
+  static const TampuraTone::Settings tuned = TampuraTone::tunedTo(builtInString(), kSa);
   TampuraTone::Settings s = tuned;
   if (softPluck) {
     // A longer, gentler press with the flesh of the finger, which slides off slowly.
@@ -42,9 +50,12 @@ ReedSet::Settings BuiltInSamples::reeds(const BuiltInSample& sample) {
 }
 
 StereoSample BuiltInSamples::render(const BuiltInSample& sample) {
-  StereoSample s = sample.kind == BuiltInSample::Kind::Tampura
-                       ? TampuraTone::render(tampura(sample.softPluck))
-                       : ReedSet::render(reeds(sample));
+  if (sample.kind == BuiltInSample::Kind::Reeds) {
+    StereoSample s = ReedSet::render(reeds(sample));
+    normaliseRms(s, kReedRmsDb, kPeakDb);
+    return s;
+  }
+  StereoSample s = TampuraTone::render(tampura(sample.softPluck));
   normalisePeak(s, kPeakDb);
   return s;
 }

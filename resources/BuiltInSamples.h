@@ -21,6 +21,9 @@ struct BuiltInSample {
 class BuiltInSamples {
 public:
   static constexpr double kPeakDb = -1.1;  // a little under -1 dBFS, after rounding to floats
+  // The reeds sustain at full strength where a pluck decays: set by their RMS, so that a shruti
+  // drone plays as loud as a tampura drone of the same programs (both engines' first programs).
+  static constexpr double kReedRmsDb = -18.1;
 
   static const std::vector<BuiltInSample>& all();
 
@@ -28,6 +31,6 @@ public:
   static TampuraTone::Settings tampura(bool softPluck);
   static ReedSet::Settings reeds(const BuiltInSample& sample);
 
-  // The finished sound, normalised to kPeakDb.
+  // The finished sound: a pluck normalised to kPeakDb, reeds to kReedRmsDb.
   static StereoSample render(const BuiltInSample& sample);
 };

@@ -26,14 +26,14 @@ bool writePicture(const std::string& path, const BuiltInSample& sample, const St
   if (sample.kind == BuiltInSample::Kind::Tampura) {
     view.title = sample.name + ": mid of both channels, first 6 s";
     view.seconds = 6.0;
-    view.maxHz = 6000.0;
+    view.maxHz = 12000.0;
   } else {
     // The loop twice over, so its seam lies in the middle (dashed).
     view.title = sample.name + ": the loop played twice, seam dashed";
     const size_t loop = signal.size();
     signal.insert(signal.end(), signal.begin(), signal.begin() + static_cast<long>(loop));
     view.markers = {static_cast<double>(loop) / s.rate};
-    view.maxHz = 5000.0;
+    view.maxHz = 12000.0;
   }
   return writeSpectrogramPng(path, signal, s.rate, view);
 }

@@ -110,7 +110,14 @@ ReedSet::Settings ReedSet::shrutiBox(double noteHz, uint64_t seed) {
       {-5.0, 0.7, 0.6, 1.7, 0.71, -0.06},
   };
   s.bellows = {{3, 0.65, 0.10}, {7, 0.25, 0.55}, {17, 0.10, 0.30}};
-  s.leftBox = Enclosure({{620.0, 3.0, 4.0}, {1450.0, 4.0, 5.0}, {2700.0, 3.0, 3.0}}, 5000.0, 90.0);
-  s.rightBox = Enclosure({{700.0, 3.0, 3.5}, {1250.0, 4.0, 5.0}, {3000.0, 3.0, 3.5}}, 4600.0, 90.0);
+  // The tongue snaps the slot shut: the air pulse ends sharply, which keeps the upper partials
+  // strong (a nasal, bright tone) for the box to shape.
+  s.voicing.openAt = 0.62;
+  s.voicing.exponent = 0.6;
+  s.breathDb = -36.0;
+  // The box: a formant around 1.5 kHz (the nasal colour), a smaller one higher up.
+  // Below it the box's walls take a little out.
+  s.leftBox = Enclosure({{800.0, 2.0, -4.0}, {1500.0, 3.0, 13.0}, {3300.0, 3.0, 4.0}}, 9000.0, 90.0);
+  s.rightBox = Enclosure({{850.0, 2.0, -4.0}, {1650.0, 3.0, 12.0}, {3600.0, 3.0, 4.0}}, 8500.0, 90.0);
   return s;
 }

@@ -10,6 +10,9 @@
 namespace {
 
 constexpr int kOversampling = 2;
+// The second microphone's distance from the first, in oversampled steps (79 us): small enough
+// that the note's partials up to the tenth stay well in phase between the channels.
+constexpr size_t kMicrophoneOffset = 7;
 
 std::vector<double> slice(const std::vector<double>& v, size_t from, size_t count) {
   from = std::min(from, v.size());
@@ -29,14 +32,18 @@ TampuraTone::Forces TampuraTone::simulate(const Settings& s, double seconds) {
     bridge[n] = string.bridgeForce();
     nut[n] = string.nutForce();
   }
+  // The far microphone hears the body a little later.
+  std::vector<double> late(steps, 0.0);
+  for (size_t n = kMicrophoneOffset; n < steps; ++n) late[n] = bridge[n - kMicrophoneOffset];
   const Decimator decimator;
-  return {decimator.process(bridge), decimator.process(nut)};
+  return {decimator.process(bridge), decimator.process(late), decimator.process(nut)};
 }
 
 StereoSample TampuraTone::render(const Settings& s) {
   Forces f = simulate(s, s.seconds);
-  BodyFilter::bridgeSide(s.outputRate).process(f.bridge);
-  BodyFilter::nutSide(s.outputRate).process(f.nut);
+  BodyFilter::leftMicrophone(s.outputRate).process(f.bridge);
+  BodyFilter::rightMicrophone(s.outputRate).process(f.lateBridge);
+  BodyFilter::neck(s.outputRate).process(f.nut);
 
   const double releaseAt = s.pluck.rise;  // the pluck lets go here
   const auto start =
@@ -45,18 +52,22 @@ StereoSample TampuraTone::render(const Settings& s) {
   StereoSample out;
   out.rate = s.outputRate;
   out.left = slice(f.bridge, start, frames);
-  out.right = slice(f.nut, start, frames);
+  out.right = slice(f.lateBridge, start, frames);
+  const std::vector<double> nut = slice(f.nut, start, frames);
 
-  // The nut side carries less force; balance the channels on the first seconds.
-  const size_t balanceFrames = std::min(out.frames(), static_cast<size_t>(4.0 * s.outputRate));
-  double el = 0.0, er = 0.0;
-  for (size_t i = 0; i < balanceFrames; ++i) {
-    el += out.left[i] * out.left[i];
-    er += out.right[i] * out.right[i];
+  // The neck, quietly in both: its force is the bridge's with every other partial turned over,
+  // so louder it would hollow the odd partials out.
+  double bridgeEnergy = 0.0, nutEnergy = 0.0;
+  for (size_t i = 0; i < out.frames(); ++i) {
+    bridgeEnergy += out.left[i] * out.left[i];
+    nutEnergy += nut[i] * nut[i];
   }
-  if (er > 0.0) {
-    const double g = std::sqrt(el / er);
-    for (double& v : out.right) v *= g;
+  if (nutEnergy > 0.0) {
+    const double g = std::pow(10.0, s.neckLevelDb / 20.0) * std::sqrt(bridgeEnergy / nutEnergy);
+    for (size_t i = 0; i < out.frames(); ++i) {
+      out.left[i] += g * nut[i];
+      out.right[i] += g * nut[i];
+    }
   }
 
   // The lead-in starts mid-press: fade it in, and fade the tail to silence.

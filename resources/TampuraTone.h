@@ -7,8 +7,9 @@
 #include "StereoSample.h"
 
 // One pluck of a tampura string: the modal string with its bridge and thread, plucked, run at
-// twice the output rate and decimated, the bridge-side and nut-side support forces radiated
-// through the two body voicings into left and right. The result is not yet normalised.
+// twice the output rate and decimated. The bridge's force radiates through the body to two
+// microphones (left and right), the nut's through the neck quietly into both. The result is
+// not yet normalised.
 class TampuraTone {
 public:
   struct Settings {
@@ -21,6 +22,7 @@ public:
     double seconds = 18.0;  // from the release of the pluck
     double leadIn = 0.010;  // s kept before the release, faded in
     double fadeOut = 1.5;   // s at the end, faded to zero
+    double neckLevelDb = -17.0;  // the nut's force through the neck, against the body
   };
 
   // The sound, starting leadIn before the string is let go.
@@ -36,7 +38,8 @@ public:
 
 private:
   struct Forces {
-    std::vector<double> bridge, nut;  // at the output rate
+    // At the output rate; lateBridge is the bridge force as the farther microphone hears it.
+    std::vector<double> bridge, lateBridge, nut;
   };
   static Forces simulate(const Settings& settings, double seconds);
 };

@@ -8,9 +8,9 @@
 #include "OnOffListenerList.h"
 #include "OptionChangeListenerList.h"
 #include "OwnBundle.h"
+#include "ParameterTableRow.h"
 #include "SelectFileListener.h"
 #include "TampuraVstEditor.h"
-#include "ViewParameters.h"
 #include "carbonview/AUCarbonViewBase.h"
 #include "carbonview/FrameHIView.h"
 #include "cf/Locale.h"
@@ -122,48 +122,50 @@ public:
     return plugin->engine.selectFileForAll(name);
   }
   void switchOnAll() override {
-    for (int32_t i = 0; i < view_parameters::kStringCount; ++i) switchOn(i);
+    for (int32_t i = 0; i < Family::parameters().stringFileCount(); ++i) switchOn(i);
   }
 
-  // Each setter writes one host parameter; the getters are never asked (the editor's getters go
-  // through the lists to the engine) and answer 0.
+  // Each setter writes the host parameter that the family's table routes to it; the getters are
+  // never asked (the editor's getters go through the lists to the engine) and answer 0.
   void setOn(int32_t stringIndex, bool on) override {
-    writeStringParameter(view_parameters::kFirstSwitch, stringIndex, on ? 1.0f : 0.0f);
+    writeRoute(ParameterRoute::Switch, stringIndex, on ? 1.0f : 0.0f);
   }
   bool isOn(int32_t) const override { return false; }
 
   void setFader(int32_t stringIndex, float level) override {
-    writeStringParameter(view_parameters::kFirstLevel, stringIndex, level);
+    writeRoute(ParameterRoute::Level, stringIndex, level);
   }
-  void setGeneralLevel(float level) override {
-    writeParameter(view_parameters::kGeneralLevel, level);
-  }
+  void setGeneralLevel(float level) override { writeRoute(ParameterRoute::GeneralLevel, level); }
   float getFader(int32_t) const override { return 0.0f; }
   float getGeneralLevel() const override { return 0.0f; }
 
   void setSemitones(int32_t stringIndex, int32_t value) override {
-    writePitch(stringIndex, 0, value);
+    writeRoute(ParameterRoute::Semitones, stringIndex, static_cast<float>(value));
   }
-  void setCents(int32_t stringIndex, int32_t value) override { writePitch(stringIndex, 1, value); }
-  void setTenths(int32_t stringIndex, int32_t value) override { writePitch(stringIndex, 2, value); }
+  void setCents(int32_t stringIndex, int32_t value) override {
+    writeRoute(ParameterRoute::Cents, stringIndex, static_cast<float>(value));
+  }
+  void setTenths(int32_t stringIndex, int32_t value) override {
+    writeRoute(ParameterRoute::Tenths, stringIndex, static_cast<float>(value));
+  }
   int32_t getSemitones(int32_t) const override { return 0; }
   int32_t getCents(int32_t) const override { return 0; }
   int32_t getTenths(int32_t) const override { return 0; }
   void setGeneralSemitones(int32_t value) override {
-    writeParameter(view_parameters::kGeneralSemitones, static_cast<float>(value));
+    writeRoute(ParameterRoute::GeneralSemitones, static_cast<float>(value));
   }
   void setGeneralCents(int32_t value) override {
-    writeParameter(view_parameters::kGeneralCents, static_cast<float>(value));
+    writeRoute(ParameterRoute::GeneralCents, static_cast<float>(value));
   }
   void setGeneralTenths(int32_t value) override {
-    writeParameter(view_parameters::kGeneralTenths, static_cast<float>(value));
+    writeRoute(ParameterRoute::GeneralTenths, static_cast<float>(value));
   }
   int32_t getGeneralSemitones() const override { return 0; }
   int32_t getGeneralCents() const override { return 0; }
   int32_t getGeneralTenths() const override { return 0; }
 
   void setQuality(int32_t quality) override {
-    writeParameter(view_parameters::kQuality, static_cast<float>(quality));
+    writeRoute(ParameterRoute::Quality, static_cast<float>(quality));
   }
   int32_t getQuality() const override { return 0; }
 
@@ -172,6 +174,14 @@ public:
   void writeParameter(AudioUnitParameterID id, float value) {
     if (plugin != nullptr) plugin->SetParameter(id, value);
   }
+
+  // Writes the parameter of this engine operation, of this string for the per-string ones;
+  // nothing for a string outside 0 to 4 or an operation the family has no parameter for.
+  void writeRoute(ParameterRoute route, int32_t stringIndex, float value) {
+    const int32_t id = Family::parameters().parameterIndex(route, stringIndex);
+    if (id >= 0) writeParameter(static_cast<AudioUnitParameterID>(id), value);
+  }
+  void writeRoute(ParameterRoute route, float value) { writeRoute(route, -1, value); }
 
   TampuraVstEditor* getEditor() const { return editor.get(); }
   Plugin* getPlugin() const { return plugin; }
@@ -189,18 +199,6 @@ private:
     } else {
       return nullptr;
     }
-  }
-
-  void writeStringParameter(AudioUnitParameterID first, int32_t stringIndex, float value) {
-    AudioUnitParameterID id = 0;
-    if (view_parameters::stringParameter(first, stringIndex, id)) writeParameter(id, value);
-  }
-
-  // row 0 semitones, 1 cents, 2 tenths: three parameters per string from the family's first.
-  void writePitch(int32_t stringIndex, AudioUnitParameterID row, int32_t value) {
-    AudioUnitParameterID column = 0;
-    if (!view_parameters::stringParameter(0, stringIndex, column)) return;
-    writeParameter(Family::kFirstPitch + 3 * column + row, static_cast<float>(value));
   }
 
   // The closed editor goes once the engine can no longer call it: the engine is told to forget

@@ -6,11 +6,12 @@
 #include "MiravelAbstractAU.h"
 #include "NoteLengthListenerList.h"
 #include "NoteLengthParameters.h"
-#include "ViewParameters.h"
+#include "ShrutiParameterTable.h"
+#include "TampuraParameterTable.h"
 
 // What a view of each engine family takes from it: the plug-in part and its registry, whether it
-// has the tampura's pluck timing, the first parameter of the string pitches, and the editor's
-// background picture.
+// has the tampura's pluck timing, the parameter table that gives the host parameter of each
+// editor change, and the editor's background picture.
 
 struct KelvaroViewFamily {
   using Plugin = KelvaroAbstractAU;
@@ -19,8 +20,7 @@ struct KelvaroViewFamily {
   using NoteLengthSide = NoteLengthParameters<View>;
   using NoteLengthList = NoteLengthListenerList;
   static constexpr bool kMiravel = false;
-  // + 3 × string: its semitones, cents and tenths.
-  static constexpr AudioUnitParameterID kFirstPitch = 20;
+  static const ParameterTable& parameters() { return tampuraParameterTable(); }
   static constexpr int32_t kBackgroundId = 10000;
 };
 
@@ -33,6 +33,6 @@ struct MiravelViewFamily {
   using NoteLengthSide = NoNoteLengths<View>;
   using NoteLengthList = NoNoteLengthList;
   static constexpr bool kMiravel = true;
-  static constexpr AudioUnitParameterID kFirstPitch = 15;
+  static const ParameterTable& parameters() { return shrutiParameterTable(); }
   static constexpr int32_t kBackgroundId = 10200;
 };

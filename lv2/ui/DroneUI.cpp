@@ -14,6 +14,7 @@
 #include "Miravel.h"
 #include "BundleFolder.h"
 #include "OwnBundle.h"
+#include "PluginVersion.h"
 #include "cf/Bundle.h"
 #include "ShrutiParameterTable.h"
 #include "TampuraParameterTable.h"
@@ -34,7 +35,7 @@ struct EngineStart {
 
 template <class Engine>
 EngineStart engineStart() {
-  const Engine engine(0x00010300);
+  const Engine engine(kPluginVersion);
   EngineStart start;
   for (int32_t i = 0; i < engine.getNumParameters() && i < 40; ++i) {
     start.values[static_cast<size_t>(i)] = engine.getParameter(i);

@@ -18,6 +18,7 @@
 #include "OnOffListenerList.h"
 #include "OptionChangeListenerList.h"
 #include "PanelPixels.h"
+#include "PluginVersion.h"
 #include "RecordingView.h"
 #include "TampuraVstEditor.h"
 #include "cf/Bundle.h"
@@ -86,7 +87,7 @@ public:
     return index;
   }
 
-  Engine engine{66304};
+  Engine engine{kPluginVersion};
   RecordingView view;
   OnOffListenerList onOff;
   FaderListenerList fader;

@@ -11,6 +11,7 @@
 
 #include "Kelvaro.h"
 #include "Miravel.h"
+#include "PluginVersion.h"
 #include "RenderPath.h"
 #include "SoundFileStateText.h"
 #include "SoundFixtures.h"
@@ -83,7 +84,7 @@ TEST(EngineParameters, ConvertRouteAndReflectEachTampuraParameter) {
       {36, 0.3f, 0.3f, "fuzz", -1, 0.3f},
   };
   for (const auto& c : cases) {
-    Kelvaro engine(66304);
+    Kelvaro engine(kPluginVersion);
     ReadBackEditor editor(engine);
     engine.setEditorReflectChangeListener(&editor);
     engine.setParameter(c.index, c.value);
@@ -98,7 +99,7 @@ TEST(EngineParameters, ConvertRouteAndReflectEachTampuraParameter) {
 }
 
 TEST(EngineParameters, LevelsThatAreNotNumbersAreIgnored) {
-  Kelvaro engine(66304);
+  Kelvaro engine(kPluginVersion);
   engine.setParameter(1, 0.8f);
   engine.setParameter(10, 0.4f);
   for (float bad : {std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity(),
@@ -132,7 +133,7 @@ TEST(EngineParameters, LevelsAreHeldWithinTheFadersRange) {
       {-1.0e-39f, 0.0f},
   };
   for (const auto& c : cases) {
-    Miravel engine(66304);
+    Miravel engine(kPluginVersion);
     engine.setParameter(14, c.given);  // string 5 level
     engine.setParameter(1, c.given);   // general level
     EXPECT_EQ(engine.getFader(4), c.held) << c.given;
@@ -155,7 +156,7 @@ TEST(EngineParameters, HugeLevelsSoundAsTheFadersTop) {
   ASSERT_TRUE(fixtures::waveFile(loud).save(file));
 
   const auto render = [&](float level, float generalLevel) {
-    Miravel engine(66304);
+    Miravel engine(kPluginVersion);
     engine.changeSampleRate(48000.0);
     RenderPath path;
     path.initialize(engine, 256);
@@ -182,7 +183,7 @@ TEST(EngineParameters, HugeLevelsSoundAsTheFadersTop) {
 }
 
 TEST(EngineParameters, TranspositionResumsEvenWhenUnchanged) {
-  Kelvaro engine(66304);
+  Kelvaro engine(kPluginVersion);
   ReadBackEditor editor(engine);
   engine.setEditorReflectChangeListener(&editor);
   FactorLog transposition;
@@ -205,7 +206,7 @@ TEST(EngineParameters, TranspositionResumsEvenWhenUnchanged) {
 }
 
 TEST(EngineParameters, OutsideTheTablesNothingHappens) {
-  Kelvaro engine(66304);
+  Kelvaro engine(kPluginVersion);
   ReadBackEditor editor(engine);
   engine.setEditorReflectChangeListener(&editor);
   EXPECT_EQ(engine.getNumParameters(), 40);
@@ -232,7 +233,7 @@ TEST(EngineParameters, OutsideTheTablesNothingHappens) {
 }
 
 TEST(EngineParameters, TampuraProgramsSetEverythingTheyNameAndNoSamplesKeepsTheFiles) {
-  Kelvaro engine(66304);
+  Kelvaro engine(kPluginVersion);
   ASSERT_EQ(engine.getProgramCount(), 14);
   EXPECT_STREQ(engine.getProgram(1)->getName(), "Pancham, soft attack");
   engine.applyProgram(1);
@@ -255,7 +256,7 @@ TEST(EngineParameters, TampuraProgramsSetEverythingTheyNameAndNoSamplesKeepsTheF
 }
 
 TEST(EngineParameters, ShrutiTableProgramsAndTransposition) {
-  Miravel engine(66304);
+  Miravel engine(kPluginVersion);
   EXPECT_EQ(engine.getNumParameters(), 33);
   ASSERT_EQ(engine.getProgramCount(), 8);
   EXPECT_EQ(engine.getParameterIndex("PR_MV_GT_SEMI"), 30);
@@ -279,13 +280,13 @@ TEST(EngineParameters, ShrutiTableProgramsAndTransposition) {
 }
 
 TEST(EngineParameters, SoundFileStateTextOfAnEngine) {
-  Kelvaro fresh(66304);
+  Kelvaro fresh(kPluginVersion);
   const std::string empty = writeSoundFileStateText(fresh);
   EXPECT_EQ(empty, "STRING_COUNT=5\0STRING_FILE_1=\0STRING_FILE_2=\0STRING_FILE_3=\0"
                    "STRING_FILE_4=\0STRING_FILE_5=\0"s);
 
   // Count 2: string 2 gets the soft sample, string 5 no sample, the others stay as they were.
-  Kelvaro engine(66304);
+  Kelvaro engine(kPluginVersion);
   engine.applyProgram(0);
   const std::string state = "STRING_COUNT=2\0STRING_FILE_2=::Pancham-20040724-SaSoft\0"
                             "STRING_FILE_5=\0"s;

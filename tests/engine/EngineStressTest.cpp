@@ -14,6 +14,7 @@
 
 #include "Kelvaro.h"
 #include "Miravel.h"
+#include "PluginVersion.h"
 #include "RenderPath.h"
 #include "SoundFixtures.h"
 #include "TempDir.h"
@@ -106,7 +107,7 @@ TEST(EngineStress, TampuraSurvivesChangesDuringRender) {
   fixtures::TempDir dir;
   const auto files = writeSoundFiles(dir);
   ASSERT_FALSE(files.empty());
-  Kelvaro engine(66304);
+  Kelvaro engine(kPluginVersion);
   engine.changeSampleRate(48000.0);
   std::mt19937 rng(1234);
   const StressResult r = renderWhileChanging(engine, [&] {
@@ -126,7 +127,7 @@ TEST(EngineStress, ShrutiSurvivesChangesDuringRender) {
   fixtures::TempDir dir;
   const auto files = writeSoundFiles(dir);
   ASSERT_FALSE(files.empty());
-  Miravel engine(66304);
+  Miravel engine(kPluginVersion);
   engine.changeSampleRate(44100.0);
   std::mt19937 rng(4321);
   const StressResult r = renderWhileChanging(engine, [&] {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "Kelvaro.h"
+#include "PluginVersion.h"
 #include "ProcessRandom.h"
 #include "SoundFixtures.h"
 #include "TempDir.h"
@@ -17,7 +18,7 @@ namespace {
 
 using Starts = std::array<int32_t, 5>;
 
-constexpr int32_t kVersion = 66304;
+constexpr int32_t kVersion = kPluginVersion;
 
 Starts startsOf(const Kelvaro& engine) {
   Starts s{};

@@ -3,12 +3,13 @@
 #include <string>
 
 #include "Miravel.h"
+#include "PluginVersion.h"
 #include "SoundFixtures.h"
 #include "TempDir.h"
 
 namespace {
 
-constexpr int32_t kVersion = 66304;
+constexpr int32_t kVersion = kPluginVersion;
 
 // A mono 16-bit WAVE file of `frames` frames at 44100 Hz, frame k holding k - 500.
 std::string writeRamp(const fixtures::TempDir& dir, const std::string& name, int32_t frames) {

@@ -13,6 +13,7 @@
 #include "DronePluginKinds.h"
 #include "Kelvaro.h"
 #include "Miravel.h"
+#include "PluginVersion.h"
 #include "ShrutiParameterTable.h"
 #include "TampuraParameterTable.h"
 #include "TempDir.h"
@@ -71,8 +72,8 @@ TEST_F(ToolsFixture, Lv2infoShowsEveryParameterAndPresetOfTheEngines) {
     const std::string info = run(std::string("lv2info ") + kind.uri);
     const bool tampura = kind.family == DroneFamily::Tampura;
     const ParameterTable& table = tampura ? tampuraParameterTable() : shrutiParameterTable();
-    Kelvaro kelvaro(0x00010300);
-    Miravel miravel(0x00010300);
+    Kelvaro kelvaro(kPluginVersion);
+    Miravel miravel(kPluginVersion);
     VstParameterHandler& handler = tampura ? static_cast<VstParameterHandler&>(kelvaro) : miravel;
     VstProgramManager& manager = tampura ? static_cast<VstProgramManager&>(kelvaro) : miravel;
 

@@ -10,6 +10,7 @@
 
 #include "Kelvaro.h"
 #include "Miravel.h"
+#include "PluginVersion.h"
 #include "PortProxies.h"
 #include "ShrutiParameterTable.h"
 #include "TampuraParameterTable.h"
@@ -35,7 +36,7 @@ template <class Engine>
 class ProxyRig {
 public:
   explicit ProxyRig(const ParameterTable& table) {
-    const Engine engine(0x00010300);
+    const Engine engine(kPluginVersion);
     std::vector<float> initial;
     for (int32_t i = 0; i < engine.getNumParameters(); ++i) initial.push_back(engine.getParameter(i));
     proxies = std::make_unique<PortProxies>(

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "ShrutiParameterTable.h"
@@ -232,6 +233,21 @@ TEST(ParameterTable, RowsRouteByTheirPlaceInTheTable) {
   }
   expectRoute(tampuraParameterTable(), 35, R::Speed, -1, C::Truncate);
   expectRoute(tampuraParameterTable(), 36, R::SpeedVariation, -1, C::Unchanged);
+}
+
+// Front ends find a parameter by what it does: each row is the only one of its route and voice.
+TEST(ParameterTable, EveryRowIsFoundByItsRouteAndVoice) {
+  using R = ParameterRoute;
+  for (const EngineTable& engine : engineTables()) {
+    SCOPED_TRACE(engine.engine);
+    for (const ParameterTableRow& row : engine.table.rows())
+      EXPECT_EQ(engine.table.parameterIndex(row.route, row.voice), row.index) << row.key;
+    for (const auto& [route, voice] : {std::pair{R::Switch, 5}, std::pair{R::Level, -1},
+                                       std::pair{R::Quality, 0}, std::pair{R::Cents, -2}})
+      EXPECT_EQ(engine.table.parameterIndex(route, voice), -1);
+  }
+  EXPECT_EQ(shrutiParameterTable().parameterIndex(R::Gap, 0), -1);
+  EXPECT_EQ(shrutiParameterTable().parameterIndex(R::Speed), -1);
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "BundleHost.h"
 #include "Kelvaro.h"
 #include "Miravel.h"
+#include "PluginVersion.h"
 
 using bundlehost::LoadedBundle;
 using bundlehost::Unit;
@@ -34,8 +35,8 @@ const ComponentCase kComponents[] = {
 // The values a new engine of the component's family starts with.
 std::vector<float> freshEngineValues(bool tampura) {
   std::unique_ptr<VstParameterHandler> engine;
-  if (tampura) engine = std::make_unique<Kelvaro>(0x00010300);
-  else engine = std::make_unique<Miravel>(0x00010300);
+  if (tampura) engine = std::make_unique<Kelvaro>(kPluginVersion);
+  else engine = std::make_unique<Miravel>(kPluginVersion);
   std::vector<float> values;
   for (int32_t i = 0; i < engine->getNumParameters(); ++i) values.push_back(engine->getParameter(i));
   return values;

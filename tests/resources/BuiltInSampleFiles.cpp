@@ -1,6 +1,7 @@
 #include "BuiltInSampleFiles.h"
 
 #include <cmath>
+#include <cstdlib>
 #include <map>
 
 #include "SPCMIReader.h"
@@ -18,7 +19,11 @@ const std::vector<Expected>& expected() {
   return all;
 }
 
-std::string resourceFolder() { return DRONES_BUNDLE_RESOURCES; }
+std::string resourceFolder() {
+  // Another set of samples (an earlier generator's, say) can be measured the same way.
+  const char* other = std::getenv("DRONES_BUILT_IN_SAMPLES_DIR");
+  return other && *other ? other : DRONES_BUNDLE_RESOURCES;
+}
 
 const AudioData* load(const std::string& name) {
   static std::map<std::string, std::unique_ptr<AudioData>> cache;

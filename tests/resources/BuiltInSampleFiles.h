@@ -22,6 +22,7 @@ const std::vector<Expected>& expected();
 // The decoded file "<name>.spcmi", or null when it is missing or unreadable.
 const AudioData* load(const std::string& name);
 
+// The build's bundle resources, or the folder DRONES_BUILT_IN_SAMPLES_DIR names.
 std::string resourceFolder();
 
 // One channel as a vector.

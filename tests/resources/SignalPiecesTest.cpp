@@ -73,8 +73,9 @@ TEST(Decimator, PassesTheAudioBandAndStopsWhatWouldFoldIntoIt) {
   EXPECT_EQ(std::max_element(out.begin(), out.end()) - out.begin(), 100);
 }
 
-TEST(BodyFilter, RadiatesLittleOfTheFundamentalsAndMostAroundTwoToFiveKilohertz) {
-  for (const BodyFilter& body : {BodyFilter::bridgeSide(44100.0), BodyFilter::nutSide(44100.0)}) {
+TEST(BodyFilter, AirResonanceNearSaPlateRangeLoudestAndASlowFallAboveFiveKilohertz) {
+  for (const BodyFilter& body : {BodyFilter::leftMicrophone(44100.0),
+                                 BodyFilter::rightMicrophone(44100.0)}) {
     double top = -1e9, topHz = 0.0;
     for (double hz = 50.0; hz < 20000.0; hz *= 1.01) {
       if (body.gainDb(hz) > top) {
@@ -82,14 +83,20 @@ TEST(BodyFilter, RadiatesLittleOfTheFundamentalsAndMostAroundTwoToFiveKilohertz)
         topHz = hz;
       }
     }
-    EXPECT_GT(topHz, 2000.0);
+    EXPECT_GT(topHz, 1000.0);
     EXPECT_LT(topHz, 5000.0);
-    for (double hz : {100.0, 130.0, 200.0}) {
-      EXPECT_LT(body.gainDb(hz) - top, -25.0) << hz;
-      EXPECT_GT(body.gainDb(hz) - top, -60.0) << hz;
-    }
-    EXPECT_LT(body.gainDb(15000.0) - top, -20.0);
+    // The gourd's air: a local peak near Sa, well under the plate's range but far from silent.
+    EXPECT_GT(body.gainDb(128.0), body.gainDb(80.0) + 6.0);
+    EXPECT_GT(body.gainDb(128.0), body.gainDb(200.0) + 3.0);
+    EXPECT_LT(body.gainDb(130.0) - top, -20.0);
+    EXPECT_GT(body.gainDb(130.0) - top, -35.0);
+    // The sizzle carries: 10 kHz within 12 dB of the best, and nothing drops off a cliff.
+    EXPECT_GT(body.gainDb(10000.0) - top, -12.0);
+    EXPECT_GT(body.gainDb(15000.0) - top, -20.0);
   }
+  // The neck is duller than the body.
+  const BodyFilter neck = BodyFilter::neck(44100.0), body = BodyFilter::leftMicrophone(44100.0);
+  EXPECT_LT(neck.gainDb(8000.0) - neck.gainDb(2000.0), body.gainDb(8000.0) - body.gainDb(2000.0));
 }
 
 TEST(LoopGrid, PhasesAndBellowsReturnExactlyAfterOneLoop) {

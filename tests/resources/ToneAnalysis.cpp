@@ -1,5 +1,6 @@
 #include "ToneAnalysis.h"
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 
@@ -55,6 +56,45 @@ void ToneAnalysis::forEachBin(double atSeconds, Visit visit) const {
   }
 }
 
+std::vector<double> ToneAnalysis::meanSpectrum(double from, double to) const {
+  std::vector<double> sum(fftSize_ / 2, 0.0);
+  const double step = 0.5 * static_cast<double>(window_) / rate_;
+  int count = 0;
+  for (double t = from; t <= to + 1e-9; t += step, ++count) {
+    const std::vector<double> p = powerSpectrum(t);
+    for (size_t k = 0; k < sum.size(); ++k) sum[k] += p[k];
+  }
+  for (double& v : sum) v /= std::max(count, 1);
+  return sum;
+}
+
+double ToneAnalysis::binHz() const { return rate_ / static_cast<double>(fftSize_); }
+
+double ToneAnalysis::bandPower(const std::vector<double>& spectrum, double lowHz,
+                               double highHz) const {
+  double sum = 0.0;
+  for (size_t k = 0; k < spectrum.size(); ++k) {
+    const double f = static_cast<double>(k) * binHz();
+    if (f >= lowHz && f < highHz) sum += spectrum[k];
+  }
+  return sum;
+}
+
+double ToneAnalysis::partialPower(const std::vector<double>& spectrum, int h) const {
+  return bandPower(spectrum, (h - 0.5) * f0_, (h + 0.5) * f0_);
+}
+
+double ToneAnalysis::centroidHz(const std::vector<double>& spectrum) const {
+  double weighted = 0.0, total = 0.0;
+  for (size_t k = 0; k < spectrum.size(); ++k) {
+    const double f = static_cast<double>(k) * binHz();
+    if (f < 0.5 * f0_ || f > 20000.0) continue;
+    weighted += f * spectrum[k];
+    total += spectrum[k];
+  }
+  return total > 0.0 ? weighted / total : 0.0;
+}
+
 double ToneAnalysis::centroidHz(double atSeconds) const {
   double weighted = 0.0, total = 0.0;
   forEachBin(atSeconds, [&](double f, double power) {
@@ -83,4 +123,33 @@ int ToneAnalysis::strongestUpperPartial(double atSeconds) const {
     if (partials[h] > partials[static_cast<size_t>(best)]) best = static_cast<int>(h);
   }
   return best;
+}
+
+double bandCorrelation(const std::vector<float>& a, const std::vector<float>& b, double rate,
+                       double from, double to, double lowHz, double highHz) {
+  const auto first = static_cast<size_t>(from * rate);
+  const size_t count = std::min(static_cast<size_t>((to - from) * rate),
+                                std::min(a.size(), b.size()) - std::min(first, a.size()));
+  size_t size = 1;
+  while (size < count) size *= 2;
+  const FFT fft(size);
+  auto band = [&](const std::vector<float>& x) {
+    FFT::Spectrum s(size);
+    for (size_t i = 0; i < count; ++i) s[i] = x[first + i];
+    fft.forward(s);
+    for (size_t k = 0; k < size; ++k) {
+      const double f = rate * static_cast<double>(std::min(k, size - k)) / static_cast<double>(size);
+      if (f < lowHz || f > highHz) s[k] = 0.0;
+    }
+    fft.inverse(s);
+    return s;
+  };
+  const FFT::Spectrum x = band(a), y = band(b);
+  double xy = 0.0, xx = 0.0, yy = 0.0;
+  for (size_t i = 0; i < count; ++i) {
+    xy += x[i].real() * y[i].real();
+    xx += x[i].real() * x[i].real();
+    yy += y[i].real() * y[i].real();
+  }
+  return xx > 0.0 && yy > 0.0 ? xy / std::sqrt(xx * yy) : 0.0;
 }

@@ -17,6 +17,15 @@ public:
   double buzzIndexDb(double atSeconds) const;
   int strongestUpperPartial(double atSeconds) const;  // partial 5 and up
 
+  // The power spectrum averaged over windows centred from..to every half window, bins binHz()
+  // apart, and measures on it: the power of partial h (the bins within half a fundamental of
+  // h f0), the power of a band, and the spectral centroid (as centroidHz).
+  std::vector<double> meanSpectrum(double from, double to) const;
+  double binHz() const;
+  double partialPower(const std::vector<double>& spectrum, int h) const;
+  double bandPower(const std::vector<double>& spectrum, double lowHz, double highHz) const;
+  double centroidHz(const std::vector<double>& spectrum) const;
+
   // Mean of a measure over window centres from..to in steps of `step` seconds.
   template <class Measure>
   double meanOver(double from, double to, double step, Measure measure) const {
@@ -38,3 +47,7 @@ private:
   size_t window_;
   size_t fftSize_;
 };
+
+// Pearson correlation of two signals from..to seconds, both band-limited to lowHz..highHz.
+double bandCorrelation(const std::vector<float>& a, const std::vector<float>& b, double rate,
+                       double from, double to, double lowHz, double highHz);

@@ -5,6 +5,7 @@
 
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "CNumberBoxIncDec.h"
@@ -165,6 +166,71 @@ TEST(ViewWiring, ShrutiPitchesGoToTheirOwnParameters) {
       EXPECT_EQ(storedParameters(unit, 33), expected);
     }
   }
+}
+
+// One editor change as a view hears it, and the host parameter it lands in for each family; -1
+// for none (a string outside 0 to 4; the shruti has no pluck timing).
+struct EditorChange {
+  const char* what;
+  void (*tampura)(TampuraView&);
+  void (*shruti)(ShrutiView&);
+  int tampuraId;
+  int shrutiId;
+  float value;
+};
+
+template <class Change>
+EditorChange both(const char* what, Change change, int tampuraId, int shrutiId, float value) {
+  return {what, change, change, tampuraId, shrutiId, value};
+}
+
+template <class View>
+void expectEachChangeInItsParameter(const ComponentKind& kind, int count,
+                                    const std::vector<EditorChange>& changes) {
+  constexpr bool kTampuraView = View::kHasNoteLengths;
+  const Opened unit = openUnit(kind);
+  const ShownView<View> shown(kind, unit.instance);
+  ASSERT_EQ(shown.created, noErr);
+  for (const EditorChange& change : changes) {
+    SCOPED_TRACE(std::string(kind.name) + ", " + change.what);
+    void (*apply)(View&) = nullptr;
+    if constexpr (kTampuraView) apply = change.tampura;
+    else apply = change.shruti;
+    if (apply == nullptr) continue;
+    std::vector<float> want = storedParameters(unit, count);
+    const int id = kTampuraView ? change.tampuraId : change.shrutiId;
+    if (id >= 0) want[static_cast<size_t>(id)] = change.value;
+    apply(shown.view());
+    EXPECT_EQ(storedParameters(unit, count), want);
+  }
+}
+
+// Each editor change the view hears lands in the one host parameter that the family's table
+// names for it.
+TEST(ViewWiring, EachEditorChangeWritesTheParameterItsIdNames) {
+  const std::vector<EditorChange> changes = {
+      both("quality", [](auto& v) { v.setQuality(1); }, 0, 0, 1.0f),
+      both("general level", [](auto& v) { v.setGeneralLevel(0.25f); }, 1, 1, 0.25f),
+      both("general semitones", [](auto& v) { v.setGeneralSemitones(3); }, 2, 2, 3.0f),
+      both("general cents", [](auto& v) { v.setGeneralCents(4); }, 3, 3, 4.0f),
+      both("general tenths", [](auto& v) { v.setGeneralTenths(5); }, 4, 4, 5.0f),
+      both("switch 4", [](auto& v) { v.setOn(3, true); }, 8, 8, 1.0f),
+      both("level 3", [](auto& v) { v.setFader(2, 0.75f); }, 12, 12, 0.75f),
+      both("semitones 5", [](auto& v) { v.setSemitones(4, 6); }, 32, 27, 6.0f),
+      both("cents 1", [](auto& v) { v.setCents(0, 7); }, 21, 16, 7.0f),
+      both("tenths 2", [](auto& v) { v.setTenths(1, 8); }, 25, 20, 8.0f),
+      both("level 6", [](auto& v) { v.setFader(5, 0.3f); }, -1, -1, 0.0f),
+      both("switch 6", [](auto& v) { v.setOn(5, true); }, -1, -1, 0.0f),
+      both("semitones -1", [](auto& v) { v.setSemitones(-1, 2); }, -1, -1, 0.0f),
+      {"gap 3", [](TampuraView& v) { v.setNoteLength(2, 1500); }, nullptr, 17, -1, 1500.0f},
+      {"gap -1", [](TampuraView& v) { v.setNoteLength(-1, 900); }, nullptr, -1, -1, 0.0f},
+      {"speed", [](TampuraView& v) { v.setSpeed(150); }, nullptr, 35, -1, 150.0f},
+      {"speed variation", [](TampuraView& v) { v.setFuzz(0.5f); }, nullptr, 36, -1, 0.5f},
+  };
+  for (const ComponentKind* kind : {&kTampura, &kTampuraEffect})
+    expectEachChangeInItsParameter<TampuraView>(*kind, 40, changes);
+  for (const ComponentKind* kind : {&kShruti, &kShrutiEffect})
+    expectEachChangeInItsParameter<ShrutiView>(*kind, 33, changes);
 }
 
 TEST(ViewWiring, TwoViewsOfOneComponentBothSetItButOnlyTheLastIsTold) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "PluginVersion.h"
 #include "au/ComponentCatalogue.h"
 #include "cf/XMLPropertyList.h"
 
@@ -11,11 +12,11 @@ ComponentCatalogue twoComponents() {
   return ComponentCatalogue({
       {text("Kelvaro"),
        {kAudioUnitType_MusicDevice, fourCharCode("kvau"), fourCharCode("Ovnr"), 0, 0},
-       0x00010300,
+       kPluginVersion,
        "KelvaroAUEntry"},
       {text("Kelvaro View"),
        {kAudioUnitCarbonViewComponentType, fourCharCode("kvvi"), fourCharCode("Ovnr"), 0, 0},
-       0x00010300,
+       kPluginVersion,
        "KelvaroAUViewEntry"},
   });
 }
@@ -51,7 +52,7 @@ TEST(ComponentCatalogue, TravelsInTheInformationFile) {
       {kAudioUnitCarbonViewComponentType, fourCharCode("kvvi"), fourCharCode("Ovnr"), 0, 0});
   ASSERT_NE(view, nullptr);
   EXPECT_EQ(view->entryPoint, "KelvaroAUViewEntry");
-  EXPECT_EQ(view->version, 0x00010300u);
+  EXPECT_EQ(view->version, static_cast<uint32_t>(kPluginVersion));
   EXPECT_EQ(catalogue->findByName("Kelvaro")->description.componentSubType, fourCharCode("kvau"));
   EXPECT_EQ(catalogue->findByName("Miravel"), nullptr);
   EXPECT_EQ(catalogue->find({kAudioUnitType_Effect, fourCharCode("kvau"), fourCharCode("Ovnr")}),

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "PluginVersion.h"
 #include "au/AUBase.h"
 #include "au/AUEffectBase.h"
 #include "au/ComponentParameters.h"
@@ -14,7 +15,7 @@ inline constexpr OSType kManufacturer = fourCharCode("Ovnr");
 inline constexpr OSType kInstrumentSubType = fourCharCode("tins");
 inline constexpr OSType kEffectSubType = fourCharCode("tfx ");
 inline constexpr OSType kViewSubType = fourCharCode("tivw");
-inline constexpr OSStatus kVersion = 0x00010300;
+inline constexpr OSStatus kVersion = kPluginVersion;
 
 // Parameters of both units: 0 a level (0..1), 1 a switch with the value strings "Off", "On".
 inline constexpr AudioUnitParameterID kLevel = 0;
