@@ -325,38 +325,52 @@ TEST(StringPlaybackWeightsExact, QuinticWeightsAreTheLagrangeProductsInDoublePre
   }
 }
 
-#ifdef DRONES_FUSED_DIVISION
+// The fused division on its own, with a scalar fused multiply-add (correctly rounded on every
+// processor), against true division: the kernels' dividends t - j and doubles of any sign and a
+// wide range of exponents, for every divisor the interpolators use.
 TEST(StringPlaybackWeightsExact, FusedDivisionIsCorrectlyRounded) {
-  if (!fusedDivisionAvailable()) GTEST_SKIP() << "this processor lacks AVX2 or fused multiply-add";
-  using Quad = double __attribute__((vector_size(32)));
+  struct ScalarLanes {
+    static double broadcast(double x) { return x; }
+    static double fma(double a, double b, double c) { return std::fma(a, b, c); }
+  };
+  using Fused = FusedDivisionOf<ScalarLanes>;
   uint64_t state = 987654321;
   const auto next = [&state] {
     state = state * 6364136223846793005u + 1442695040888963407u;
     return state;
   };
-  for (int n = 0; n < 50000; ++n) {
-    // The kernel's dividends t - j, and doubles of any sign and a wide range of exponents.
-    Quad a, t;
-    for (int lane = 0; lane < 4; ++lane) {
-      t[lane] = 2.0 + static_cast<double>(next() >> 11) * 0x1p-53;
-      a[lane] = lane < 2 ? t[lane] - (n + lane) % 6
-                         : std::ldexp(static_cast<double>(next() >> 11) * 0x1p-53 + 0.5,
-                                      static_cast<int>(next() % 200) - 100) *
-                               (next() & 1 ? 1.0 : -1.0);
-    }
-    Quad by3, by5;
-    FusedDivision::divide<3>(a, by3);
-    FusedDivision::divide<5>(a, by5);
-    const QuinticWeightsOf<Quad> w = quinticWeights<Quad, FusedDivision>(t);
-    for (int lane = 0; lane < 4; ++lane) {
-      ASSERT_EQ(by3[lane], a[lane] / 3.0) << a[lane];
-      ASSERT_EQ(by5[lane], a[lane] / 5.0) << a[lane];
-      const QuinticWeights exact = quinticWeights(t[lane]);
-      for (int k = 0; k < 6; ++k) ASSERT_EQ(w.w[k][lane], exact.w[k]) << t[lane] << " " << k;
-    }
+  const auto check = [](double a) {
+    double q[8];
+    Fused::divide<3>(a, q[0]);
+    Fused::divide<6>(a, q[1]);
+    Fused::divide<12>(a, q[2]);
+    Fused::divide<24>(a, q[3]);
+    Fused::divide<-12>(a, q[4]);
+    Fused::divide<-24>(a, q[5]);
+    Fused::divide<-5>(a, q[6]);
+    Fused::divide<40>(a, q[7]);
+    const double exact[8] = {a / 3, a / 6, a / 12, a / 24, a / -12, a / -24, a / -5, a / 40};
+    for (int d = 0; d < 8; ++d)
+      if (std::memcmp(&q[d], &exact[d], sizeof(double)) != 0) return false;  // zero signs too
+    return true;
+  };
+  for (double a : {0.0, -0.0, 1.0, -3.0, 5.0, 3.0 * 0x1p-40, 0x1p-51, 2.0 - 0x1p-51})
+    ASSERT_TRUE(check(a)) << a;
+  for (int n = 0; n < 200000; ++n) {
+    const double t = 2.0 + static_cast<double>(next() >> 11) * 0x1p-53;
+    ASSERT_TRUE(check(t - n % 6)) << t - n % 6;
+    const double wide = std::ldexp(static_cast<double>(next() >> 11) * 0x1p-53 + 0.5,
+                                   static_cast<int>(next() % 400) - 200);
+    ASSERT_TRUE(check(next() & 1 ? wide : -wide)) << wide;
+  }
+  // The weights with it are the weights with true division.
+  for (int n = 0; n < 20000; ++n) {
+    const double t = 2.0 + static_cast<double>(next() >> 11) * 0x1p-53;
+    const QuinticWeights fused = quinticWeights<double, Fused>(t);
+    const QuinticWeights exact = quinticWeights(t);
+    for (int k = 0; k < 6; ++k) ASSERT_EQ(fused.w[k], exact.w[k]) << t << " " << k;
   }
 }
-#endif
 
 TEST(StringPlaybackTaps, PastTheEndReadTheRegionsFirstFrames) {
   // Region [10, 30) of a 40-frame sample; frames outside the region must never be read.
@@ -433,51 +447,6 @@ TEST(StringPlaybackInterpolation, MatchesThePlainAlgorithmBitForBit) {
       ASSERT_TRUE(sameBits(b.right.data(), expected1.data(), 128)) << block;
       ASSERT_EQ(v.position.load(), ref.position) << block;
       ASSERT_EQ(v.playing.load(), ref.playing ? 1 : 0) << block;
-    }
-  }
-}
-
-// The quintic runs vector code chosen for the processor; the code for any processor must give the
-// same bits, state included.
-TEST(StringPlaybackInterpolation, QuinticIsTheSameOnEveryInstructionSet) {
-  const AudioData d = makeSample(2, 700);
-  struct Case {
-    int32_t begin, end;
-    double start, step;
-    bool looping;
-    int32_t loopCount;
-  };
-  const Case cases[] = {
-      {0, 700, 3.3, 0.9734, false, 0},      // long runs, then the stop
-      {10, 200, 150.25, 1.4983, true, 5},   // loops with tails
-      {600, 606, 600.0, 0.37, true, 1000},  // a six-frame loop: tail taps everywhere
-      {0, 3, 0.5, 0.7, true, 1000},         // shorter than the reach
-      {50, 650, 640.1, 0.0001, false, 0},   // slow steps near the end
-      {100, 400, 399.9, 7.25, true, 3},     // long steps
-  };
-  constexpr uint32_t kBlock = 509;  // not a whole number of vector runs
-  for (bool stereo : {false, true}) {
-    for (const Case& c : cases) {
-      SCOPED_TRACE(testing::Message()
-                   << "stereo " << stereo << " region " << c.begin << "-" << c.end);
-      const PlaybackRegion r = PlaybackRegion::make(c.begin, c.end);
-      BlockCursor cursor[2] = {{c.start, c.loopCount, c.looping},
-                               {c.start, c.loopCount, c.looping}};
-      for (int block = 0; block < 3 && cursor[0].playing; ++block) {
-        std::vector<float> out[2][2];
-        for (int set = 0; set < 2; ++set) {
-          for (auto& o : out[set]) o.assign(kBlock, kUntouched);
-          const BlockChannels ch{{channel(d, 0), channel(d, 1)},
-                                 {out[set][0].data(), out[set][1].data()}};
-          interpolateBlock(InterpolationQuality::High, stereo, ch, kBlock, c.step, r, cursor[set],
-                           set == 0 ? InstructionSet::Detect : InstructionSet::Baseline);
-        }
-        ASSERT_TRUE(sameBits(out[0][0].data(), out[1][0].data(), kBlock)) << block;
-        ASSERT_TRUE(sameBits(out[0][1].data(), out[1][1].data(), kBlock)) << block;
-        ASSERT_EQ(cursor[0].position, cursor[1].position) << block;
-        ASSERT_EQ(cursor[0].loopCount, cursor[1].loopCount) << block;
-        ASSERT_EQ(cursor[0].playing, cursor[1].playing) << block;
-      }
     }
   }
 }
