@@ -1,12 +1,12 @@
 #pragma once
 
-#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <string>
 
 #include "EngineTuning.h"
 #include "FaderListener.h"
+#include "LatestValue.h"
 #include "NoteLengthListener.h"
 #include "NotePitchListener.h"
 #include "OnOffListener.h"
@@ -115,7 +115,7 @@ public:
   std::unique_ptr<float[]> mixLeft;  // scratch space of the render path, bufferFrames entries
   std::unique_ptr<float[]> mixRight;
   EngineTuning tuning;
-  std::atomic<float> generalLevel{1.0f};
+  LatestValue<float> generalLevel{1.0f};  // control sets, render reads
   SoundFileCache soundFiles;
   int32_t bufferFrames = 0;  // frames of one host block
   int32_t bufferCapacity = 0;
