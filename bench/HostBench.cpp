@@ -20,6 +20,7 @@
 #include "Kelvaro.h"
 #include "PluginVersion.h"
 #include "RenderPath.h"
+#include "BundleResourceLocator.h"
 #include "cf/Bundle.h"
 
 namespace {
@@ -51,6 +52,7 @@ void engineAlone(benchmark::State& state) {
   const auto frames = static_cast<int64_t>(kSeconds * kRate);
   for (auto _ : state) {
     Kelvaro engine(kEngineVersion);
+    engine.setResourceLocator(&bundleResourceLocator());
     engine.changeSampleRate(kRate);
     RenderPath path;
     path.initialize(engine, kBlock);
