@@ -47,6 +47,7 @@ bool DroneEngine<Voice>::selectFile(int32_t stringIndex, const std::string& name
   if (previous == nullptr) previous = &soundFiles.entryFor(voices[stringIndex].fileName());
   std::unique_ptr<AudioData> released = soundFiles.release(*previous);
   previous = &chosen;
+  chosen.obtainData(resources);
   const bool ok = voices[stringIndex].setStringFile(&chosen);
   if (released) {
     renderGuard.waitForBlockBoundary();

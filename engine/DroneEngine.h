@@ -19,6 +19,8 @@
 #include "VstParameterHandler.h"
 #include "VstProgramManager.h"
 
+class ResourceLocator;
+
 // What the tampura and the shruti engine share: five voices, their sound files, levels, switches
 // and pitches, the general tuning, transposition and level, the quality, the mix buffers of the
 // render path, the version texts, the numbered parameters (routed by the engine's parameter
@@ -96,6 +98,10 @@ public:
   const char* getStringFileKey(int32_t slot) const override;
   int32_t getStringFileIndex(std::string_view key) const override;
 
+  // Where the built-in samples ("::" names) are found; set by the front end before any sound
+  // file is selected. Without one, built-in names are not found.
+  void setResourceLocator(const ResourceLocator* locator) { resources = locator; }
+
   // Applies program `number` (nothing for a number outside the list).
   void applyProgram(int32_t number);
 
@@ -132,6 +138,7 @@ private:
   }
 
   const ParameterTable& parameters;
+  const ResourceLocator* resources = nullptr;
   int32_t quality = 2;
   TampuraEditorReflectChangeListener* editor = nullptr;
   // The cache entry each string uses, so a name cut to the voice's field never releases another.
