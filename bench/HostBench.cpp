@@ -30,13 +30,19 @@ constexpr uint32_t kBlock = 512;
 constexpr double kSeconds = 60.0;
 constexpr int32_t kEngineVersion = kPluginVersion;
 
-void throughDronehost(benchmark::State& state) {
+// The work of every case, as dronehost's command line would give it.
+dronehost::HostOptions benchOptions() {
   dronehost::HostOptions options;
   options.bundle = DRONES_BUNDLE_DIR;
   options.rate = kRate;
   options.block = kBlock;
   options.duration = kSeconds;
   options.quiet = true;
+  return options;
+}
+
+void throughDronehost(benchmark::State& state) {
+  const dronehost::HostOptions options = benchOptions();
   for (auto _ : state) {
     float sum = 0.0f;
     dronehost::renderDrone(options, [&sum](const float* l, const float* r, size_t n) {
@@ -95,12 +101,7 @@ const ScratchFolder& scratch() {
 
 void dronehostWritingS24(benchmark::State& state) {
   if (!scratch().made()) return state.SkipWithError("no scratch folder");
-  dronehost::HostOptions options;
-  options.bundle = DRONES_BUNDLE_DIR;
-  options.rate = kRate;
-  options.block = kBlock;
-  options.duration = kSeconds;
-  options.quiet = true;
+  dronehost::HostOptions options = benchOptions();
   options.format = dronehost::SampleFormat::Pcm24;
   options.output = scratch().file("host.wav");
   for (auto _ : state) dronehost::renderToFile(options);
