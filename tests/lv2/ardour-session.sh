@@ -9,13 +9,13 @@ bundle=$1 dronehost=$2
 here=$(cd "$(dirname "$0")" && pwd)
 lua="" export_tool=""
 for version in 9 8 7; do
-  if command -v "ardour$version-lua" >/dev/null && command -v "ardour$version-export" >/dev/null; then
+  if [ -n "$(command -v "ardour$version-lua")" ] && [ -n "$(command -v "ardour$version-export")" ]; then
     lua=ardour$version-lua export_tool=ardour$version-export
     break
   fi
 done
 [ -n "$lua" ] || { echo "SKIP: Ardour's headless tools are not installed"; exit 0; }
-command -v sox >/dev/null || { echo "SKIP: sox is not installed"; exit 0; }
+[ -n "$(command -v sox)" ] || { echo "SKIP: sox is not installed"; exit 0; }
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 mkdir "$work/lv2" "$work/home" && ln -s "$bundle" "$work/lv2/Drones.lv2"
