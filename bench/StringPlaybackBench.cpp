@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "AudioData.h"
-#include "InterpolatedPath.h"
+#include "KernelTable.h"
 #include "StringPlayback.h"
 
 namespace {
@@ -37,22 +37,28 @@ void setFramesCounter(benchmark::State& state) {
       kBlock, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
-// Arguments: quality (0, 1, 2), channels (1, 2), exact step (0: fractional, 1: 1.0).
+// Arguments: quality (0, 1, 2), channels (1, 2), exact step (0: fractional, 1: 1.0), kernel
+// set (0 portable, 1 AVX2, 2 AVX-512; skipped when this processor lacks it).
 void BM_RenderBlock(benchmark::State& state) {
   const auto quality = static_cast<InterpolationQuality>(state.range(0));
   const auto channels = static_cast<int32_t>(state.range(1));
   const bool exact = state.range(2) != 0;
+  const auto set = static_cast<InstructionSet>(state.range(3));
+  if (!useKernels(set)) {
+    state.SkipWithError("this processor lacks these kernels");
+    return;
+  }
   const AudioData& d = sample(channels);
 
   StringPlayback voice;
-  voice.sample.store(&d);
-  voice.outputRate.store(exact ? 44100.0f : 48000.0f);
-  voice.ratio.store(exact ? 1.0 : 1.0594630943592953);  // one semitone up
-  voice.quality.store(quality);
+  voice.sample.publish(&d);
+  voice.outputRate.set(exact ? 44100.0f : 48000.0f);
+  voice.ratio.set(exact ? 1.0 : 1.0594630943592953);  // one semitone up
+  voice.quality.set(quality);
   voice.setEnd(d.frames);
-  voice.loopEnabled.store(true);
-  voice.loopCount.store(std::numeric_limits<int32_t>::max());
-  voice.playing.store(1);
+  voice.loopEnabled.set(true);
+  voice.loopCount.set(std::numeric_limits<int32_t>::max());
+  voice.playing.set(1);
 
   std::vector<float> left(kBlock), right(kBlock);
   for (auto _ : state) {
@@ -61,7 +67,9 @@ void BM_RenderBlock(benchmark::State& state) {
   }
   setFramesCounter(state);
   state.SetLabel(std::string(interpolationQualityText(quality)) +
-                 (channels == 2 ? " stereo" : " mono") + (exact ? " step 1.0" : " step 0.97"));
+                 (channels == 2 ? " stereo" : " mono") + (exact ? " step 1.0" : " step 0.97") +
+                 ", " + instructionSetName(set));
+  useKernels(detectedInstructionSet());
 }
 
 // The copy path's yardstick: memcpy of the same bytes, walking through the sample the same way.
@@ -81,28 +89,9 @@ void BM_Memcpy(benchmark::State& state) {
   state.SetLabel(channels == 2 ? "stereo" : "mono");
 }
 
-// "High" with the code for any processor, as processors without AVX2 and fused multiply-add run
-// it (renderBlock takes the fastest code this one offers). Argument: channels.
-void BM_QuinticBaseline(benchmark::State& state) {
-  const auto channels = static_cast<int32_t>(state.range(0));
-  const AudioData& d = sample(channels);
-  const PlaybackRegion region = PlaybackRegion::make(0, d.frames);
-  BlockCursor cursor{0.0, std::numeric_limits<int32_t>::max(), true};
-  std::vector<float> left(kBlock), right(kBlock);
-  const BlockChannels ch{{d.left, d.right}, {left.data(), right.data()}};
-  const double step = 44100.0 * 1.0594630943592953 / 48000.0;
-  for (auto _ : state) {
-    interpolateBlock(InterpolationQuality::High, channels == 2, ch, kBlock, step, region, cursor,
-                     InstructionSet::Baseline);
-    benchmark::ClobberMemory();
-  }
-  setFramesCounter(state);
-  state.SetLabel(channels == 2 ? "High stereo, baseline code" : "High mono, baseline code");
-}
-
-BENCHMARK(BM_RenderBlock)->ArgsProduct({{0, 1, 2}, {1, 2}, {0, 1}});
+BENCHMARK(BM_RenderBlock)->ArgsProduct({{0, 1, 2}, {1, 2}, {0}, {0, 1, 2}});
+BENCHMARK(BM_RenderBlock)->ArgsProduct({{2}, {1, 2}, {1}, {0}});
 BENCHMARK(BM_Memcpy)->Arg(1)->Arg(2);
-BENCHMARK(BM_QuinticBaseline)->Arg(1)->Arg(2);
 
 }  // namespace
 

@@ -1,34 +1,30 @@
 #pragma once
 
-// Correctly rounded quotients by a small constant without the divider, whose throughput would
-// otherwise bound the quintic interpolator. x86-64 processors with AVX2 and fused multiply-add
-// only (built by GCC, whose target pragma compiles these functions for them while the rest of
-// the program keeps the baseline instruction set): callers check fusedDivisionAvailable() first.
-#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)
-#include <immintrin.h>
+#include <cstdint>
 
-#define DRONES_FUSED_DIVISION 1
-
-#pragma GCC push_options
-#pragma GCC target("avx2,fma")
-
-// q = a * y with y = 1/d rounded, then one correction by the exact remainder,
-// q + (a - q * d) * y, both steps fused. With y correctly rounded this gives a / d correctly
-// rounded (Markstein's theorem), so the result has the bits of a / d: four lanes at a time.
-struct FusedDivision {
-  template <int Divisor, class Quad>
-  static void divide(const Quad& a, Quad& quotient) {
-    static_assert(sizeof(Quad) == sizeof(__m256d));
-    const __m256d y = _mm256_set1_pd(1.0 / Divisor);
-    const __m256d q = _mm256_mul_pd(__m256d(a), y);
-    const __m256d remainder = _mm256_fnmadd_pd(q, _mm256_set1_pd(Divisor), __m256d(a));
-    quotient = Quad(_mm256_fmadd_pd(remainder, y, q));
-  }
+// Correctly rounded quotients by a small integer constant without the divider, whose throughput
+// would otherwise bound the interpolators: a / d = fma(a, hi, a * lo), where hi + lo is 1 / d to
+// about 2^-106. The fused sum is within about 2^-104 of a / d, relative, while a / d itself is
+// at least 2^-53 / 10 from a rounding boundary (its fraction, in units of the last place, is a
+// multiple of a third or a fifth, never a half), so it rounds to the bits of a true division.
+// hi is 1 / d cut towards zero, so lo has its sign and a zero dividend keeps its sign too.
+struct Reciprocal {
+  double hi;
+  double lo;
 };
 
-#pragma GCC pop_options
-
-inline bool fusedDivisionAvailable() {
-  return __builtin_cpu_supports("avx2") && __builtin_cpu_supports("fma");
+// Requires 0 < |d| < 2^10 and d not a power of two.
+constexpr Reciprocal reciprocalOf(int32_t d) {
+  const bool negative = d < 0;
+  const auto m = static_cast<uint64_t>(negative ? -d : d);
+  // 2^e / m in [2^52, 2^53): its integer part has the 53 bits of hi.
+  int e = 52;
+  while ((uint64_t{1} << e) / m < (uint64_t{1} << 52)) ++e;
+  const uint64_t mantissa = (uint64_t{1} << e) / m;
+  const uint64_t remainder = (uint64_t{1} << e) - mantissa * m;
+  double scale = 1.0;  // 2^-e
+  for (int k = 0; k < e; ++k) scale *= 0.5;
+  const double hi = static_cast<double>(mantissa) * scale;
+  const double lo = static_cast<double>(remainder) / static_cast<double>(m) * scale;
+  return negative ? Reciprocal{-hi, -lo} : Reciprocal{hi, lo};
 }
-#endif

@@ -1,6 +1,5 @@
 #include "CommandLine.h"
 
-#include <CLI/CLI.hpp>
 
 #include <array>
 #include <charconv>
@@ -9,6 +8,8 @@
 #include <system_error>
 #include <utility>
 
+#include "CommandLineApp.h"
+#include "DronehostVersion.h"
 #include "HostFailure.h"
 #include "OutputFormat.h"
 
@@ -22,26 +23,6 @@ constexpr double kMaxDuration = 86400.0;  // one day
 constexpr int kStrings = 5;
 constexpr double kMaxScreenshotDelay = 3600.0;  // an hour
 constexpr const char* kCommands = "list, render, play, state, screenshot, edit (see --help)";
-
-// The options as text, converted once the line has parsed.
-struct RawOptions {
-  std::string component = "tampura";
-  std::string rate;
-  std::string block;
-  std::string duration;
-  std::string format = "f32";
-  std::string preset;
-  std::vector<std::string> settings;
-  std::vector<std::string> files;
-  std::string stateFile;
-  std::string input;
-  std::string seed;
-  std::string output;
-  bool quiet = false;
-  std::string bundle;
-  std::string language;
-  std::vector<std::string> screenshotAfter;
-};
 
 struct UsageError {
   std::string message;
@@ -81,11 +62,11 @@ int wholeInRange(const std::string& option, const std::string& text, int low, in
 }
 
 ComponentKind toComponent(const std::string& text) {
-  constexpr std::array kinds{ComponentKind::Tampura, ComponentKind::TampuraEffect,
-                             ComponentKind::Shruti, ComponentKind::ShrutiEffect};
-  for (ComponentKind k : kinds)
-    if (componentName(k) == text) return k;
-  fail("-c/--component", text, "not a component (tampura, tampura-effect, shruti, shruti-effect)");
+  if (const auto kind = componentByName(text)) return *kind;
+  std::string names;
+  for (const std::string& name : CommandLineApp::componentNames())
+    names += (names.empty() ? "" : ", ") + name;
+  fail("-c/--component", text, "not a component (" + names + ")");
 }
 
 SampleFormat toFormat(const std::string& text) {
@@ -106,7 +87,7 @@ void chooseContainer(HostOptions& o, const std::string& formatText, bool formatG
   o.format = formatGiven ? toFormat(formatText) : defaultFormat(o.container);
   if (formatGiven && !hasSampleFormat(o.container))
     fail("--format", formatText, std::string(containerName(o.container)) + " has no sample format");
-  if (!holdsFormat(o.container, o.format)) {
+  if (hasSampleFormat(o.container) && !holdsFormat(o.container, o.format)) {
     fail("--format", formatText,
          std::string(containerName(o.container)) + " holds s24 or s16, not f32");
   }
@@ -184,6 +165,8 @@ HostOptions convert(const RawOptions& raw, const CLI::App& sub, Command command)
     o.seed = *seed;
   }
   o.quiet = raw.quiet;
+  o.device = raw.device;
+  if (given("--device") && raw.device.empty()) fail("--device", raw.device, "empty device name");
   if (given("--bundle") && raw.bundle.empty()) fail("--bundle", raw.bundle, "empty folder name");
   o.bundle = raw.bundle;
 
@@ -242,108 +225,17 @@ std::string oneLine(std::string text) {
 
 CommandLineResult CommandLine::parse(int argc, const char* const argv[]) {
   RawOptions raw;
-  CLI::App app{"Renders, plays and saves the drones of the plug-in bundle.", "dronehost"};
-  app.require_subcommand(1);
-
-  // Options shared by the subcommands that drive a component. A repeatable option takes one
-  // value per occurrence, so a stray word is reported instead of read as another value.
-  auto addComponent = [&raw](CLI::App* sub) {
-    sub->add_option("-c,--component", raw.component,
-                    "tampura, tampura-effect, shruti or shruti-effect (default tampura)")
-        ->type_name("NAME");
-    sub->add_option("--bundle", raw.bundle, "the plug-in bundle (default: the one built beside)")
-        ->type_name("FOLDER");
-  };
-  auto addSettings = [&raw](CLI::App* sub) {
-    sub->add_option("-p,--preset", raw.preset, "factory preset (default 0)")
-        ->type_name("NAME|NUMBER");
-    sub->add_option("--set", raw.settings, "a parameter, set after the preset; repeatable")
-        ->type_name("KEY=VALUE")
-        ->allow_extra_args(false);
-    sub->add_option("--file", raw.files, "a sound file for string N (1-5 or all); repeatable")
-        ->type_name("N=PATH")
-        ->allow_extra_args(false);
-    sub->add_option("--state", raw.stateFile, "the state to start from")
-        ->type_name("FILE.aupreset");
-    sub->add_flag("-q,--quiet", raw.quiet, "no messages, no progress");
-  };
-  auto addAudio = [&raw](CLI::App* sub) {
-    sub->add_option("-r,--rate", raw.rate, "sample rate (default 48000)")->type_name("HZ");
-    sub->add_option("-B,--block", raw.block, "frames per render call (default 512)")
-        ->type_name("FRAMES");
-    sub->add_option("-i,--input", raw.input, "the effect's input")->type_name("SOUNDFILE");
-    sub->add_option("--seed", raw.seed, "seed of the speed variation, for repeatable renders")
-        ->type_name("N");
-  };
-
-  CLI::App* list = app.add_subcommand("list", "the components, their parameters and presets");
-  addComponent(list);
-
-  CLI::App* render = app.add_subcommand("render", "render the drone to a sound file");
-  addComponent(render);
-  addSettings(render);
-  addAudio(render);
-  render->add_option("-d,--duration", raw.duration, "default 30, an effect its input's length")
-      ->type_name("SECONDS");
-  render->add_option("--format", raw.format,
-                     "f32, s24 or s16 (default f32; s24 for .flac; none for .ogg)")
-      ->type_name("FORMAT");
-  render->add_option("-o,--output", raw.output,
-                     "the sound file: .wav, .flac, .aiff or .ogg, - for WAVE on standard output "
-                     "(default drone.wav)")
-      ->type_name("FILE");
-
-  CLI::App* play = app.add_subcommand("play", "play the drone until interrupted");
-  addComponent(play);
-  addSettings(play);
-  addAudio(play);
-  play->add_option("-d,--duration", raw.duration, "stop after this long")->type_name("SECONDS");
-
-  CLI::App* state = app.add_subcommand("state", "save the state as an .aupreset file");
-  addComponent(state);
-  addSettings(state);
-  state->add_option("-o,--output", raw.output, "the file to write")
-      ->type_name("FILE.aupreset")
-      ->required();
-
-  auto addLanguage = [&raw](CLI::App* sub) {
-    sub->add_option("--lang", raw.language, "the editor's language (default: the user's locale)")
-        ->type_name("en|fr");
-  };
-
-  CLI::App* screenshot =
-      app.add_subcommand("screenshot", "draw the component's editor into a PNG file");
-  addComponent(screenshot);
-  addSettings(screenshot);
-  addLanguage(screenshot);
-  screenshot->add_option("-o,--output", raw.output, "the picture to write")
-      ->type_name("FILE.png")
-      ->required();
-
-  CLI::App* edit =
-      app.add_subcommand("edit", "the editor in a window, the drone playing, until it is closed");
-  addComponent(edit);
-  addSettings(edit);
-  addAudio(edit);
-  addLanguage(edit);
-  // For tests, so not in the help: a screenshot of the window after SECONDS, then it closes.
-  edit->add_option("--screenshot-after", raw.screenshotAfter, "screenshot, then close")
-      ->type_name("SECONDS PATH")
-      ->expected(1, 2)  // one value alone is reported by our own check
-      ->allow_extra_args(false)
-      ->group("");
-
-  const std::pair<CLI::App*, Command> subcommands[] = {
-      {list, Command::List},         {render, Command::Render}, {play, Command::Play},
-      {state, Command::State},       {screenshot, Command::Screenshot},
-      {edit, Command::Edit}};
+  CommandLineApp line(raw);
+  CLI::App& app = line.app;
+  const auto& subcommands = line.subcommands;
   // Left-over words are reported by our own check, in command-line order.
-  app.allow_extras();
-  for (const auto& entry : subcommands) entry.first->allow_extras();
-
   CommandLineResult result;
   try {
-    if (argc < 2) throw UsageError{"a command is needed: " + std::string(kCommands)};
+    if (argc < 2) {
+      result.exitCode = kExitUsage;
+      result.text = shortUsage();
+      return result;
+    }
     const std::string first = argv[1];
     bool known = false;
     for (const auto& entry : subcommands) known = known || entry.first->get_name() == first;
@@ -351,6 +243,14 @@ CommandLineResult CommandLine::parse(int argc, const char* const argv[]) {
       fail("command", first, "not one of " + std::string(kCommands));
 
     app.parse(argc, argv);
+    if (raw.version) {
+      result.text = std::string(CommandLineApp::kName) + " " + DRONEHOST_VERSION;
+      return result;
+    }
+    if (line.app.get_subcommands().empty()) {
+      rejectLeftOvers(app, "");
+      throw UsageError{"a command is needed: " + std::string(kCommands)};
+    }
     for (const auto& [sub, command] : subcommands) {
       if (!sub->parsed()) continue;
       rejectLeftOvers(app, "");

@@ -20,6 +20,12 @@ struct CommandLineResult {
 class CommandLine {
 public:
   static CommandLineResult parse(int argc, const char* const argv[]);
+
+  // What `dronehost` alone prints: the commands, one line each, and where to find more.
+  static std::string shortUsage();
+  // The manual page (roff) and the bash completion script, made from the option tables.
+  static std::string manualPage();
+  static std::string bashCompletion();
 };
 
 }  // namespace dronehost

@@ -14,6 +14,20 @@ std::string_view componentName(ComponentKind kind) {
   return "";
 }
 
+std::optional<ComponentKind> componentByName(std::string_view name) {
+  struct Name {
+    std::string_view product;
+    ComponentKind kind;
+  };
+  constexpr Name products[] = {{"kelvaro", ComponentKind::Tampura},
+                               {"kelvaro-effect", ComponentKind::TampuraEffect},
+                               {"miravel", ComponentKind::Shruti},
+                               {"miravel-effect", ComponentKind::ShrutiEffect}};
+  for (const Name& p : products)
+    if (p.product == name || componentName(p.kind) == name) return p.kind;
+  return std::nullopt;
+}
+
 bool isEffect(ComponentKind kind) {
   return kind == ComponentKind::TampuraEffect || kind == ComponentKind::ShrutiEffect;
 }

@@ -22,6 +22,9 @@ enum class Container { Wave, Flac, Aiff, Ogg };
 
 // The command-line name of a component ("tampura", "shruti-effect", ...).
 std::string_view componentName(ComponentKind kind);
+// The component a command-line name stands for: its own, or its product's ("kelvaro",
+// "miravel-effect", ...).
+std::optional<ComponentKind> componentByName(std::string_view name);
 bool isEffect(ComponentKind kind);
 
 // A factory preset chosen by number or by name.
@@ -65,6 +68,7 @@ struct HostOptions {
   std::string output;  // render: the sound file; state: the .aupreset; screenshot: the PNG
   bool quiet = false;
   std::string bundle;  // --bundle: the plug-in bundle; empty for the one built beside dronehost
+  std::string device;    // play, edit --device: JACK ports or ALSA device; empty for the default
   std::string language;  // screenshot, edit --lang: "en" or "fr"; empty for the user's locale
   // edit --screenshot-after SECONDS PATH: after that long, a screenshot of the window to PATH,
   // then the window closes. Not in the help: for tests.

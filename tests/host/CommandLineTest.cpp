@@ -155,7 +155,11 @@ TEST(CommandLine, AWrongLineIsOneLineNamingTheBadInput) {
     const char* named;  // the message must contain this
   };
   const Case cases[] = {
-      {{}, "a command is needed"},
+      {{"render", "-o", "drone.mp3"}, "-o/--output 'drone.mp3': not a sound file extension (.wav, "
+                                      ".flac, .aiff, .ogg)"},
+      {{"render", "-o", "d.flac", "--format", "f32"}, "FLAC holds s24 or s16, not f32"},
+      {{"render", "-o", "d.ogg", "--format", "s16"}, "--format 's16': Ogg Vorbis has no sample"},
+      {{"play", "--device", ""}, "--device"},
       {{"mix"}, "command 'mix': not one of list, render, play, state"},
       {{"render", "--volume", "3"}, "render: no option '--volume'"},
       {{"--bogus", "render"}, "no option '--bogus'"},
@@ -216,5 +220,65 @@ TEST(CommandLine, AWrongLineIsOneLineNamingTheBadInput) {
     EXPECT_EQ(r.text.rfind("dronehost: ", 0), 0u) << r.text;
     EXPECT_EQ(r.text.find('\n'), std::string::npos) << r.text;
     EXPECT_NE(r.text.find(c.named), std::string::npos) << r.text;
+  }
+}
+
+TEST(CommandLine, TheOutputsExtensionChoosesTheContainerAndItsDefaultFormat) {
+  struct Case {
+    std::vector<std::string> args;
+    Container container;
+    SampleFormat format;
+  };
+  const Case cases[] = {
+      {{"-o", "d.wav"}, Container::Wave, SampleFormat::Float32},
+      {{"-o", "D.WAV", "--format", "s16"}, Container::Wave, SampleFormat::Pcm16},
+      {{"-o", "d.flac"}, Container::Flac, SampleFormat::Pcm24},
+      {{"-o", "d.flac", "--format", "s16"}, Container::Flac, SampleFormat::Pcm16},
+      {{"-o", "d.aiff", "--format", "s24"}, Container::Aiff, SampleFormat::Pcm24},
+      {{"-o", "d.aif"}, Container::Aiff, SampleFormat::Float32},
+      {{"-o", "d.ogg"}, Container::Ogg, SampleFormat::Float32},
+      {{"-o", "-"}, Container::Wave, SampleFormat::Float32},
+      {{"-o", "/somewhere/null"}, Container::Wave, SampleFormat::Float32},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(joined(c.args));
+    std::vector<std::string> args = c.args;
+    args.insert(args.begin(), "render");
+    const HostOptions o = parseGood(args);
+    EXPECT_EQ(o.container, c.container);
+    EXPECT_EQ(o.format, c.format);
+  }
+}
+
+TEST(CommandLine, ProductNamesNameTheComponentsToo) {
+  const std::pair<const char*, ComponentKind> names[] = {
+      {"kelvaro", ComponentKind::Tampura},       {"tampura", ComponentKind::Tampura},
+      {"kelvaro-effect", ComponentKind::TampuraEffect},
+      {"miravel", ComponentKind::Shruti},        {"shruti", ComponentKind::Shruti},
+      {"miravel-effect", ComponentKind::ShrutiEffect}};
+  for (const auto& [name, kind] : names) {
+    SCOPED_TRACE(name);
+    EXPECT_EQ(parseGood({"state", "-c", name, "-o", "s.aupreset"}).component, kind);
+  }
+  EXPECT_EQ(parseGood({"play", "--device", "hw:1"}).device, "hw:1");
+  EXPECT_TRUE(parseGood({"render", "-r", "44100"}).rateGiven);
+  EXPECT_FALSE(parseGood({"render"}).rateGiven);
+}
+
+TEST(CommandLine, VersionAndTheShortUsage) {
+  const CommandLineResult version = parseLine({"--version"});
+  EXPECT_EQ(version.exitCode, kExitSuccess);
+  EXPECT_FALSE(version.options.has_value());
+  EXPECT_EQ(version.text.rfind("dronehost ", 0), 0u);
+  EXPECT_NE(version.text.find_first_of("0123456789"), std::string::npos);
+
+  const CommandLineResult bare = parseLine({});
+  EXPECT_EQ(bare.exitCode, kExitUsage);
+  EXPECT_EQ(bare.text.rfind("Usage: dronehost COMMAND", 0), 0u) << bare.text;
+  for (const char* command : {"\n  list ", "\n  render ", "\n  play ", "\n  state ",
+                              "\n  screenshot ", "\n  edit "}) {
+    const size_t at = bare.text.find(command);
+    EXPECT_NE(at, std::string::npos) << command;
+    EXPECT_EQ(bare.text.find(command, at + 1), std::string::npos) << command << " twice";
   }
 }

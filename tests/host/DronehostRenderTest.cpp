@@ -301,3 +301,99 @@ TEST_F(DronehostRender, ListShowsComponentsParametersAndPresets) {
   EXPECT_EQ(one.out.find("tampura"), std::string::npos);
   EXPECT_NE(one.out.find("PR_MV_G_FADER"), std::string::npos);
 }
+
+TEST_F(DronehostRender, TheExtensionChoosesTheContainer) {
+  struct Case {
+    const char* output;
+    std::vector<std::string> extra;
+    int format;
+  };
+  const Case cases[] = {
+      {"d.wav", {}, SF_FORMAT_WAV | SF_FORMAT_FLOAT},
+      {"d.flac", {}, SF_FORMAT_FLAC | SF_FORMAT_PCM_24},
+      {"d.flac", {"--format", "s16"}, SF_FORMAT_FLAC | SF_FORMAT_PCM_16},
+      {"d.aiff", {"--format", "s24"}, SF_FORMAT_AIFF | SF_FORMAT_PCM_24},
+      {"d.ogg", {}, SF_FORMAT_OGG | SF_FORMAT_VORBIS},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.output);
+    std::vector<std::string> args = {"-d", "1"};
+    args.insert(args.end(), c.extra.begin(), c.extra.end());
+    const Sound sound = rendered(args, c.output);
+    EXPECT_EQ(sound.format, c.format);
+    EXPECT_EQ(sound.frames(), 48000);
+    EXPECT_GT(sound.peak(), 0.01f);
+  }
+}
+
+// "-o -" is a WAVE stream on standard output, the same samples as the file; messages stay on
+// stderr.
+TEST_F(DronehostRender, StandardOutputTakesAWaveStream) {
+  const ProgramRun r = run({"render", "-d", "1", "--seed", "3", "-o", "-"});
+  expectSuccess(r);
+  EXPECT_EQ(r.err, "");
+  { std::ofstream(file("piped.wav"), std::ios::binary) << r.out; }
+  const Sound piped = readSound(file("piped.wav"));
+  const Sound direct = rendered({"-d", "1", "--seed", "3"}, "direct.wav");
+  EXPECT_EQ(piped.format, SF_FORMAT_WAV | SF_FORMAT_FLOAT);
+  EXPECT_EQ(piped.samples, direct.samples);
+}
+
+// Other programs read the float output without complaint.
+TEST_F(DronehostRender, SoxReadsTheFloatOutputWithoutWarnings) {
+  if (!onPath("sox")) GTEST_SKIP() << "no sox";
+  expectSuccess(run({"render", "-q", "-d", "1", "-o", "d.wav"}));
+  const std::string command = "cd '" + folder.path.string() + "' && sox d.wav -n stat 2>log";
+  ASSERT_EQ(std::system(command.c_str()), 0);
+  const std::string log = slurp(folder.path / "log");
+  EXPECT_NE(log.find("Samples read:"), std::string::npos) << log;
+  EXPECT_EQ(log.find("WARN"), std::string::npos) << log;
+}
+
+TEST_F(DronehostRender, AnEffectFollowsItsInputsRateUnlessToldOtherwise) {
+  writeSine(file("in.wav"), 44100, 2, 0.5);
+  const Sound followed = rendered({"-c", "miravel-effect", "-i", "in.wav"}, "a.wav");
+  EXPECT_EQ(followed.rate, 44100);
+  EXPECT_EQ(followed.frames(), 22050);
+  const ProgramRun r = run({"render", "-c", "miravel-effect", "-i", "in.wav", "-r", "48000"});
+  EXPECT_EQ(r.exitCode, kExitFailed);
+  EXPECT_NE(r.err.find("in.wav: sample rate 44100 Hz, but -r asks for 48000"), std::string::npos)
+      << r.err;
+}
+
+TEST_F(DronehostRender, SwitchedOnStringsWithoutSoundFilesWarnOfSilence) {
+  // The shruti box's fourth and fifth voices carry no file.
+  const ProgramRun silent =
+      run({"render", "-c", "miravel", "-d", "0.1", "--set", "PR_MV_S_1_ON=0", "--set",
+           "PR_MV_S_2_ON=0", "--set", "PR_MV_S_3_ON=0", "--set", "PR_MV_S_4_ON=1"});
+  expectSuccess(silent);
+  EXPECT_NE(silent.err.find("warning: the switched-on strings (4) have no sound file"),
+            std::string::npos)
+      << silent.err;
+  const ProgramRun sounding = run({"render", "-c", "miravel", "-d", "0.1"});
+  expectSuccess(sounding);
+  EXPECT_EQ(sounding.err.find("warning"), std::string::npos) << sounding.err;
+}
+
+TEST_F(DronehostRender, SetTakesKeysExactlyAndRefusesASharedName) {
+  struct Case {
+    std::vector<std::string> args;
+    const char* message;
+  };
+  const Case cases[] = {
+      {{"-c", "miravel", "--set", "Global Cents=3"},
+       "--set 'Global Cents': the name of both PR_MV_G_CENTS and PR_MV_GT_CENTS; give the key"},
+      {{"--set", "pr_g_fader=0"},
+       "--set 'pr_g_fader': no such parameter of the tampura (see dronehost list)"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.message);
+    std::vector<std::string> args = {"render", "-d", "1"};
+    args.insert(args.end(), c.args.begin(), c.args.end());
+    const ProgramRun r = run(args);
+    EXPECT_EQ(r.exitCode, kExitUsage);
+    EXPECT_EQ(r.err, std::string("dronehost: ") + c.message + "\n");
+  }
+  EXPECT_EQ(rendered({"-c", "miravel", "--set", "PR_MV_GT_CENTS=3", "-d", "1"}, "k.wav").rate,
+            48000);
+}

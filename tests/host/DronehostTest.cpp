@@ -25,7 +25,6 @@ TEST(Dronehost, ExitCodesAndOneLineMessages) {
     const char* message;  // in the one line on stderr
   };
   const Case cases[] = {
-      {{}, kExitUsage, "a command is needed"},
       {{"render", "-r", "fast"}, kExitUsage, "-r/--rate 'fast'"},
       {{"render", "-c", "tampura-effect", "-o", "out.wav"}, kExitUsage, "needs an input"},
       {{"render", "-o", "missing/out.wav"}, kExitFailed, "missing/out.wav"},
@@ -45,6 +44,15 @@ TEST(Dronehost, ExitCodesAndOneLineMessages) {
     EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
     EXPECT_TRUE(fs::is_empty(folder.path)) << "a failed run left a file behind";
   }
+}
+
+TEST(Dronehost, AloneItPrintsTheShortUsageOnce) {
+  fixtures::TempDir folder;
+  const ProgramRun r = runIn(folder.path, {});
+  EXPECT_EQ(r.exitCode, kExitUsage);
+  EXPECT_EQ(r.out, "");
+  EXPECT_EQ(r.err.rfind("Usage: dronehost COMMAND"), 0u) << r.err;  // once, at the start
+  EXPECT_NE(r.err.find("\n  render "), std::string::npos) << r.err;
 }
 
 TEST(Dronehost, HelpIsPrintedOnStdout) {

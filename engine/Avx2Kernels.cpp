@@ -1,0 +1,135 @@
+// The kernels for processors with AVX2 and fused multiply-add: four frames per vector, quotients
+// by small constants from the fused division. Only the functions of the target region below are
+// compiled for these processors; nothing of them runs unless the processor has them.
+#include "InstructionSetKernels.h"
+
+#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)
+#include <immintrin.h>
+
+#include <cstdint>
+#include <cstring>
+
+#include "FrameByFrame.h"
+#include "FusedDivision.h"
+
+#pragma GCC push_options
+#pragma GCC target("avx2,fma")
+
+namespace {
+
+struct FourLanes {
+  static constexpr int width = 4;
+  static constexpr int groups = 4;
+  using Vec = double __attribute__((vector_size(32)));
+  using FVec = float __attribute__((vector_size(16)));
+  struct Division;
+
+  static Vec broadcast(double x) { return Vec(_mm256_set1_pd(x)); }
+  static Vec fma(const Vec& a, const Vec& b, const Vec& c) {
+    return Vec(_mm256_fmadd_pd(__m256d(a), __m256d(b), __m256d(c)));
+  }
+
+  static Vec positions(double& next, double step) {
+    const double a = next, b = a + step, c = b + step, d = c + step;
+    next = d + step;
+    return Vec(_mm256_setr_pd(a, b, c, d));
+  }
+
+  static void index(const Vec& p, int32_t (&i)[width], Vec& di) {
+    const __m128i index = _mm256_cvttpd_epi32(__m256d(p));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(i), index);
+    di = Vec(_mm256_cvtepi32_pd(index));
+  }
+
+  static FVec toFloat(const Vec& v) { return FVec(_mm256_cvtpd_ps(__m256d(v))); }
+
+  // y[m] = tap m of each lane. Lanes that lie close together (steps up to about 1.28) take them
+  // from eight frames from lane 0's index on, two taps of all four lanes per permute; others
+  // from a 4 x 4 transposition of taps 0 ... 3 and a 4 x 2 one of taps 4 and 5.
+  template <int N>
+  static void taps(const float* x, const int32_t* i, int32_t limit, Vec (&y)[N]) {
+    if (i[3] - i[0] <= 4 && limit - i[0] >= N + 4) {
+      const __m256 window = _mm256_loadu_ps(x + i[0]);
+      const __m256i first = pairIndex(i);
+      const __m256i second = _mm256_add_epi32(first, _mm256_set1_epi32(2));
+      pair(window, first, y[0], y[1]);
+      pair(window, second, y[2], y[3]);
+      if constexpr (N == 6) pair(_mm256_loadu_ps(x + i[0] + 2), second, y[4], y[5]);
+      return;
+    }
+    const float* y0 = x + i[0];
+    const float* y1 = x + i[1];
+    const float* y2 = x + i[2];
+    const float* y3 = x + i[3];
+    const __m128 r0 = _mm_loadu_ps(y0), r1 = _mm_loadu_ps(y1);
+    const __m128 r2 = _mm_loadu_ps(y2), r3 = _mm_loadu_ps(y3);
+    const __m128 lo01 = _mm_unpacklo_ps(r0, r1), lo23 = _mm_unpacklo_ps(r2, r3);
+    const __m128 hi01 = _mm_unpackhi_ps(r0, r1), hi23 = _mm_unpackhi_ps(r2, r3);
+    y[0] = Vec(_mm256_cvtps_pd(_mm_movelh_ps(lo01, lo23)));
+    y[1] = Vec(_mm256_cvtps_pd(_mm_movehl_ps(lo23, lo01)));
+    y[2] = Vec(_mm256_cvtps_pd(_mm_movelh_ps(hi01, hi23)));
+    y[3] = Vec(_mm256_cvtps_pd(_mm_movehl_ps(hi23, hi01)));
+    if constexpr (N == 6) {
+      const __m128 e01 = _mm_unpacklo_ps(load2(y0 + 4), load2(y1 + 4));
+      const __m128 e23 = _mm_unpacklo_ps(load2(y2 + 4), load2(y3 + 4));
+      y[4] = Vec(_mm256_cvtps_pd(_mm_movelh_ps(e01, e23)));
+      y[5] = Vec(_mm256_cvtps_pd(_mm_movehl_ps(e23, e01)));
+    }
+  }
+
+  static void taps2(const float* x, const int32_t* i, int32_t limit, FVec (&y)[2]) {
+    if (i[3] - i[0] <= 6 && limit - i[0] >= 8) {
+      const __m256 both = _mm256_permutevar8x32_ps(_mm256_loadu_ps(x + i[0]), pairIndex(i));
+      y[0] = FVec(_mm256_castps256_ps128(both));
+      y[1] = FVec(_mm256_extractf128_ps(both, 1));
+      return;
+    }
+    const __m128 e01 = _mm_unpacklo_ps(load2(x + i[0]), load2(x + i[1]));
+    const __m128 e23 = _mm_unpacklo_ps(load2(x + i[2]), load2(x + i[3]));
+    y[0] = FVec(_mm_movelh_ps(e01, e23));
+    y[1] = FVec(_mm_movehl_ps(e23, e01));
+  }
+
+  static void store(float* out, const Vec& v) { storeFloats(out, toFloat(v)); }
+  static void storeFloats(float* out, const FVec& v) { _mm_storeu_ps(out, __m128(v)); }
+
+private:
+  // Lane l of the window: i[l] - i[0] in the low half, one more in the high half.
+  static __m256i pairIndex(const int32_t* i) {
+    const __m128i d = _mm_sub_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(i)),
+                                    _mm_set1_epi32(i[0]));
+    return _mm256_add_epi32(_mm256_set_m128i(d, d), _mm256_setr_epi32(0, 0, 0, 0, 1, 1, 1, 1));
+  }
+
+  // Two taps of the four lanes: the permuted window's halves as doubles.
+  static void pair(__m256 window, __m256i index, Vec& a, Vec& b) {
+    const __m256 taps = _mm256_permutevar8x32_ps(window, index);
+    a = Vec(_mm256_cvtps_pd(_mm256_castps256_ps128(taps)));
+    b = Vec(_mm256_cvtps_pd(_mm256_extractf128_ps(taps, 1)));
+  }
+
+  static __m128 load2(const float* x) {
+    double two;
+    std::memcpy(&two, x, sizeof two);
+    return _mm_castpd_ps(_mm_set_sd(two));
+  }
+};
+
+namespace avx2 {
+#include "InterpolatorFormulas.h"
+#include "LaneKernels.h"
+}  // namespace avx2
+
+struct FourLanes::Division : avx2::FusedDivisionOf<FourLanes> {};
+
+constexpr KernelTable kAvx2 = avx2::LaneKernels<FourLanes>::table(InstructionSet::Avx2);
+
+}  // namespace
+
+#pragma GCC pop_options
+
+const KernelTable* avx2Kernels() { return &kAvx2; }
+
+#else
+const KernelTable* avx2Kernels() { return nullptr; }
+#endif

@@ -1,0 +1,113 @@
+// The kernels for processors with AVX-512 (foundation and vector-length extensions): eight
+// frames per vector, quotients by small constants from the fused division, taps taken from a
+// window of the sample by permutes. Only the functions of the target region below are compiled
+// for these processors; nothing of them runs unless the processor has them.
+#include "InstructionSetKernels.h"
+
+#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)
+#include <immintrin.h>
+
+#include <cstdint>
+
+#include "FrameByFrame.h"
+#include "FusedDivision.h"
+
+#pragma GCC push_options
+#pragma GCC target("avx512f,avx512vl,avx2,fma")
+// GCC 12's AVX-512 intrinsics start some results from an undefined register, which its
+// uninitialised-use analysis reports wherever they are inlined.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+
+namespace {
+
+struct EightLanes {
+  static constexpr int width = 8;
+  static constexpr int groups = 2;
+  using Vec = double __attribute__((vector_size(64)));
+  using FVec = float __attribute__((vector_size(32)));
+  struct Division;
+
+  static Vec broadcast(double x) { return Vec(_mm512_set1_pd(x)); }
+  static Vec fma(const Vec& a, const Vec& b, const Vec& c) {
+    return Vec(_mm512_fmadd_pd(__m512d(a), __m512d(b), __m512d(c)));
+  }
+
+  static Vec positions(double& next, double step) {
+    double p[width];
+    p[0] = next;
+#pragma GCC unroll 8
+    for (int lane = 1; lane < width; ++lane) p[lane] = p[lane - 1] + step;
+    next = p[width - 1] + step;
+    return Vec(_mm512_setr_pd(p[0], p[1], p[2], p[3], p[4], p[5], p[6], p[7]));
+  }
+
+  static void index(const Vec& p, int32_t (&i)[width], Vec& di) {
+    const __m256i index = _mm512_cvttpd_epi32(__m512d(p));
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(i), index);
+    di = Vec(_mm512_cvtepi32_pd(index));
+  }
+
+  static FVec toFloat(const Vec& v) { return FVec(_mm512_cvtpd_ps(__m512d(v))); }
+
+  // The 16 frames from lane 0's index hold every lane's taps when the lanes lie close together
+  // (steps up to about 1.28) and the region goes on for 16 frames: each tap is then one permute
+  // of that window. Otherwise each tap is gathered.
+  static bool inWindow(const int32_t* i, int32_t limit, int taps) {
+    return i[width - 1] - i[0] + taps <= 16 && limit - i[0] >= 16;
+  }
+
+  template <int N>
+  static void taps(const float* x, const int32_t* i, int32_t limit, Vec (&y)[N]) {
+    const __m256i index = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(i));
+    if (inWindow(i, limit, N)) {
+      const __m512d lo = _mm512_cvtps_pd(_mm256_loadu_ps(x + i[0]));
+      const __m512d hi = _mm512_cvtps_pd(_mm256_loadu_ps(x + i[0] + 8));
+      const __m512i offset =
+          _mm512_cvtepi32_epi64(_mm256_sub_epi32(index, _mm256_set1_epi32(i[0])));
+#pragma GCC unroll 6
+      for (int m = 0; m < N; ++m)
+        y[m] = Vec(_mm512_permutex2var_pd(lo, _mm512_add_epi64(offset, _mm512_set1_epi64(m)), hi));
+    } else {
+#pragma GCC unroll 6
+      for (int m = 0; m < N; ++m) y[m] = Vec(_mm512_cvtps_pd(_mm256_i32gather_ps(x + m, index, 4)));
+    }
+  }
+
+  static void taps2(const float* x, const int32_t* i, int32_t limit, FVec (&y)[2]) {
+    const __m256i index = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(i));
+    if (inWindow(i, limit, 2)) {
+      const __m256 lo = _mm256_loadu_ps(x + i[0]);
+      const __m256 hi = _mm256_loadu_ps(x + i[0] + 8);
+      const __m256i offset = _mm256_sub_epi32(index, _mm256_set1_epi32(i[0]));
+      y[0] = FVec(_mm256_permutex2var_ps(lo, offset, hi));
+      y[1] = FVec(_mm256_permutex2var_ps(lo, _mm256_add_epi32(offset, _mm256_set1_epi32(1)), hi));
+    } else {
+      y[0] = FVec(_mm256_i32gather_ps(x, index, 4));
+      y[1] = FVec(_mm256_i32gather_ps(x + 1, index, 4));
+    }
+  }
+
+  static void store(float* out, const Vec& v) { storeFloats(out, toFloat(v)); }
+  static void storeFloats(float* out, const FVec& v) { _mm256_storeu_ps(out, __m256(v)); }
+};
+
+namespace avx512 {
+#include "InterpolatorFormulas.h"
+#include "LaneKernels.h"
+}  // namespace avx512
+
+struct EightLanes::Division : avx512::FusedDivisionOf<EightLanes> {};
+
+constexpr KernelTable kAvx512 = avx512::LaneKernels<EightLanes>::table(InstructionSet::Avx512);
+
+}  // namespace
+
+#pragma GCC diagnostic pop
+#pragma GCC pop_options
+
+const KernelTable* avx512Kernels() { return &kAvx512; }
+
+#else
+const KernelTable* avx512Kernels() { return nullptr; }
+#endif

@@ -1,0 +1,148 @@
+// The interpolating kernels for one instruction set, written once over its lanes. No include
+// guard, on purpose: each instruction set's kernel file includes it, with InterpolatorFormulas.h
+// before it, into a namespace of its own inside its target region, so that all of it compiles
+// for that instruction set alone. Render thread.
+//
+// Lanes provides: width (frames per vector) and groups (vectors per run); Vec and FVec (width
+// doubles and floats); positions(next, step): width positions from next on, one step apart, next
+// moved past them; index(p, i, di): the frame indexes of p, as integers and as doubles;
+// toFloat(v); taps<N>(x, i, limit, y) and taps2(x, i, limit, y): y[m] = x[i[lane] + m] as
+// doubles (N = 4 or 6) or floats (2), reading nothing at or past x + limit; store(out, v) and
+// storeFloats(out, v); Division, the quotient policy of the interpolators.
+
+template <class Lanes>
+struct LaneKernels {
+  using Vec = typename Lanes::Vec;
+  using FVec = typename Lanes::FVec;
+  using Division = typename Lanes::Division;
+  static constexpr int width = Lanes::width;
+  static constexpr uint32_t runFrames = width * Lanes::groups;
+
+  // Taps of `width` frames whose indexes grow from lane to lane; those past the end of the
+  // region are read circularly into rows of their own first.
+  template <int N>
+  static void taps(const float* x, const int32_t* i, const PlaybackRegion& r, Vec (&y)[N]) {
+    if (i[width - 1] < r.endMinus[N - 1]) {
+      Lanes::template taps<N>(x, i, r.end, y);
+      return;
+    }
+    float rows[width * N];
+    int32_t row[width];
+    for (int32_t lane = 0; lane < width; ++lane) {
+      for (int32_t m = 0; m < N; ++m) rows[lane * N + m] = x[r.tap(i[lane], m)];
+      row[lane] = lane * N;
+    }
+    Lanes::template taps<N>(rows, row, width * N, y);
+  }
+
+  static void taps2(const float* x, const int32_t* i, const PlaybackRegion& r, FVec (&y)[2]) {
+    if (i[width - 1] < r.endMinus[1]) {
+      Lanes::taps2(x, i, r.end, y);
+      return;
+    }
+    float rows[width * 2];
+    int32_t row[width];
+    for (int32_t lane = 0; lane < width; ++lane) {
+      for (int32_t m = 0; m < 2; ++m) rows[lane * 2 + m] = x[r.tap(i[lane], m)];
+      row[lane] = lane * 2;
+    }
+    Lanes::taps2(rows, row, width * 2, y);
+  }
+
+  // One vector of frames at positions p into out[c] + k, for each rendered channel.
+  struct Linear {
+    using Frame = LinearFrame;
+    template <bool Stereo>
+    static void render(const BlockChannels& ch, uint32_t k, const Vec& p, const PlaybackRegion& r) {
+      int32_t i[width];
+      Vec di;
+      Lanes::index(p, i, di);
+      const FVec f = Lanes::toFloat(p) - Lanes::toFloat(di);
+#pragma GCC unroll 2
+      for (int c = 0; c < (Stereo ? 2 : 1); ++c) {
+        FVec y[2];
+        taps2(ch.in[c], i, r, y);
+        Lanes::storeFloats(ch.out[c] + k, linearOf(f, y[0], y[1]));
+      }
+    }
+  };
+
+  struct Cubic {
+    using Frame = CubicFrame;
+    template <bool Stereo>
+    static void render(const BlockChannels& ch, uint32_t k, const Vec& p, const PlaybackRegion& r) {
+      int32_t i[width];
+      Vec di;
+      Lanes::index(p, i, di);
+      const Vec t = p + 1.0 - di;
+#pragma GCC unroll 2
+      for (int c = 0; c < (Stereo ? 2 : 1); ++c) {
+        Vec y[4];
+        taps<4>(ch.in[c], i, r, y);
+        Lanes::store(ch.out[c] + k, cubicOf<Vec, Division>(t, y[0], y[1], y[2], y[3]));
+      }
+    }
+  };
+
+  struct Quintic {
+    using Frame = QuinticFrame;
+    template <bool Stereo>
+    static void render(const BlockChannels& ch, uint32_t k, const Vec& p, const PlaybackRegion& r) {
+      int32_t i[width];
+      Vec di;
+      Lanes::index(p, i, di);
+      const QuinticWeightsOf<Vec> w = quinticWeights<Vec, Division>(p + 2.0 - di);
+#pragma GCC unroll 2
+      for (int c = 0; c < (Stereo ? 2 : 1); ++c) {
+        Vec y[6];
+        taps<6>(ch.in[c], i, r, y);
+        Lanes::store(ch.out[c] + k, quinticSumOf(w.w, y));
+      }
+    }
+  };
+
+  // Runs of frames as long as the last step of a run stays below the end of the region (the
+  // positions only grow, so then all the run's steps do); frame by frame elsewhere, for a run's
+  // worth of frames before the next try.
+  template <class Interpolator, bool Stereo>
+  static void render(const BlockChannels& ch, uint32_t frames, double step,
+                     const PlaybackRegion& r, BlockCursor& c) {
+    using Frame = typename Interpolator::Frame;
+    double position = c.position;
+    uint32_t k = 0;
+    while (k < frames) {
+      if (frames - k >= runFrames) {
+        Vec p[Lanes::groups];
+        double next = position;
+#pragma GCC unroll 8
+        for (Vec& v : p) v = Lanes::positions(next, step);
+        if (next < r.endFrame) {
+#pragma GCC unroll 8
+          for (int g = 0; g < Lanes::groups; ++g)
+            Interpolator::template render<Stereo>(ch, k + g * width, p[g], r);
+          position = next;
+          k += runFrames;
+          continue;
+        }
+      }
+      const uint32_t until = frames - k > runFrames ? k + runFrames : frames;
+      for (; k < until; ++k)
+        if (!renderOneFrame<Frame, Stereo>(ch, k, frames, position, step, r, c)) return;
+    }
+    c.position = position;
+  }
+
+  // The table entries: [quality][stereo].
+  template <class Interpolator, bool Stereo>
+  [[gnu::flatten]] static void entry(const BlockChannels& ch, uint32_t frames, double step,
+                                     const PlaybackRegion& r, BlockCursor& c) {
+    render<Interpolator, Stereo>(ch, frames, step, r, c);
+  }
+
+  static constexpr KernelTable table(InstructionSet set) {
+    return {set,
+            {{&entry<Linear, false>, &entry<Linear, true>},
+             {&entry<Cubic, false>, &entry<Cubic, true>},
+             {&entry<Quintic, false>, &entry<Quintic, true>}}};
+  }
+};

@@ -1,0 +1,159 @@
+// Every instruction set's kernels against the portable ones, bit for bit: outputs, positions,
+// loop counts and stops, over steps that keep the positions' rounding interesting.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <vector>
+
+#include "AudioData.h"
+#include "InterpolatedPath.h"
+#include "KernelTable.h"
+
+namespace {
+
+constexpr int32_t kFrames = 5000;
+
+// Frames that all differ, with signed zeros (a run of -0.0 among them, whose interpolation is
+// -0.0 only when every product is), float denormals and large values.
+AudioData crossCheckSample() {
+  AudioData d;
+  d.sampleRate = 48000.0f;
+  EXPECT_TRUE(d.allocate(2, kFrames));
+  for (int32_t c = 0; c < 2; ++c) {
+    float* x = d.data.get() + c * d.channelStride;
+    for (int32_t k = 0; k < kFrames; ++k) {
+      x[k] = 0.9f * std::sin(0.37f * static_cast<float>(k) + 1.7f * static_cast<float>(c));
+      if (k % 97 == 0) x[k] = -0.0f;
+      if (k % 89 == 0) x[k] = 0.0f;
+      if (k % 83 == 0) x[k] = 1e-40f;
+      if (k % 79 == 0) x[k] = 3e4f;
+    }
+    for (int32_t k = 3000; k < 3012; ++k) x[k] = -0.0f;
+  }
+  d.loaded = true;
+  return d;
+}
+
+struct Region {
+  int32_t begin, end;
+  double start;
+  bool looping;
+  int32_t loopCount;
+};
+
+TEST(KernelCrossCheck, EveryInstructionSetRendersThePortableBits) {
+  const AudioData d = crossCheckSample();
+  const KernelTable* portable = kernelTable(InstructionSet::Portable);
+  ASSERT_NE(portable, nullptr);
+
+  const double steps[] = {
+      0.25,
+      0.4999,
+      0.5 + 0x1p-44,  // a tie on the grid of positions in [512, 1024): rounds to even
+      1.0 + 0x1p-44,
+      1.0 + 0x1p-43,  // a tie in [1024, 2048)
+      3.0 / 7,
+      0.9734,
+      0.999999,
+      1.0000001,
+      44100.0 * 1.0594630943592953 / 48000.0,
+      44100.0 * 0.5 / 48000.0,  // a string an octave down
+      1.28,
+      1.3,
+      1.4983,
+      1.9,
+      2.0,
+      2.5,
+      7.25,
+      0.0001,
+      1e-9,
+  };
+  const Region regions[] = {
+      {0, kFrames, 0.0, false, 0},          // from 0 through every power of two, then the stop
+      {0, kFrames, 255.75, true, 3},        // loops across 256 ... 4096
+      {1000, 1100, 1023.5, true, 4},        // a loop astride 1024
+      {2990, 3020, 2990.0, true, 40},       // a loop over the run of -0.0
+      {600, 606, 600.0, true, 1000},        // a six-frame loop: tail taps everywhere
+      {0, 3, 0.5, true, 1000},              // shorter than the reach
+      {50, 4650, 4640.1, false, 0},         // stops soon
+      {100, 400, 399.9, true, 3},           // starts at the end
+      {4990, 5000, 4990.25, true, 100000},  // the last frames of the sample
+  };
+  const InterpolationQuality qualities[] = {InterpolationQuality::Medium,
+                                            InterpolationQuality::Correct,
+                                            InterpolationQuality::High};
+  const uint32_t blocks[] = {509, 64, 1, 1024};  // not whole numbers of vector runs, too
+
+  bool checked = false;
+  for (InstructionSet set : kInstructionSets) {
+    if (set == InstructionSet::Portable) continue;
+    const KernelTable* kernels = kernelTable(set);
+    if (kernels == nullptr) {
+      std::printf("[ SKIPPED  ] %s kernels: not on this processor or build\n",
+                  instructionSetName(set));
+      continue;
+    }
+    checked = true;
+    for (InterpolationQuality q : qualities) {
+      for (bool stereo : {false, true}) {
+        for (double step : steps) {
+          for (const Region& g : regions) {
+            SCOPED_TRACE(testing::Message()
+                         << instructionSetName(set) << " quality " << int(q) << " stereo "
+                         << stereo << " step " << step << " region " << g.begin << "-" << g.end
+                         << " from " << g.start);
+            const PlaybackRegion r = PlaybackRegion::make(g.begin, g.end);
+            BlockCursor cursor[2] = {{g.start, g.loopCount, g.looping},
+                                     {g.start, g.loopCount, g.looping}};
+            for (int block = 0; block < 12 && cursor[0].playing; ++block) {
+              const uint32_t frames = blocks[block % 4];
+              std::vector<float> out[2][2];
+              for (int k = 0; k < 2; ++k) {
+                for (auto& o : out[k]) o.assign(frames, 123.0f);
+                const BlockChannels ch{{d.left, d.right}, {out[k][0].data(), out[k][1].data()}};
+                interpolateBlock(q, stereo, ch, frames, step, r, cursor[k],
+                                 k == 0 ? *portable : *kernels);
+              }
+              for (int c = 0; c < 2; ++c)
+                ASSERT_EQ(std::memcmp(out[0][c].data(), out[1][c].data(), frames * sizeof(float)),
+                          0)
+                    << "block " << block << " channel " << c;
+              ASSERT_EQ(std::memcmp(&cursor[0].position, &cursor[1].position, sizeof(double)), 0)
+                  << block;
+              ASSERT_EQ(cursor[0].loopCount, cursor[1].loopCount) << block;
+              ASSERT_EQ(cursor[0].playing, cursor[1].playing) << block;
+            }
+          }
+        }
+      }
+    }
+  }
+  if (!checked) GTEST_SKIP() << "this processor runs the portable kernels only";
+}
+
+TEST(KernelCrossCheck, TheWidestSetIsChosenAndCanBeForced) {
+  const InstructionSet detected = detectedInstructionSet();
+  EXPECT_NE(kernelTable(detected), nullptr);
+  const InstructionSet before = activeKernels().set;
+  for (InstructionSet set : kInstructionSets) {
+    if (kernelTable(set) != nullptr) {
+      EXPECT_GE(static_cast<int>(detected), static_cast<int>(set));
+    }
+  }
+  EXPECT_TRUE(useKernels(InstructionSet::Portable));
+  EXPECT_EQ(activeKernels().set, InstructionSet::Portable);
+  EXPECT_TRUE(useKernels(detected));
+  EXPECT_EQ(activeKernels().set, detected);
+  for (InstructionSet set : kInstructionSets) {
+    if (kernelTable(set) == nullptr) {
+      EXPECT_FALSE(useKernels(set)) << instructionSetName(set);
+    }
+  }
+  EXPECT_EQ(activeKernels().set, detected);
+  useKernels(before);
+}
+
+}  // namespace
