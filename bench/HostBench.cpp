@@ -15,6 +15,7 @@
 #include "Kelvaro.h"
 #include "PluginVersion.h"
 #include "RenderPath.h"
+#include "BundleResourceLocator.h"
 #include "cf/Bundle.h"
 
 namespace {
@@ -46,6 +47,7 @@ void engineAlone(benchmark::State& state) {
   const auto frames = static_cast<int64_t>(kSeconds * kRate);
   for (auto _ : state) {
     Kelvaro engine(kEngineVersion);
+    engine.setResourceLocator(&bundleResourceLocator());
     engine.changeSampleRate(kRate);
     RenderPath path;
     path.initialize(engine, kBlock);

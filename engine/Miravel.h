@@ -1,6 +1,5 @@
 #pragma once
 
-#include <atomic>
 #include <cstdint>
 
 #include "DroneEngine.h"
@@ -33,5 +32,5 @@ public:
   // Render thread, once per block: nothing to schedule, the voices loop by themselves.
   void advanceScheduler() {}
 
-  std::atomic<float> sampleRate{0.0f};  // Hz, the host's rate; the voices' output rate
+  LatestValue<float> sampleRate{0.0f};  // Hz, the host's rate; the voices' output rate
 };

@@ -1,8 +1,8 @@
 #pragma once
 
-#include <atomic>
 #include <cstdint>
 
+#include "LatestValue.h"
 #include "StringPlayback.h"
 #include "Tuning.h"
 #include "TuningListener.h"
@@ -48,8 +48,8 @@ public:
   const char* fileName() const { return fileName_; }
   float globalFactor() const { return globalFactor_; }
 
-  std::atomic<bool> on{false};
-  std::atomic<float> level{0.5f};
+  LatestValue<bool> on{false};     // control sets, render reads
+  LatestValue<float> level{0.5f};  // linear; control sets, render reads
   Tuning pitch;
   StringPlayback playback;
 

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "BundleResourceLocator.h"
 #include "PluginVersion.h"
 #include "RenderPath.h"
 #include "au/AudioUnitTypes.h"
@@ -32,5 +33,7 @@ public:
   RenderPath renderPath;
 
 protected:
-  explicit AbstractDroneAU(ComponentInstance instance) : componentInstance(instance) {}
+  explicit AbstractDroneAU(ComponentInstance instance) : componentInstance(instance) {
+    engine.setResourceLocator(&bundleResourceLocator());
+  }
 };
