@@ -51,3 +51,17 @@ inline constexpr AudioUnitPropertyID kAudioUnitProperty_PresentPreset = 36;
 // Our components' own property (global scope, uint32_t, write only): seeds the process's random
 // generator, so that renders with speed variation repeat.
 inline constexpr AudioUnitPropertyID kDronesProperty_RandomSeed = 64000;
+
+// Our components' own property (global scope): a sound file for a string, set directly, and why
+// it was not taken. Set: DronesSoundFileRequest, loaded at once on the calling thread. Get:
+// DronesSoundFileStatus of the last request (status 0 when it was taken).
+inline constexpr AudioUnitPropertyID kDronesProperty_SoundFile = 64001;
+inline constexpr uint32_t kDronesSoundFileAllStrings = 0xFFFFFFFFu;
+struct DronesSoundFileRequest {
+  uint32_t string;  // 0-based, or kDronesSoundFileAllStrings
+  char path[1024];  // NUL-terminated
+};
+struct DronesSoundFileStatus {
+  uint32_t status;   // 0 taken; otherwise why not (the engine's load status)
+  char reason[512];  // NUL-terminated, empty when taken
+};
