@@ -22,7 +22,7 @@
 // What the tampura and the shruti engine share: five voices, their sound files, levels, switches
 // and pitches, the general tuning, transposition and level, the quality, the mix buffers of the
 // render path, the version texts, the numbered parameters (routed by the engine's parameter
-// table) and the programs. The handlers run on the main thread (editor, host parameters,
+// table) and the programs. The handlers run on the control thread (editor, host parameters,
 // programs, state); the render thread reads the voices, the levels and the buffers.
 // Voice is TampuraString or ShrutiString.
 template <class Voice>
@@ -130,7 +130,7 @@ protected:
   NoteLengthListener* schedule = nullptr;
 
   // Prepares every voice, grows the mix buffers to bufferFrames when they are smaller and clears
-  // them. Render thread at a block-size change, main thread at a rate change.
+  // them. Render thread at a block-size change, control thread at a rate change.
   void prepareVoices(float outputRate, uint16_t blockSize);
 
 private:

@@ -12,7 +12,7 @@ struct AudioData;
 
 // One voice of a drone engine: what the user sets per string (switch, level, pitch, sound file),
 // the pitch ratio from its own pitch and the engine's tuning, and the playback state the kernel
-// renders. The main thread sets it up; the render thread reads the switch, the level and the
+// renders. The control thread sets it up; the render thread reads the switch, the level and the
 // playback state, and plucks it (the tampura scheduler runs on the render thread).
 class TampuraString : public TuningListener {
 public:
@@ -21,7 +21,7 @@ public:
   TampuraString() = default;
   ~TampuraString() override = default;
 
-  // Main thread: the engine's effective tuning changed.
+  // Control thread: the engine's effective tuning changed.
   void tuningChanged(float factor) override;
 
   // What attaching a sound file hands from the loader to the voice: the file, its record as the
@@ -45,13 +45,13 @@ public:
   // Both steps at once, on the control thread.
   virtual bool setStringFile(TampuraSoundFile* file) { return attach(prepareAttachment(file)); }
 
-  // Main thread: one part of the string's own pitch. The pitch's own listeners hear of a change;
+  // Control thread: one part of the string's own pitch. The pitch's own listeners hear of a change;
   // the ratio is recomputed either way.
   void setSemitones(int16_t value);
   void setCents(float value);
   void setTenths(int16_t value);
 
-  // After a change of sample rate or block size (main thread at a rate change, render thread at
+  // After a change of sample rate or block size (control thread at a rate change, render thread at
   // a block-size change; never while the other renders this voice).
   void prepare(float outputRate, uint16_t blockSize);
 
