@@ -31,6 +31,7 @@ template <class UnitBase, class AbstractAU>
 class DroneUnit : public UnitBase, public AbstractAU {
 public:
   static constexpr const char* kSoundFilesKey = "vstdata";
+  static constexpr uint32_t kSoundFileNameBytes = 1024;
 
   OSStatus Version() override { return AbstractAU::kVersion; }
 
@@ -76,8 +77,13 @@ public:
                            AudioUnitElement inElement, uint32_t& outDataSize,
                            bool& outWritable) override {
     if (inScope == kAudioUnitScope_Global && inID == kDronesProperty_SoundFile) {
-      outDataSize = sizeof(DronesSoundFileRequest);
+      outDataSize = sizeof(DronesSoundFile);
       outWritable = true;
+      return noErr;
+    }
+    if (inScope == kAudioUnitScope_Global && inID == kDronesProperty_SoundFileName) {
+      outDataSize = kSoundFileNameBytes;
+      outWritable = false;
       return noErr;
     }
     if (inID != kDronesProperty_RandomSeed || inScope != kAudioUnitScope_Global) {
@@ -90,6 +96,14 @@ public:
 
   OSStatus GetProperty(AudioUnitPropertyID inID, AudioUnitScope inScope,
                        AudioUnitElement inElement, void* outData) override {
+    if (inID == kDronesProperty_SoundFileName && inScope == kAudioUnitScope_Global) {
+      if (outData == nullptr || inElement >= static_cast<uint32_t>(this->engine.getStringFileCount())) {
+        return kAudioUnitErr_InvalidPropertyValue;
+      }
+      const std::string name = this->engine.getStringFileName(static_cast<int32_t>(inElement));
+      std::snprintf(static_cast<char*>(outData), kSoundFileNameBytes, "%s", name.c_str());
+      return noErr;
+    }
     if (inID != kDronesProperty_SoundFile || inScope != kAudioUnitScope_Global) {
       return UnitBase::GetProperty(inID, inScope, inElement, outData);
     }
@@ -286,10 +300,10 @@ private:
   // Main thread: a sound file set directly (our own property): loaded into the string (or every
   // string) at once, its outcome kept for the host to read.
   OSStatus requestSoundFile(const void* inData, uint32_t inDataSize) {
-    if (inData == nullptr || inDataSize != sizeof(DronesSoundFileRequest)) {
+    if (inData == nullptr || inDataSize != sizeof(DronesSoundFile)) {
       return kAudioUnitErr_InvalidPropertyValue;
     }
-    DronesSoundFileRequest request;
+    DronesSoundFile request;
     std::memcpy(&request, inData, sizeof request);
     const char* end = static_cast<const char*>(std::memchr(request.path, '\0', sizeof request.path));
     if (end == nullptr) return kAudioUnitErr_InvalidPropertyValue;
@@ -305,14 +319,14 @@ private:
       const SoundFileResult result = this->engine.requestFile(slot, path);
       if (outcome.ok() && !result.ok()) outcome = result;
     }
-    lastSoundFile = DronesSoundFileStatus{};
+    lastSoundFile = request;
     lastSoundFile.status = static_cast<uint32_t>(outcome.status);
     std::snprintf(lastSoundFile.reason, sizeof lastSoundFile.reason, "%s", outcome.reason.c_str());
     return noErr;
   }
 
   bool parametersSynchronised = false;
-  DronesSoundFileStatus lastSoundFile{};
+  DronesSoundFile lastSoundFile{};
   OSType viewSubType;
   // Made once, in number order; they live as long as the component and are handed out by address.
   std::vector<AUPreset> factoryPresets;
