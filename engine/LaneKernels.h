@@ -4,8 +4,9 @@
 // for that instruction set alone. Render thread.
 //
 // Lanes provides: width (frames per vector) and groups (vectors per run); Vec and FVec (width
-// doubles and floats); positions(next, step): width positions from next on, one step apart, next
-// moved past them; index(p, i, di): the frame indexes of p, as integers and as doubles;
+// doubles and floats); either closedForm = false and positions(next, step): width positions from
+// next on, one step apart, next moved past them, or closedForm = true and run(start, increment,
+// g): vector g of a run, start + n * increment for its frames n, with one fused rounding; index(p, i, di): the frame indexes of p, as integers and as doubles;
 // toFloat(v); taps<N>(x, i, limit, y) and taps2(x, i, limit, y): y[m] = x[i[lane] + m] as
 // doubles (N = 4 or 6) or floats (2), reading nothing at or past x + limit; store(out, v) and
 // storeFloats(out, v); Division, the quotient policy of the interpolators.
@@ -109,13 +110,22 @@ struct LaneKernels {
                      const PlaybackRegion& r, BlockCursor& c) {
     using Frame = typename Interpolator::Frame;
     double position = c.position;
+    [[maybe_unused]] PositionRuns runs;
     uint32_t k = 0;
     while (k < frames) {
       if (frames - k >= runFrames) {
         Vec p[Lanes::groups];
         double next = position;
+        if constexpr (Lanes::closedForm) {
+          if (!runs.holds(position)) runs.aim(position, step);
+          next = runs.usable ? __builtin_fma(runFrames, runs.increment, position) : runs.upper;
+          if (!(next < runs.upper)) next = r.endFrame;  // frame by frame for a while
 #pragma GCC unroll 8
-        for (Vec& v : p) v = Lanes::positions(next, step);
+          for (int g = 0; g < Lanes::groups; ++g) p[g] = Lanes::run(position, runs.increment, g);
+        } else {
+#pragma GCC unroll 8
+          for (Vec& v : p) v = Lanes::positions(next, step);
+        }
         if (next < r.endFrame) {
 #pragma GCC unroll 8
           for (int g = 0; g < Lanes::groups; ++g)
