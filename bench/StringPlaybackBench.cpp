@@ -51,14 +51,14 @@ void BM_RenderBlock(benchmark::State& state) {
   const AudioData& d = sample(channels);
 
   StringPlayback voice;
-  voice.sample.store(&d);
-  voice.outputRate.store(exact ? 44100.0f : 48000.0f);
-  voice.ratio.store(exact ? 1.0 : 1.0594630943592953);  // one semitone up
-  voice.quality.store(quality);
+  voice.sample.publish(&d);
+  voice.outputRate.set(exact ? 44100.0f : 48000.0f);
+  voice.ratio.set(exact ? 1.0 : 1.0594630943592953);  // one semitone up
+  voice.quality.set(quality);
   voice.setEnd(d.frames);
-  voice.loopEnabled.store(true);
-  voice.loopCount.store(std::numeric_limits<int32_t>::max());
-  voice.playing.store(1);
+  voice.loopEnabled.set(true);
+  voice.loopCount.set(std::numeric_limits<int32_t>::max());
+  voice.playing.set(1);
 
   std::vector<float> left(kBlock), right(kBlock);
   for (auto _ : state) {

@@ -28,13 +28,13 @@ DroneEngine<Voice>::DroneEngine(int32_t versionNumber, const ParameterTable& tab
   }
   std::snprintf(versionText, sizeof versionText, "%d.%d.%d", major, minor, patch);
   for (Voice& v : voices) tuning.effective.addListener(v);
-  for (Voice& v : voices) v.playback.quality.store(InterpolationQuality::High, relaxed);
+  for (Voice& v : voices) v.playback.quality.set(InterpolationQuality::High);
 }
 
 template <class Voice>
 DroneEngine<Voice>::~DroneEngine() {
   // The voices go before the cache that owns their samples; detach them first all the same.
-  for (Voice& v : voices) v.playback.sample.store(nullptr, relaxed);
+  for (Voice& v : voices) v.playback.sample.publish(nullptr);
 }
 
 template <class Voice>
@@ -183,7 +183,7 @@ template <class Voice>
 void DroneEngine<Voice>::setQuality(int32_t value) {
   quality = value == 1 || value == 2 ? value : 0;
   const auto q = static_cast<InterpolationQuality>(quality);
-  for (Voice& v : voices) v.playback.quality.store(q, relaxed);
+  for (Voice& v : voices) v.playback.quality.set(q);
 }
 
 template <class Voice>

@@ -6,10 +6,6 @@
 #include "TampuraFactoryPrograms.h"
 #include "TampuraParameterTable.h"
 
-namespace {
-constexpr auto relaxed = std::memory_order_relaxed;
-}
-
 Kelvaro::Kelvaro(int32_t versionNumber)
     : DroneEngine<TampuraString>(versionNumber, tampuraParameterTable()) {
   schedule = this;
@@ -20,14 +16,14 @@ Kelvaro::Kelvaro(int32_t versionNumber)
 void Kelvaro::setOn(int32_t stringIndex, bool on) {
   if (!valid(stringIndex)) return;
   DroneEngine<TampuraString>::setOn(stringIndex, on);
-  scheduler.on[stringIndex].store(on, relaxed);
+  scheduler.on[stringIndex].set(on);
   scheduler.scheduleRecompute();
 }
 
 void Kelvaro::setNoteLength(int32_t stringIndex, int32_t milliseconds) {
   if (!valid(stringIndex)) return;
   gaps[stringIndex] = milliseconds;
-  scheduler.gaps[stringIndex].store(milliseconds, relaxed);
+  scheduler.gaps[stringIndex].set(milliseconds);
   scheduler.scheduleRecompute();
 }
 
@@ -40,29 +36,29 @@ void Kelvaro::setSpeed(int32_t percent) {
   scheduler.scheduleRecompute();
 }
 
-int32_t Kelvaro::getSpeed() const { return scheduler.speed.load(relaxed); }
+int32_t Kelvaro::getSpeed() const { return scheduler.speed.get(); }
 
 void Kelvaro::setFuzz(float amount) { scheduler.setFuzz(amount); }
 
-float Kelvaro::getFuzz() const { return scheduler.fuzzAmount.load(relaxed); }
+float Kelvaro::getFuzz() const { return scheduler.fuzzAmount.get(); }
 
 void Kelvaro::prepare() {
-  const int32_t block = std::clamp(scheduler.blockSize.load(relaxed), 0, 65535);
-  prepareVoices(static_cast<float>(scheduler.sampleRate.load(relaxed)),
+  const int32_t block = std::clamp(scheduler.blockSize.get(), 0, 65535);
+  prepareVoices(static_cast<float>(scheduler.sampleRate.get()),
                 static_cast<uint16_t>(block));
 }
 
 void Kelvaro::changeSampleRate(double rate) {
   scheduler.setSampleRate(rate);
-  scheduler.position.store(0, relaxed);
+  scheduler.position.set(0);
   scheduler.scheduleRecompute();
   prepare();
 }
 
 void Kelvaro::changeBlockSize(int32_t frames) {
   bufferFrames = frames;
-  scheduler.blockSize.store(frames, relaxed);
-  scheduler.position.store(0, relaxed);
+  scheduler.blockSize.set(frames);
+  scheduler.position.set(0);
   prepare();
 }
 

@@ -53,8 +53,8 @@ bool RenderPath::renderVoices(Engine& engine, float* left, float* right, uint32_
   bool sounded = false;
   for (auto& voice : engine.voices) {
     if (!voice.on.load(relaxed)) continue;
-    const auto* sample = voice.playback.sample.load(std::memory_order_seq_cst);
-    if (sample == nullptr || !sample->loaded || voice.playback.playing.load(relaxed) == 0) continue;
+    const auto* sample = voice.playback.sample.get();
+    if (sample == nullptr || !sample->loaded || voice.playback.playing.get() == 0) continue;
 
     float* l = sounded ? engine.mixLeft.get() : left;
     float* r = sounded ? engine.mixRight.get() : right;

@@ -5,8 +5,6 @@
 
 namespace {
 
-constexpr auto relaxed = std::memory_order_relaxed;
-
 // Samples shipped in the bundle are already seamless loops.
 bool isBuiltIn(const TampuraSoundFile& file) { return file.name.starts_with("::"); }
 
@@ -26,13 +24,13 @@ bool ShrutiString::setStringFile(TampuraSoundFile* file) {
       // A sounding voice goes on in the new file where its position lands in the file as read,
       // and only then in the shorter loop: its position wraps by the read length first, as if
       // the file had been attached before its preparation.
-      if (loopable && playback.playing.load(relaxed) != 0) playback.setEnd(readFrames);
+      if (loopable && playback.playing.get() != 0) playback.setEnd(readFrames);
     }
   }
   if (!TampuraString::setStringFile(file) || !loopable) return false;
   // Looping before the start, so that no render sees a started voice run off its end.
-  playback.loopCount.store(kEndlessLoop, relaxed);
-  playback.loopEnabled.store(true, relaxed);
+  playback.loopCount.set(kEndlessLoop);
+  playback.loopEnabled.set(true);
   start();
   return true;
 }

@@ -10,8 +10,6 @@
 
 namespace {
 
-constexpr auto relaxed = std::memory_order_relaxed;
-
 // The integer part of a position at or past end (> 0), modulo end.
 double wrapToEnd(double position, int32_t end) {
   return std::fmod(std::floor(position), static_cast<double>(end));
@@ -20,23 +18,23 @@ double wrapToEnd(double position, int32_t end) {
 }  // namespace
 
 void StringPlayback::setBegin(int32_t frame) {
-  begin_.store(frame, relaxed);
-  if (position.load(relaxed) < frame) position.store(frame, relaxed);
+  begin_.set(frame);
+  if (position.get() < frame) position.set(frame);
 }
 
 void StringPlayback::setEnd(int32_t frame) {
-  end_.store(frame, relaxed);
-  const double p = position.load(relaxed);
-  if (p >= frame) position.store(frame > 0 ? wrapToEnd(p, frame) : 0.0, relaxed);
+  end_.set(frame);
+  const double p = position.get();
+  if (p >= frame) position.set(frame > 0 ? wrapToEnd(p, frame) : 0.0);
 }
 
 int StringPlayback::renderBlock(bool stereoOut, float* left, float* right, uint16_t frames) {
-  const AudioData* s = sample.load(std::memory_order_seq_cst);
-  if (s == nullptr || !s->loaded || playing.load(relaxed) != 1) return 0;
+  const AudioData* s = sample.get();
+  if (s == nullptr || !s->loaded || playing.get() != 1) return 0;
 
-  const double currentStep = static_cast<double>(s->sampleRate) * ratio.load(relaxed) /
-                             static_cast<double>(outputRate.load(relaxed));
-  step.store(currentStep, relaxed);
+  const double currentStep = static_cast<double>(s->sampleRate) * ratio.get() /
+                             static_cast<double>(outputRate.get());
+  step.set(currentStep);
 
   // The region is cut to what the sample holds, so that a shorter sample replacing a longer one
   // is never read past its end; a record without sample planes holds nothing.
@@ -51,11 +49,11 @@ int StringPlayback::renderBlock(bool stereoOut, float* left, float* right, uint1
   if (!(currentStep > 0.0 && std::isfinite(currentStep)) || left == nullptr) return 0;
 
   const PlaybackRegion region = PlaybackRegion::make(b, e);
-  double start = position.load(relaxed);
+  double start = position.get();
   if (start >= region.endFrame) start = wrapToEnd(start, e);
   if (!(start >= region.beginFrame)) start = region.beginFrame;  // also a position that is NaN
-  const int32_t passes = loopCount.load(relaxed);
-  BlockCursor cursor{start, passes, loopEnabled.load(relaxed)};
+  const int32_t passes = loopCount.get();
+  BlockCursor cursor{start, passes, loopEnabled.get()};
 
   // Channels other than one or two are played as mono from channel 0.
   const bool stereo = stereoOut && s->channels == 2 && s->right != nullptr && right != nullptr;
@@ -63,10 +61,10 @@ int StringPlayback::renderBlock(bool stereoOut, float* left, float* right, uint1
   if (currentStep == 1.0)
     copyBlock(ch, stereo, frames, region, cursor);
   else
-    interpolateBlock(quality.load(relaxed), stereo, ch, frames, currentStep, region, cursor);
+    interpolateBlock(quality.get(), stereo, ch, frames, currentStep, region, cursor);
 
-  position.store(cursor.position, relaxed);
-  if (cursor.loopCount != passes) loopCount.store(cursor.loopCount, relaxed);
-  if (!cursor.playing) playing.store(0, relaxed);
+  position.set(cursor.position);
+  if (cursor.loopCount != passes) loopCount.set(cursor.loopCount);
+  if (!cursor.playing) playing.set(0);
   return stereo ? 2 : 1;
 }

@@ -8,8 +8,6 @@
 
 namespace {
 
-constexpr auto relaxed = std::memory_order_relaxed;
-
 // Truncates toward zero; values outside the 32-bit range stop at its ends and NaN gives 0, so
 // extreme gaps or rates cannot make the conversion undefined.
 int32_t truncateToInt32(double value) {
@@ -37,22 +35,22 @@ TSP::TSP(TampuraString (&strings)[kStringCount]) {
 }
 
 void TSP::setSpeed(int32_t percent) {
-  speed.store(percent, relaxed);
-  timeScale.store(static_cast<float>(percent) * 0.01f, relaxed);
+  speed.set(percent);
+  timeScale.set(static_cast<float>(percent) * 0.01f);
 }
 
 void TSP::setFuzz(float amount) {
-  fuzzAmount.store(amount, relaxed);
-  fuzzChanged.store(true, relaxed);
-  fuzz.store(amount * 250.0f, relaxed);
+  fuzzAmount.set(amount);
+  fuzzChanged.set(true);
+  fuzz.set(amount * 250.0f);
 }
 
-void TSP::setSampleRate(double hz) { sampleRate.store(truncateToInt32(hz), relaxed); }
+void TSP::setSampleRate(double hz) { sampleRate.set(truncateToInt32(hz)); }
 
 void TSP::scheduleRecompute() {
-  const float scale = timeScale.load(relaxed);
-  const auto rate = static_cast<float>(sampleRate.load(relaxed));
-  const float fuzzMs = fuzz.load(relaxed);
+  const float scale = timeScale.get();
+  const auto rate = static_cast<float>(sampleRate.get());
+  const float fuzzMs = fuzz.get();
   // Frames of a span in ms, multiplied in this order in single precision.
   const auto frames = [&](float ms) { return truncateToInt32(ms * scale * rate * 0.001f); };
 
@@ -60,45 +58,45 @@ void TSP::scheduleRecompute() {
   int64_t gapsOn[kStringCount];
   int64_t sum = 0;
   for (int32_t i = 0; i < kStringCount; ++i) {
-    gapsOn[i] = on[i].load(relaxed) ? gaps[i].load(relaxed) : 0;
+    gapsOn[i] = on[i].get() ? gaps[i].get() : 0;
     sum += gapsOn[i];
   }
   const int32_t totalMs = truncateToInt32(static_cast<double>(sum));
-  total.store(totalMs, relaxed);
-  fuzzChanged.store(false, relaxed);
-  starts[0].store(0, relaxed);
+  total.set(totalMs);
+  fuzzChanged.set(false);
+  starts[0].set(0);
 
   float accumulated = 0.0f;
   int64_t before = gapsOn[0];
   for (int32_t i = 1; i < kStringCount; ++i) {
     const float r = displacement(fuzzMs);
     accumulated += r;
-    starts[i].store(frames(r + static_cast<float>(before)), relaxed);
+    starts[i].set(frames(r + static_cast<float>(before)));
     before += gapsOn[i];
   }
-  cycleLength.store(frames(static_cast<float>(totalMs) + accumulated), relaxed);
+  cycleLength.set(frames(static_cast<float>(totalMs) + accumulated));
 }
 
 void TSP::advance() {
-  const int64_t cycle = cycleLength.load(relaxed);
+  const int64_t cycle = cycleLength.get();
   if (cycle == 0) return;
   // In 64 bits: a start point near the end of the 32-bit range plus a block must not overflow.
-  const int64_t frames = blockSize.load(relaxed);
-  const int64_t at = position.load(relaxed);
+  const int64_t frames = blockSize.get();
+  const int64_t at = position.get();
   for (int32_t i = 0; i < kStringCount; ++i) {
-    const int64_t s = starts[i].load(relaxed);
-    if (on[i].load(relaxed) && s <= at && at < s + frames) {
+    const int64_t s = starts[i].get();
+    if (on[i].get() && s <= at && at < s + frames) {
       voices[i]->pluck();
       break;
     }
   }
   const int64_t next = (at + frames) % cycle;
-  position.store(static_cast<int32_t>(next), relaxed);
+  position.set(static_cast<int32_t>(next));
 
-  const float fuzzMs = fuzz.load(relaxed);
+  const float fuzzMs = fuzz.get();
   if (next < frames && fuzzMs > 2.0f) {
     scheduleRecompute();  // new displacements for the next cycle
-  } else if (fuzzMs == 0.0f && fuzzChanged.load(relaxed)) {
+  } else if (fuzzMs == 0.0f && fuzzChanged.get()) {
     scheduleRecompute();  // the fuzz was switched off: drop the old displacements
   }
 }

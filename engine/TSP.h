@@ -1,7 +1,8 @@
 #pragma once
 
-#include <atomic>
 #include <cstdint>
+
+#include "LatestValue.h"
 
 class TampuraString;
 
@@ -11,9 +12,9 @@ class TampuraString;
 // every string but the first by a random amount.
 //
 // Start points are precomputed in frames (scheduleRecompute) so that advance, once per block,
-// only compares integers. The main thread writes the settings and recomputes while the render
-// thread advances and recomputes at a cycle wrap; every shared field is an atomic used relaxed,
-// so a block that overlaps a recompute may see a mix of old and new start points.
+// only compares integers. The control thread writes the settings and recomputes while the render
+// thread advances and recomputes at a cycle wrap; every shared field is a LatestValue, so a
+// block that overlaps a recompute may see a mix of old and new start points.
 class TSP {
 public:
   static constexpr int32_t kStringCount = 5;
@@ -40,19 +41,21 @@ public:
   // The host's rate, truncated toward zero (and held inside the 32-bit range).
   void setSampleRate(double hz);
 
-  std::atomic<int32_t> position{0};  // frames into the current cycle
-  std::atomic<int32_t> blockSize{256};  // frames of one host block
-  std::atomic<int32_t> sampleRate{44100};
-  std::atomic<int32_t> gaps[kStringCount] = {1000, 1000, 1000, 1000, 1000};  // ms, the engine's
-  std::atomic<bool> on[kStringCount] = {};  // copy of the strings' switches
-  std::atomic<int32_t> starts[kStringCount] = {};  // frames into the cycle
-  std::atomic<int32_t> total{0};  // ms, the gaps of the switched-on strings
-  std::atomic<int32_t> cycleLength{0};  // frames; 0 stops the plucking
-  std::atomic<float> timeScale{1.0f};
-  std::atomic<int32_t> speed{100};  // percent
-  std::atomic<float> fuzz{0.0f};  // ms
-  std::atomic<float> fuzzAmount{0.0f};
-  std::atomic<bool> fuzzChanged{false};
+  // Written by the control thread (settings, and a recompute after each change) and by the
+  // render thread (advance, and a recompute at a cycle wrap).
+  LatestValue<int32_t> position{0};     // frames into the current cycle; render
+  LatestValue<int32_t> blockSize{256};  // frames of one host block
+  LatestValue<int32_t> sampleRate{44100};
+  LatestValue<int32_t> gaps[kStringCount] = {1000, 1000, 1000, 1000, 1000};  // ms, the engine's
+  LatestValue<bool> on[kStringCount] = {};      // copy of the strings' switches
+  LatestValue<int32_t> starts[kStringCount] = {};  // frames into the cycle
+  LatestValue<int32_t> total{0};        // ms, the gaps of the switched-on strings
+  LatestValue<int32_t> cycleLength{0};  // frames; 0 stops the plucking
+  LatestValue<float> timeScale{1.0f};
+  LatestValue<int32_t> speed{100};      // percent
+  LatestValue<float> fuzz{0.0f};        // ms
+  LatestValue<float> fuzzAmount{0.0f};
+  LatestValue<bool> fuzzChanged{false};
 
 private:
   TampuraString* voices[kStringCount];  // the engine's strings, not owned

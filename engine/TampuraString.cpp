@@ -5,10 +5,6 @@
 
 #include "TampuraSoundFile.h"
 
-namespace {
-constexpr auto relaxed = std::memory_order_relaxed;
-}
-
 void TampuraString::tuningChanged(float factor) {
   globalFactor_ = factor;
   recomputeRatio();
@@ -17,7 +13,7 @@ void TampuraString::tuningChanged(float factor) {
 void TampuraString::recomputeRatio() {
   // The product of the two float factors in single precision, held as a double.
   const float product = globalFactor_ * pitch.factor();
-  playback.ratio.store(static_cast<double>(product), relaxed);
+  playback.ratio.set(static_cast<double>(product));
 }
 
 void TampuraString::setSemitones(int16_t value) {
@@ -47,10 +43,10 @@ void TampuraString::setTenths(int16_t value) {
 bool TampuraString::setStringFile(TampuraSoundFile* file) {
   if (file == nullptr) {
     fileName_[0] = '\0';
-    playback.sample.store(nullptr, std::memory_order_seq_cst);
+    playback.sample.publish(nullptr);
     playback.setBegin(0);
     playback.setEnd(0);
-    playback.position.store(0.0, relaxed);
+    playback.position.set(0.0);
     return false;
   }
   // A longer name is cut, always leaving the field terminated.
@@ -64,21 +60,21 @@ bool TampuraString::setStringFile(TampuraSoundFile* file) {
   // its own length cut, never a region longer than what it reads.
   playback.setBegin(0);
   playback.setEnd(usable ? data->frames : 0);
-  playback.loopEnabled.store(false, relaxed);
+  playback.loopEnabled.set(false);
   // Sequentially consistent (see RenderGuard), which also releases the decoded and prepared
   // samples to a render that sees the pointer.
-  playback.sample.store(data, std::memory_order_seq_cst);
+  playback.sample.publish(data);
   return usable;
 }
 
 void TampuraString::prepare(float outputRate, uint16_t blockSize) {
-  playback.outputRate.store(outputRate, relaxed);
+  playback.outputRate.set(outputRate);
   playback.blockSize = blockSize;
-  const AudioData* s = playback.sample.load(std::memory_order_seq_cst);
+  const AudioData* s = playback.sample.get();
   const double step = s != nullptr && s->loaded && outputRate > 0.0f
-                          ? playback.ratio.load(relaxed) * s->sampleRate / outputRate
+                          ? playback.ratio.get() * s->sampleRate / outputRate
                           : 0.0;
-  playback.step.store(step, relaxed);
+  playback.step.set(step);
   // entry k = (N - 1 - k) / N: from (N - 1) / N down to 0 over one block.
   playback.fadeRamp.reset(new float[blockSize]);
   for (uint32_t k = 0; k < blockSize; ++k) {
@@ -88,13 +84,12 @@ void TampuraString::prepare(float outputRate, uint16_t blockSize) {
 
 void TampuraString::start() {
   const int32_t from = std::max(playback.begin(), 0);
-  if (playback.playing.load(relaxed) != 0) {
-    playback.restartPosition.store(from, relaxed);
-    playback.restartPending.store(true, relaxed);
+  if (playback.playing.get() != 0) {
+    playback.restart.post(from);
   } else {
-    playback.restartPending.store(false, relaxed);
-    playback.position.store(from, relaxed);
-    playback.playing.store(1, relaxed);
+    playback.restart.cancel();
+    playback.position.set(from);
+    playback.playing.set(1);
   }
 }
 
@@ -102,7 +97,7 @@ void TampuraString::pluck() { start(); }
 
 void TampuraString::applyPendingRestart(int channels, float* left, float* right,
                                         uint32_t frames) {
-  if (channels == 0 || !playback.restartPending.load(relaxed)) return;
+  if (channels == 0 || !playback.restart.pending()) return;
   const float* ramp = playback.fadeRamp.get();
   const uint32_t n = std::min<uint32_t>(frames, playback.blockSize);
   if (ramp != nullptr) {
@@ -111,7 +106,6 @@ void TampuraString::applyPendingRestart(int channels, float* left, float* right,
       for (uint32_t k = 0; k < n; ++k) right[k] *= ramp[k];
     }
   }
-  playback.position.store(playback.restartPosition.load(relaxed), relaxed);
-  playback.restartPending.store(false, relaxed);
-  playback.playing.store(1, relaxed);
+  playback.position.set(playback.restart.take());
+  playback.playing.set(1);
 }

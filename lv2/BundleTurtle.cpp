@@ -8,12 +8,12 @@
 #include <vector>
 
 #include "DronesUris.h"
-#include "Kelvaro.h"
-#include "Miravel.h"
+#include "FactoryPresets.h"
+#include "LevelDecibels.h"
+#include "OwnControls.h"
 #include "ParameterTable.h"
 #include "PluginVersion.h"
-#include "ShrutiParameterTable.h"
-#include "TampuraParameterTable.h"
+#include "SaTuning.h"
 
 namespace bundle_turtle {
 
@@ -23,15 +23,19 @@ constexpr const char* kPrefixes =
     "@prefix atom: <http://lv2plug.in/ns/ext/atom#> .\n"
     "@prefix bufsz: <http://lv2plug.in/ns/ext/buf-size#> .\n"
     "@prefix doap: <http://usefulinc.com/ns/doap#> .\n"
+    "@prefix foaf: <http://xmlns.com/foaf/0.1/> .\n"
     "@prefix log: <http://lv2plug.in/ns/ext/log#> .\n"
     "@prefix lv2: <http://lv2plug.in/ns/lv2core#> .\n"
     "@prefix opts: <http://lv2plug.in/ns/ext/options#> .\n"
+    "@prefix midi: <http://lv2plug.in/ns/ext/midi#> .\n"
     "@prefix patch: <http://lv2plug.in/ns/ext/patch#> .\n"
+    "@prefix pg: <http://lv2plug.in/ns/ext/port-groups#> .\n"
     "@prefix pset: <http://lv2plug.in/ns/ext/presets#> .\n"
     "@prefix rdf: <http://www.w3.org/1999/02/22-rdf-syntax-ns#> .\n"
     "@prefix rdfs: <http://www.w3.org/2000/01/rdf-schema#> .\n"
     "@prefix rsz: <http://lv2plug.in/ns/ext/resize-port#> .\n"
     "@prefix state: <http://lv2plug.in/ns/ext/state#> .\n"
+    "@prefix time: <http://lv2plug.in/ns/ext/time#> .\n"
     "@prefix ui: <http://lv2plug.in/ns/extensions/ui#> .\n"
     "@prefix units: <http://lv2plug.in/ns/extensions/units#> .\n"
     "@prefix urid: <http://lv2plug.in/ns/ext/urid#> .\n"
@@ -41,6 +45,7 @@ constexpr const char* kPrefixes =
 constexpr int kNotifyBufferSize = 8192;
 
 const char* const kTenthsUnit = "urn:ovnr:drones:unit:tenths";
+const char* const kLicense = "urn:ovnr:drones:license";
 
 std::string iri(std::string_view uri) { return "<" + std::string(uri) + ">"; }
 
@@ -64,33 +69,79 @@ std::string number(float value) {
   return text;
 }
 
-const ParameterTable& tableOf(const DronePluginKind& kind) {
-  return kind.family == DroneFamily::Tampura ? tampuraParameterTable() : shrutiParameterTable();
+// The voices' word: the tampura's strings, the shruti box's voices.
+const char* voiceWord(const DronePluginKind& kind) {
+  return kind.family == DroneFamily::Tampura ? "String" : "Voice";
 }
 
-// A fresh engine of the kind's family: its initial values and its programs.
-struct FreshEngine {
-  explicit FreshEngine(const DronePluginKind& kind) {
-    if (kind.family == DroneFamily::Tampura) {
-      tampura = std::make_unique<Kelvaro>(kPluginVersion);
-    } else {
-      shruti = std::make_unique<Miravel>(kPluginVersion);
-    }
-  }
-  VstParameterHandler& handler() const {
-    return tampura ? static_cast<VstParameterHandler&>(*tampura) : *shruti;
-  }
-  const VstProgramManager& programs() const {
-    return tampura ? static_cast<const VstProgramManager&>(*tampura) : *shruti;
-  }
-  std::unique_ptr<Kelvaro> tampura;
-  std::unique_ptr<Miravel> shruti;
+// The port groups: the main controls, the tuning, and one per string or voice.
+struct PortGroup {
+  std::string symbol;
+  std::string label;
 };
 
-// The LV2 unit of a parameter's unit label; empty for none. A level stays a linear factor on
-// the port (the decibels are the editor's display).
+std::string groupUri(const DronePluginKind& kind, const std::string& symbol) {
+  return std::string(drones_uris::kNamespace) + "group:" +
+         (kind.family == DroneFamily::Tampura ? "tampura:" : "shruti:") + symbol;
+}
+
+std::vector<PortGroup> portGroups(const DronePluginKind& kind) {
+  std::vector<PortGroup> groups = {{"main", "Main"}, {"tuning", "Tuning"}};
+  const std::string symbol = kind.family == DroneFamily::Tampura ? "string" : "voice";
+  for (int voice = 1; voice <= kSoundFileSlots; ++voice) {
+    groups.push_back({symbol + std::to_string(voice),
+                      std::string(voiceWord(kind)) + " " + std::to_string(voice)});
+  }
+  return groups;
+}
+
+std::string groupOf(const DronePluginKind& kind, const ParameterTableRow& row) {
+  using R = ParameterRoute;
+  switch (row.route) {
+    case R::Quality:
+    case R::GeneralLevel:
+    case R::Speed:
+    case R::SpeedVariation: return groupUri(kind, "main");
+    case R::GeneralSemitones:
+    case R::GeneralCents:
+    case R::GeneralTenths:
+    case R::TranspositionSemitones:
+    case R::TranspositionCents:
+    case R::TranspositionTenths: return groupUri(kind, "tuning");
+    default: break;
+  }
+  return groupUri(kind, portGroups(kind)[static_cast<size_t>(row.voice) + 2].symbol);
+}
+
+// What a port does, as a host's generic controls show it; the general tuning and the
+// transposition read "Tuning" and "Transpose".
+std::string portName(const DronePluginKind& kind, const ParameterTableRow& row) {
+  using R = ParameterRoute;
+  const std::string voice = std::string(voiceWord(kind)) + " " + std::to_string(row.voice + 1);
+  switch (row.route) {
+    case R::Quality: return "Quality";
+    case R::GeneralLevel: return "Main Level";
+    case R::GeneralSemitones: return "Tuning Semitones";
+    case R::GeneralCents: return "Tuning Cents";
+    case R::GeneralTenths: return "Tuning Tenths";
+    case R::TranspositionSemitones: return "Transpose Semitones";
+    case R::TranspositionCents: return "Transpose Cents";
+    case R::TranspositionTenths: return "Transpose Tenths";
+    case R::Switch: return voice + " On";
+    case R::Level: return voice + " Level";
+    case R::Gap: return voice + " Gap";
+    case R::Semitones: return voice + " Semitones";
+    case R::Cents: return voice + " Cents";
+    case R::Tenths: return voice + " Tenths";
+    case R::Speed: return "Speed";
+    case R::SpeedVariation: return "Speed Variation";
+  }
+  return row.name;
+}
+
+// The LV2 unit of a parameter's unit label; empty for none. Levels are in decibels on the port.
 std::string unitOf(std::string_view label) {
-  if (label == "db") return "units:coef";
+  if (label == "db") return "units:db";
   if (label == "semitones") return "units:semitone12TET";
   if (label == "cents") return "units:cent";
   if (label == "tenths") return iri(kTenthsUnit);
@@ -99,17 +150,33 @@ std::string unitOf(std::string_view label) {
   return "";
 }
 
-std::string controlPort(const ParameterTableRow& row, float defaultValue) {
+// The head of a control input port: index, symbol, name, default, range and group.
+std::string controlPortHead(uint32_t index, std::string_view symbol, std::string_view name,
+                            float defaultValue, float minimum, float maximum,
+                            const std::string& group) {
+  std::ostringstream out;
+  out << "  [\n    a lv2:InputPort , lv2:ControlPort ;\n"
+      << "    lv2:index " << index << " ;\n"
+      << "    lv2:symbol " << literal(symbol) << " ;\n"
+      << "    lv2:name " << literal(name) << " ;\n"
+      << "    pg:group " << iri(group) << " ;\n"
+      << "    lv2:default " << number(defaultValue) << " ;\n"
+      << "    lv2:minimum " << number(minimum) << " ;\n"
+      << "    lv2:maximum " << number(maximum);
+  return out.str();
+}
+
+std::string controlPort(const DronePluginKind& kind, const ParameterTableRow& row,
+                        float defaultValue) {
   std::ostringstream out;
   const bool isSwitch = (row.kind & ParameterInfoRecord::kSwitch) != 0;
   const bool isInteger = (row.kind & ParameterInfoRecord::kIntegerValued) != 0;
-  out << "  [\n    a lv2:InputPort , lv2:ControlPort ;\n"
-      << "    lv2:index " << row.index << " ;\n"
-      << "    lv2:symbol " << literal(row.key) << " ;\n"
-      << "    lv2:name " << literal(row.name) << " ;\n"
-      << "    lv2:default " << number(defaultValue) << " ;\n"
-      << "    lv2:minimum " << number(static_cast<float>(row.minimum)) << " ;\n"
-      << "    lv2:maximum " << number(static_cast<float>(row.maximum));
+  const bool isLevel = isLevelRoute(row.route);
+  out << controlPortHead(static_cast<uint32_t>(row.index), row.key, portName(kind, row),
+                         decibelValueOfParameter(row, defaultValue),
+                         isLevel ? kLevelFloorDecibels : static_cast<float>(row.minimum),
+                         isLevel ? kLevelTopDecibels : static_cast<float>(row.maximum),
+                         groupOf(kind, row));
   if (isSwitch) {
     out << " ;\n    lv2:portProperty lv2:toggled";
   } else if (row.route == ParameterRoute::Quality) {
@@ -120,18 +187,55 @@ std::string controlPort(const ParameterTableRow& row, float defaultValue) {
   } else if (isInteger) {
     out << " ;\n    lv2:portProperty lv2:integer";
   }
+  if (isLevel) {
+    out << " ;\n    lv2:scalePoint [ rdfs:label \"Silence\" ; rdf:value "
+        << number(kLevelFloorDecibels) << " ]";
+  }
   const std::string unit = unitOf(row.unitLabel);
   if (!unit.empty()) out << " ;\n    units:unit " << unit;
   out << "\n  ]";
   return out.str();
 }
 
-std::string atomPort(uint32_t index, bool input) {
+// The LV2 port's own controls: the Sa note and the A4 reference, and the tampura's tempo sync.
+std::string saNotePort(const DronePluginKind& kind, uint32_t index, int32_t defaultNote) {
+  std::ostringstream out;
+  out << controlPortHead(index, kSaNoteSymbol, "Sa Note", static_cast<float>(defaultNote),
+                         sa_tuning::kLowestNote, sa_tuning::kHighestNote,
+                         groupUri(kind, "tuning"))
+      << " ;\n    lv2:portProperty lv2:integer , lv2:enumeration ;\n    lv2:scalePoint";
+  for (int32_t note = sa_tuning::kLowestNote; note <= sa_tuning::kHighestNote; ++note) {
+    out << (note == sa_tuning::kLowestNote ? " " : " ,\n      ") << "[ rdfs:label "
+        << literal(sa_tuning::noteName(note)) << " ; rdf:value "
+        << number(static_cast<float>(note)) << " ]";
+  }
+  out << " ;\n    units:unit units:midiNote\n  ]";
+  return out.str();
+}
+
+std::string a4Port(const DronePluginKind& kind, uint32_t index) {
+  return controlPortHead(index, kA4Symbol, "A4 Reference", sa_tuning::kStandardA4,
+                         sa_tuning::kLowestA4, sa_tuning::kHighestA4,
+                         groupUri(kind, "tuning")) +
+         " ;\n    units:unit units:hz\n  ]";
+}
+
+std::string tempoSyncPort(const DronePluginKind& kind, uint32_t index) {
+  return controlPortHead(index, kTempoSyncSymbol, "Tempo Sync", 0.0f, 0.0f, 1.0f,
+                         groupUri(kind, "main")) +
+         " ;\n    lv2:portProperty lv2:toggled\n  ]";
+}
+
+// The message ports. Hosts that connect neither (lv2apply, lv2file) still run the plug-ins.
+std::string atomPort(const DronePluginKind& kind, uint32_t index, bool input) {
   std::ostringstream out;
   out << "  [\n    a lv2:" << (input ? "InputPort" : "OutputPort") << " , atom:AtomPort ;\n"
       << "    atom:bufferType atom:Sequence ;\n"
-      << "    atom:supports patch:Message ;\n"
-      << "    lv2:designation lv2:control ;\n"
+      << "    atom:supports patch:Message";
+  if (input && !kind.effect) out << " , midi:MidiEvent";
+  if (input && kind.family == DroneFamily::Tampura) out << " , time:Position";
+  out << " ;\n    lv2:designation lv2:control ;\n"
+      << "    lv2:portProperty lv2:connectionOptional ;\n"
       << "    lv2:index " << index << " ;\n"
       << "    lv2:symbol " << (input ? "\"control\"" : "\"notify\"") << " ;\n"
       << "    lv2:name " << (input ? "\"Control\"" : "\"Notify\"");
@@ -153,13 +257,10 @@ std::string soundFileParameterUri(const ParameterTable& table, int32_t slot) {
   return drones_uris::soundFileParameter(table.stringFileKey(slot));
 }
 
-// An instrument makes the drone alone; an effect adds it to its input.
+// An instrument makes the drone alone; an effect mixes it into its input.
 const char* pluginClass(const DronePluginKind& kind) {
-  return kind.effect ? "lv2:GeneratorPlugin" : "lv2:InstrumentPlugin";
+  return kind.effect ? "lv2:MixerPlugin" : "lv2:InstrumentPlugin";
 }
-
-// The key of a program text line ("KEY=VALUE").
-std::string_view keyOf(std::string_view line) { return line.substr(0, line.find('=')); }
 
 }  // namespace
 
@@ -167,11 +268,11 @@ std::string manifest(const Binaries& binaries) {
   std::ostringstream out;
   out << kPrefixes;
   for (const DronePluginKind& kind : dronePluginKinds()) {
-    out << iri(kind.uri) << "\n  a lv2:Plugin , " << pluginClass(kind) << " ;\n  lv2:binary " << iri(binaries.plugin)
-        << " ;\n  rdfs:seeAlso <" << kind.fileStem << ".ttl> .\n\n";
-    const FreshEngine engine(kind);
-    for (int32_t n = 0; n < engine.programs().getProgramCount(); ++n) {
-      out << iri(drones_uris::factoryPreset(kind.uri, n))
+    out << iri(kind.uri) << "\n  a lv2:Plugin , " << pluginClass(kind) << " ;\n  lv2:binary "
+        << iri(binaries.plugin) << " ;\n  rdfs:seeAlso <" << kind.fileStem << ".ttl> .\n\n";
+    const size_t count = factoryPresets(kind.family).size();
+    for (size_t n = 0; n < count; ++n) {
+      out << iri(drones_uris::factoryPreset(kind.uri, static_cast<int>(n)))
           << "\n  a pset:Preset ;\n  lv2:appliesTo " << iri(kind.uri)
           << " ;\n  rdfs:seeAlso <presets/" << kind.fileStem << ".ttl> .\n\n";
     }
@@ -184,22 +285,31 @@ std::string manifest(const Binaries& binaries) {
 }
 
 std::string plugin(const DronePluginKind& kind, bool withUserInterface) {
-  const ParameterTable& table = tableOf(kind);
-  const FreshEngine engine(kind);
+  const ParameterTable& table = parameterTableOf(kind.family);
+  const FactoryPreset& first = factoryPresets(kind.family).front();
   const DronePortLayout layout = DronePortLayout::of(kind);
   std::ostringstream out;
   out << kPrefixes;
   out << iri(kTenthsUnit) << "\n  a units:Unit ;\n  rdfs:label \"tenths of a cent\" ;\n"
       << "  units:symbol \"tenths\" ;\n  units:render \"%d tenths\" .\n\n";
+  out << iri(kLicense) << "\n  rdfs:label \"\\u00A9 2026 Ovnr, all rights reserved\" .\n\n";
+  for (const PortGroup& group : portGroups(kind)) {
+    out << iri(groupUri(kind, group.symbol)) << "\n  a pg:Group ;\n  lv2:symbol "
+        << literal(group.symbol) << " ;\n  rdfs:label " << literal(group.label) << " .\n\n";
+  }
   for (int32_t slot = 0; slot < table.stringFileCount(); ++slot) {
     out << iri(soundFileParameterUri(table, slot)) << "\n  a lv2:Parameter ;\n"
-        << "  rdfs:label \"" << (kind.family == DroneFamily::Tampura ? "String " : "Voice ")
-        << slot + 1 << " sound file\" ;\n  rdfs:range atom:Path .\n\n";
+        << "  rdfs:label \"" << voiceWord(kind) << " " << slot + 1
+        << " sound file\" ;\n  rdfs:range atom:Path .\n\n";
   }
-  out << iri(kind.uri) << "\n  a lv2:Plugin , " << pluginClass(kind) << " ;\n"
+  out << iri(kind.uri) << "\n  a lv2:Plugin , doap:Project , " << pluginClass(kind) << " ;\n"
       << "  doap:name " << literal(kind.name) << " ;\n"
-      << "  lv2:requiredFeature urid:map ;\n"
-      << "  lv2:optionalFeature lv2:hardRTCapable , work:schedule , log:log , opts:options ;\n"
+      << "  doap:license " << iri(kLicense) << " ;\n"
+      << "  doap:maintainer [ a foaf:Organization ; foaf:name \"Ovnr\" ] ;\n"
+      << "  lv2:minorVersion " << ((kPluginVersion >> 8) & 0xFF) << " ;\n"
+      << "  lv2:microVersion " << (kPluginVersion & 0xFF) << " ;\n"
+      << "  lv2:optionalFeature lv2:hardRTCapable , urid:map , work:schedule , log:log ,\n"
+      << "    opts:options ;\n"
       << "  lv2:extensionData state:interface , work:interface ;\n"
       << "  opts:supportedOption bufsz:nominalBlockLength , bufsz:maxBlockLength ;\n";
   out << "  patch:writable";
@@ -211,52 +321,53 @@ std::string plugin(const DronePluginKind& kind, bool withUserInterface) {
   out << "  lv2:port\n";
   std::vector<std::string> ports;
   for (const ParameterTableRow& row : table.rows()) {
-    ports.push_back(controlPort(row, engine.handler().getParameter(row.index)));
+    ports.push_back(controlPort(kind, row, first.values[static_cast<size_t>(row.index)]));
   }
-  ports.push_back(atomPort(layout.control(), true));
-  ports.push_back(atomPort(layout.notify(), false));
+  ports.push_back(atomPort(kind, layout.control(), true));
+  ports.push_back(atomPort(kind, layout.notify(), false));
   ports.push_back(audioPort(layout.outLeft(), false, "out_left", "Left Out"));
   ports.push_back(audioPort(layout.outRight(), false, "out_right", "Right Out"));
   if (kind.effect) {
     ports.push_back(audioPort(layout.inLeft(), true, "in_left", "Left In"));
     ports.push_back(audioPort(layout.inRight(), true, "in_right", "Right In"));
   }
-  for (size_t i = 0; i < ports.size(); ++i) out << ports[i] << (i + 1 < ports.size() ? " ,\n" : " .\n");
+  ports.push_back(saNotePort(kind, layout.saNote(), first.saNote));
+  ports.push_back(a4Port(kind, layout.a4()));
+  if (layout.tampura) ports.push_back(tempoSyncPort(kind, layout.tempoSync()));
+  for (size_t i = 0; i < ports.size(); ++i) {
+    out << ports[i] << (i + 1 < ports.size() ? " ,\n" : " .\n");
+  }
   return out.str();
 }
 
 std::string presets(const DronePluginKind& kind) {
-  const ParameterTable& table = tableOf(kind);
+  const ParameterTable& table = parameterTableOf(kind.family);
   std::ostringstream out;
   out << kPrefixes;
-  const FreshEngine source(kind);
-  for (int32_t n = 0; n < source.programs().getProgramCount(); ++n) {
-    const VstProgram& program = *source.programs().getProgram(n);
-    // The program applied to an engine of its own gives the values as the engine takes them.
-    const FreshEngine engine(kind);
-    program.apply(engine.handler());
+  const std::vector<FactoryPreset>& all = factoryPresets(kind.family);
+  for (size_t n = 0; n < all.size(); ++n) {
+    const FactoryPreset& preset = all[n];
+    // Every control port, so that a preset leaves nothing of the one before behind; the tempo
+    // sync excepted, which follows the session rather than the sound.
     std::vector<std::string> ports;
+    for (const ParameterTableRow& row : table.rows()) {
+      const float value = preset.values[static_cast<size_t>(row.index)];
+      ports.push_back("[ lv2:symbol " + literal(row.key) + " ; pset:value " +
+                      number(decibelValueOfParameter(row, value)) + " ]");
+    }
+    ports.push_back("[ lv2:symbol " + literal(kSaNoteSymbol) + " ; pset:value " +
+                    number(static_cast<float>(preset.saNote)) + " ]");
+    ports.push_back("[ lv2:symbol " + literal(kA4Symbol) + " ; pset:value " +
+                    number(sa_tuning::kStandardA4) + " ]");
     std::vector<std::string> files;
-    const std::string_view text(program.getText(), static_cast<size_t>(program.getSize()));
-    for (size_t at = 0; at < text.size();) {
-      const size_t end = std::min(text.find('\0', at), text.size());
-      const std::string key(keyOf(text.substr(at, end - at)));
-      at = end + 1;
-      if (const int32_t index = table.parameterIndex(key); index >= 0) {
-        ports.push_back("[ lv2:symbol " + literal(key) + " ; pset:value " +
-                        number(engine.handler().getParameter(index)) + " ]");
-      } else if (const int32_t slot = table.stringFileIndex(key); slot >= 0) {
-        files.push_back(iri(soundFileParameterUri(table, slot)) + " " +
-                        literal(engine.handler().getStringFileName(slot)));
-      }
+    for (int32_t slot = 0; slot < table.stringFileCount(); ++slot) {
+      const std::optional<std::string>& file = preset.files[static_cast<size_t>(slot)];
+      if (file) files.push_back(iri(soundFileParameterUri(table, slot)) + " " + literal(*file));
     }
-    out << iri(drones_uris::factoryPreset(kind.uri, n)) << "\n  a pset:Preset ;\n"
+    out << iri(drones_uris::factoryPreset(kind.uri, static_cast<int>(n))) << "\n  a pset:Preset ;\n"
         << "  lv2:appliesTo " << iri(kind.uri) << " ;\n"
-        << "  rdfs:label " << literal(program.getName());
-    if (!ports.empty()) {
-      out << " ;\n  lv2:port";
-      for (size_t i = 0; i < ports.size(); ++i) out << (i == 0 ? " " : " ,\n    ") << ports[i];
-    }
+        << "  rdfs:label " << literal(preset.name) << " ;\n  lv2:port";
+    for (size_t i = 0; i < ports.size(); ++i) out << (i == 0 ? " " : " ,\n    ") << ports[i];
     if (!files.empty()) {
       out << " ;\n  state:state [";
       for (size_t i = 0; i < files.size(); ++i) out << (i == 0 ? "\n    " : " ;\n    ") << files[i];

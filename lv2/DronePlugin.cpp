@@ -7,9 +7,13 @@
 #include <cstring>
 #include <vector>
 
+#include <lv2/midi/midi.h>
+
 #include "AudioResource.h"
 #include "DronesUris.h"
+#include "IntegerRule.h"
 #include "Kelvaro.h"
+#include "LevelDecibels.h"
 #include "Miravel.h"
 #include "PrintableName.h"
 
@@ -44,24 +48,39 @@ DroneUrids::DroneUrids(LV2_URID_Map& map)
       patchSet(mapUri(map, LV2_PATCH__Set)),
       patchGet(mapUri(map, LV2_PATCH__Get)),
       patchProperty(mapUri(map, LV2_PATCH__property)),
-      patchValue(mapUri(map, LV2_PATCH__value)) {}
+      patchValue(mapUri(map, LV2_PATCH__value)),
+      midiEvent(mapUri(map, LV2_MIDI__MidiEvent)) {}
 
 template <class Engine>
 DronePlugin<Engine>::DronePlugin(const DronePluginKind& k, double sampleRate,
                                  const HostFeatures& features)
-    : kind(k), layout(DronePortLayout::of(k)), host(features), urids(*features.map) {
-  for (int32_t slot = 0; slot < kSoundFileSlots; ++slot) {
-    const std::string uri = drones_uris::soundFileParameter(engine.getStringFileKey(slot));
-    urids.soundFiles[static_cast<size_t>(slot)] = mapUri(*host.map, uri.c_str());
-    reported[slot].set(SoundFileMessage::Report, static_cast<uint32_t>(slot), "");
-  }
-  for (uint32_t i = 0; i < layout.parameterCount; ++i) {
-    appliedValues[i] = engine.getParameter(static_cast<int32_t>(i));
-  }
+    : kind(k),
+      layout(DronePortLayout::of(k)),
+      host(features),
+      urids(*features.map),
+      table(parameterTableOf(k.family)),
+      sa(factoryPresets(k.family).front().saNote, factoryPresets(k.family).front().saNote) {
   lv2_atom_forge_init(&forge, host.map);
   // As the Audio Unit does at initialisation: block size first, then the rate.
   renderer.prepare(engine, host.engineBlock());
   engine.changeSampleRate(sampleRate);
+  // A new instance sounds at once: factory program 0 with its samples, which the ports' defaults
+  // are too.
+  {
+    const std::lock_guard lock(soundFileLoadMutex());
+    engine.applyProgram(0);
+  }
+  for (const ParameterTableRow& row : table.rows()) {
+    const auto i = static_cast<size_t>(row.index);
+    values[i] = engine.getParameter(row.index);
+    appliedPorts[i] = decibelValueOfParameter(row, values[i]);
+  }
+  for (int32_t slot = 0; slot < kSoundFileSlots; ++slot) {
+    const std::string uri = drones_uris::soundFileParameter(engine.getStringFileKey(slot));
+    urids.soundFiles[static_cast<size_t>(slot)] = mapUri(*host.map, uri.c_str());
+    reported[slot].set(SoundFileMessage::Report, static_cast<uint32_t>(slot),
+                       engine.getStringFileName(slot));
+  }
 }
 
 template <class Engine>
@@ -70,6 +89,10 @@ void DronePlugin<Engine>::connectPort(uint32_t port, void* data) {
     parameterPorts[port] = static_cast<const float*>(data);
   } else if (port == layout.control()) {
     control = static_cast<const LV2_Atom_Sequence*>(data);
+  } else if (port == layout.saNote()) {
+    saNotePort = static_cast<const float*>(data);
+  } else if (port == layout.a4()) {
+    a4Port = static_cast<const float*>(data);
   } else if (port == layout.notify()) {
     notify = static_cast<LV2_Atom_Sequence*>(data);
   } else if (port == layout.outLeft() || port == layout.outRight()) {
@@ -108,11 +131,100 @@ void DronePlugin<Engine>::run(uint32_t frames) {
 
 template <class Engine>
 void DronePlugin<Engine>::applyParameterPorts() {
-  for (uint32_t i = 0; i < layout.parameterCount; ++i) {
+  for (const ParameterTableRow& row : table.rows()) {
+    const auto i = static_cast<size_t>(row.index);
     const float* port = parameterPorts[i];
-    if (port == nullptr || sameBits(*port, appliedValues[i])) continue;
-    appliedValues[i] = *port;
-    engine.setParameter(static_cast<int32_t>(i), *port);
+    if (port == nullptr || sameBits(*port, appliedPorts[i])) continue;
+    appliedPorts[i] = *port;
+    setParameter(static_cast<uint32_t>(i), parameterValueOfDecibelValue(row, *port));
+  }
+  if (namesChanged) {
+    namesChanged = false;
+    if (sa.takeReference(referenceNote())) applySaOffset();
+  }
+  const float note = saNotePort != nullptr ? *saNotePort : NAN;
+  const float a4 = a4Port != nullptr ? *a4Port : NAN;
+  if (sa.takePorts(note, a4)) applySaOffset();
+}
+
+namespace {
+
+bool isGeneralTuning(ParameterRoute route) {
+  return route == ParameterRoute::GeneralSemitones || route == ParameterRoute::GeneralCents ||
+         route == ParameterRoute::GeneralTenths;
+}
+
+// A general tuning row's value with the Sa offset's part added; any other row's as it is.
+float withSaOffset(const ParameterTableRow& row, float value,
+                   const sa_tuning::TuningParts& offset) {
+  int32_t part = 0;
+  if (row.route == ParameterRoute::GeneralSemitones) part = offset.semitones;
+  if (row.route == ParameterRoute::GeneralCents) part = offset.cents;
+  if (row.route == ParameterRoute::GeneralTenths) part = offset.tenths;
+  return part == 0 ? value : static_cast<float>(integerRule(value) + part);
+}
+
+}  // namespace
+
+template <class Engine>
+void DronePlugin<Engine>::setParameter(uint32_t index, float value) {
+  values[index] = value;
+  const ParameterTableRow& row = *table.row(static_cast<int32_t>(index));
+  engine.setParameter(row.index, withSaOffset(row, value, sa.offset()));
+}
+
+template <class Engine>
+void DronePlugin<Engine>::applySaOffset() {
+  for (const ParameterTableRow& row : table.rows()) {
+    if (!isGeneralTuning(row.route)) continue;
+    engine.setParameter(row.index, withSaOffset(row, values[static_cast<size_t>(row.index)],
+                                                sa.offset()));
+  }
+}
+
+template <class Engine>
+int32_t DronePlugin<Engine>::referenceNote() const {
+  for (const SoundFileMessage& name : reported) {
+    const auto note = sa_tuning::builtInSampleNote(std::string_view(name.name, name.length));
+    if (note) return *note;
+  }
+  return kind.family == DroneFamily::Tampura ? sa_tuning::kTampuraReferenceNote
+                                             : sa_tuning::kShrutiReferenceNote;
+}
+
+template <class Engine>
+void DronePlugin<Engine>::takeMidi(const uint8_t* message, uint32_t size) {
+  if (size == 0) return;
+  const uint8_t status = message[0] & 0xF0;
+  if (status == LV2_MIDI_MSG_NOTE_ON && size >= 3 && message[2] != 0) {
+    if (sa.takeNote(message[1] & 0x7F)) applySaOffset();
+  } else if (status == LV2_MIDI_MSG_PGM_CHANGE && size >= 2) {
+    selectPreset(message[1] & 0x7F);
+  }
+}
+
+template <class Engine>
+void DronePlugin<Engine>::selectPreset(uint32_t number) {
+  const std::vector<FactoryPreset>& presets = factoryPresets(kind.family);
+  if (number >= presets.size()) return;
+  const FactoryPreset& preset = presets[number];
+  sa.takePreset(preset.saNote, sa_tuning::kStandardA4);
+  for (const ParameterTableRow& row : table.rows()) {
+    setParameter(static_cast<uint32_t>(row.index), preset.values[static_cast<size_t>(row.index)]);
+  }
+  for (uint32_t slot = 0; slot < kSoundFileSlots; ++slot) {
+    const std::optional<std::string>& file = preset.files[slot];
+    if (!file) continue;
+    if (host.schedule == nullptr) {
+      if (host.log.hostLog()) {
+        host.log.warning("the host has no worker: program %u leaves the sound files as they are",
+                         number);
+      }
+      return;
+    }
+    if (outgoing.set(SoundFileMessage::SavedState, slot, *file)) {
+      host.schedule->schedule_work(host.schedule->handle, outgoing.wireSize(), &outgoing);
+    }
   }
 }
 
@@ -121,6 +233,10 @@ void DronePlugin<Engine>::readMessages() {
   if (control == nullptr) return;
   LV2_ATOM_SEQUENCE_FOREACH(control, event) {
     const LV2_Atom& atom = event->body;
+    if (atom.type == urids.midiEvent) {
+      takeMidi(static_cast<const uint8_t*>(LV2_ATOM_BODY_CONST(&atom)), atom.size);
+      continue;
+    }
     if (atom.type != urids.atomObject && atom.type != urids.atomBlank) continue;
     if (atom.size < sizeof(LV2_Atom_Object_Body)) continue;  // too short to name its type
     const auto& object = reinterpret_cast<const LV2_Atom_Object&>(atom);
@@ -219,6 +335,7 @@ template <class Engine>
 void DronePlugin<Engine>::report(uint32_t slot, const std::string& name) {
   if (!reported[slot].set(SoundFileMessage::Report, slot, name)) return;
   unreportedSlots |= 1u << slot;
+  namesChanged = true;
 }
 
 template <class Engine>
@@ -240,6 +357,7 @@ LV2_Worker_Status DronePlugin<Engine>::workResponse(uint32_t size, const void* d
   if (!answer || answer->origin != SoundFileMessage::Report) return LV2_WORKER_ERR_UNKNOWN;
   reported[answer->slot] = *answer;
   unreportedSlots |= 1u << answer->slot;
+  namesChanged = true;
   return LV2_WORKER_SUCCESS;
 }
 

@@ -11,8 +11,10 @@
 
 #include "DronePluginKinds.h"
 #include "EngineBlockRenderer.h"
+#include "FactoryPresets.h"
 #include "HostFeatures.h"
 #include "PluginVersion.h"
+#include "SaControl.h"
 #include "SoundFileMessages.h"
 #include "SoundFileStateValues.h"
 
@@ -21,13 +23,16 @@ struct DroneUrids {
   explicit DroneUrids(LV2_URID_Map& map);
   LV2_URID atomObject, atomBlank, atomPath, atomString, atomURID, atomSequence;
   LV2_URID patchSet, patchGet, patchProperty, patchValue;
+  LV2_URID midiEvent;
   std::array<LV2_URID, kSoundFileSlots> soundFiles{};  // the slots' parameters
 };
 
 // One LV2 instance of a drone generator over its engine (Kelvaro or Miravel): the control ports
-// set the engine's parameters, the render path fills the outputs (the effect adds the drone to
-// its stereo input), sound files arrive as patch:Set messages and load on the host's worker, and
-// the state carries the sound files.
+// set the engine's parameters (levels in decibels, the general tuning plus the offset of the Sa
+// note and A4 ports), the render path fills the outputs (the effect adds the drone to its stereo
+// input), sound files arrive as patch:Set messages and load on the host's worker, MIDI note-ons
+// move Sa and program changes select factory presets, and the state carries the sound files.
+// A new instance starts on factory program 0 with its samples, as the ports' defaults say.
 //
 // Threads: run and workResponse on the render thread; work on the worker thread; save, restore,
 // activate and construction on the host's other threads, never during run unless the host says
@@ -59,6 +64,14 @@ private:
   static constexpr uint32_t kAllSlots = (1u << kSoundFileSlots) - 1;
 
   void applyParameterPorts();
+  // Sets parameter `index` to `value` (engine units) as the instance holds it: the general
+  // tuning with the Sa offset added.
+  void setParameter(uint32_t index, float value);
+  void applySaOffset();
+  void takeMidi(const uint8_t* message, uint32_t size);
+  void selectPreset(uint32_t number);
+  // The note Sa sounds at in the samples the slots hold now.
+  int32_t referenceNote() const;
   void readMessages();
   void takeSet(const LV2_Atom_Object& set);
   void writeNotifications();
@@ -74,8 +87,13 @@ private:
   EngineBlockRenderer renderer;
   bool active = false;
 
-  std::array<const float*, 40> parameterPorts{};
-  std::array<float, 40> appliedValues{};
+  const ParameterTable& table;
+  std::array<const float*, kLargestParameterCount> parameterPorts{};
+  std::array<float, kLargestParameterCount> appliedPorts{};  // port units, as last seen
+  std::array<float, kLargestParameterCount> values{};  // engine units, before the Sa offset
+  const float* saNotePort = nullptr;
+  const float* a4Port = nullptr;
+  SaControl sa;
   const LV2_Atom_Sequence* control = nullptr;
   LV2_Atom_Sequence* notify = nullptr;
   float* outputs[2] = {};
@@ -85,5 +103,6 @@ private:
   // The names the render thread last heard of, and the slots still to be told to the UI.
   SoundFileMessage reported[kSoundFileSlots];
   uint32_t unreportedSlots = kAllSlots;
+  bool namesChanged = false;  // the Sa's reference note is to be found again
   SoundFileMessage outgoing;  // the render thread's message to the worker
 };

@@ -28,8 +28,12 @@ const DronePluginKind* findDronePluginKind(std::string_view uri) {
   return nullptr;
 }
 
+const ParameterTable& parameterTableOf(DroneFamily family) {
+  return family == DroneFamily::Tampura ? tampuraParameterTable() : shrutiParameterTable();
+}
+
 DronePortLayout DronePortLayout::of(const DronePluginKind& kind) {
-  const ParameterTable& table = kind.family == DroneFamily::Tampura ? tampuraParameterTable()
-                                                                    : shrutiParameterTable();
-  return {static_cast<uint32_t>(table.parameterCount()), kind.effect};
+  const ParameterTable& table = parameterTableOf(kind.family);
+  return {static_cast<uint32_t>(table.parameterCount()), kind.effect,
+          kind.family == DroneFamily::Tampura};
 }

@@ -4,6 +4,8 @@
 #include <span>
 #include <string_view>
 
+#include "ParameterTable.h"
+
 // The four plug-ins of the bundle: the tampura and the shruti box, each as an instrument and as
 // an effect that adds the drone to the audio passing through.
 enum class DroneFamily : uint8_t { Tampura, Shruti };
@@ -21,19 +23,30 @@ std::span<const DronePluginKind> dronePluginKinds();
 // The kind with this URI, or null.
 const DronePluginKind* findDronePluginKind(std::string_view uri);
 
+// The table of a family's engine parameters.
+const ParameterTable& parameterTableOf(DroneFamily family);
+
 // The order of the ports: one control input per engine parameter, its port index the
-// parameter's index, then the message ports and the audio.
+// parameter's index, then the message ports, the audio, and the controls of the LV2 port's own
+// (after the audio, so that the ports the first versions had keep their indices).
 struct DronePortLayout {
   uint32_t parameterCount;
   bool effect;
+  bool tampura;
 
   static DronePortLayout of(const DronePluginKind& kind);
 
-  uint32_t control() const { return parameterCount; }      // atom input: patch:Set, patch:Get
+  uint32_t control() const { return parameterCount; }  // atom input: patch, MIDI, time:Position
   uint32_t notify() const { return parameterCount + 1; }   // atom output: patch:Set
   uint32_t outLeft() const { return parameterCount + 2; }
   uint32_t outRight() const { return parameterCount + 3; }
   uint32_t inLeft() const { return parameterCount + 4; }   // effects only
   uint32_t inRight() const { return parameterCount + 5; }
-  uint32_t portCount() const { return parameterCount + (effect ? 6u : 4u); }
+  uint32_t saNote() const { return audioEnd(); }         // MIDI note of Sa
+  uint32_t a4() const { return audioEnd() + 1; }         // the reference A4, Hz
+  uint32_t tempoSync() const { return audioEnd() + 2; }  // tampura only: the cycle on the beat
+  uint32_t portCount() const { return audioEnd() + (tampura ? 3u : 2u); }
+
+private:
+  uint32_t audioEnd() const { return parameterCount + (effect ? 6u : 4u); }
 };

@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "PrivateUridMap.h"
+
 const void* findFeature(const LV2_Feature* const* features, const char* uri) {
   if (features == nullptr) return nullptr;
   for (const LV2_Feature* const* f = features; *f != nullptr; ++f) {
@@ -35,12 +37,10 @@ std::optional<HostFeatures> HostFeatures::from(const LV2_Feature* const* feature
       const_cast<void*>(findFeature(features, LV2_URID__map)));
   host.unmap = static_cast<LV2_URID_Unmap*>(
       const_cast<void*>(findFeature(features, LV2_URID__unmap)));
+  // A host without a map still runs the plug-ins on their ports alone.
+  if (host.map == nullptr) host.map = &privateUridMap();
   auto* log = static_cast<LV2_Log_Log*>(const_cast<void*>(findFeature(features, LV2_LOG__log)));
   host.log = LV2Logger(log, host.map);
-  if (host.map == nullptr) {
-    host.log.error("the host offers no URID map (" LV2_URID__map "); the plug-in cannot start");
-    return std::nullopt;
-  }
   host.schedule = static_cast<LV2_Worker_Schedule*>(
       const_cast<void*>(findFeature(features, LV2_WORKER__schedule)));
 

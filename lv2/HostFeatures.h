@@ -10,8 +10,8 @@
 
 #include "LV2Logger.h"
 
-// What the plug-in takes from the host's features at instantiation: the URID map (required),
-// the log, the worker and the block lengths of the options.
+// What the plug-in takes from the host's features at instantiation: the URID map (the plug-ins'
+// own when the host has none), the log, the worker and the block lengths of the options.
 struct HostFeatures {
   // The engine's block when the host names none: the maximum frames per slice hosts commonly use.
   static constexpr uint32_t kDefaultBlock = 512;
@@ -25,7 +25,8 @@ struct HostFeatures {
   uint32_t nominalBlockLength = 0;  // 0 when the host did not say
   uint32_t maxBlockLength = 0;
 
-  // Nothing, after a message to the log, when a required feature is missing.
+  // Nothing, after a message to the log, when a required feature is missing (none is: a host
+  // without a URID map gets the plug-ins' own).
   static std::optional<HostFeatures> from(const LV2_Feature* const* features);
 
   // The frames the engine renders at a time, whatever the host's block lengths: the nominal

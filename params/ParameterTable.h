@@ -7,6 +7,10 @@
 #include "ParameterInfoRecord.h"
 #include "ParameterTableRow.h"
 
+// The most parameters an engine's table has (the tampura's), for front ends that keep one value
+// per parameter in fixed room.
+inline constexpr int32_t kLargestParameterCount = 40;
+
 // Constant lookups over one engine's parameter rows (ordered by index from 0) and its sound-file
 // slot keys. Keys match exactly and case-sensitively; outside the tables the lookups answer
 // nullptr, "UNKNOWN", -1 or false.

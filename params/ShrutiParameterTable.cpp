@@ -56,6 +56,8 @@ constexpr std::array<const char*, 5> kStringFileKeys = {
     "MV_STRING_FILE_5",
 };
 
+static_assert(kRows.size() <= kLargestParameterCount);
+
 constexpr ParameterTable kTable{kRows, kStringFileKeys};
 
 }  // namespace

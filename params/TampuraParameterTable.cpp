@@ -66,6 +66,8 @@ constexpr std::array<const char*, 5> kStringFileKeys = {
     "STRING_FILE_1", "STRING_FILE_2", "STRING_FILE_3", "STRING_FILE_4", "STRING_FILE_5",
 };
 
+static_assert(kRows.size() <= kLargestParameterCount);
+
 constexpr ParameterTable kTable{kRows, kStringFileKeys};
 
 }  // namespace

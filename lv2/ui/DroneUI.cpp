@@ -7,15 +7,15 @@
 #include <cstring>
 
 #include "DronesUris.h"
+#include "FactoryPresets.h"
 #include "EditorLanguage.h"
 #include "EditorPictures.h"
 #include "HostFeatures.h"
 #include "Kelvaro.h"
+#include "LevelDecibels.h"
 #include "Miravel.h"
 #include "OwnBundle.h"
 #include "PluginVersion.h"
-#include "ShrutiParameterTable.h"
-#include "TampuraParameterTable.h"
 #include "TampuraVstEditor.h"
 #include "cf/Locale.h"
 #include "gui/CBitmap.h"
@@ -24,21 +24,22 @@
 
 namespace {
 
-// What the user interface shows before the host reports anything: the engine's initial values
-// (which the ports have until then) and its version.
+// What the user interface shows before the host reports anything: the ports' defaults, which
+// are factory program 0's values, and the engine's version.
 struct EngineStart {
-  std::array<float, 40> values{};
+  std::array<float, kLargestParameterCount> values{};
   std::string version;
 };
 
 template <class Engine>
-EngineStart engineStart() {
-  const Engine engine(kPluginVersion);
+EngineStart engineStart(DroneFamily family) {
   EngineStart start;
-  for (int32_t i = 0; i < engine.getNumParameters() && i < 40; ++i) {
-    start.values[static_cast<size_t>(i)] = engine.getParameter(i);
+  const FactoryPreset& first = factoryPresets(family).front();
+  for (const ParameterTableRow& row : parameterTableOf(family).rows()) {
+    const auto i = static_cast<size_t>(row.index);
+    start.values[i] = decibelValueOfParameter(row, first.values[i]);
   }
-  start.version = engine.getVersion();
+  start.version = Engine(kPluginVersion).getVersion();
   return start;
 }
 
@@ -56,14 +57,14 @@ DroneUI::DroneUI(const DronePluginKind& kind, LV2UI_Write_Function write,
   patchProperty = uri(LV2_PATCH__property);
   patchValue = uri(LV2_PATCH__value);
   lv2_atom_forge_init(&forge, map);
-  const ParameterTable& table = kind.family == DroneFamily::Tampura ? tampuraParameterTable()
-                                                                    : shrutiParameterTable();
+  const ParameterTable& table = parameterTableOf(kind.family);
   for (int32_t slot = 0; slot < 5; ++slot) {
     soundFileKeys[static_cast<size_t>(slot)] =
         uri(drones_uris::soundFileParameter(table.stringFileKey(slot)).c_str());
   }
-  const EngineStart start = kind.family == DroneFamily::Tampura ? engineStart<Kelvaro>()
-                                                               : engineStart<Miravel>();
+  const EngineStart start = kind.family == DroneFamily::Tampura
+                                ? engineStart<Kelvaro>(kind.family)
+                                : engineStart<Miravel>(kind.family);
   proxies = std::make_unique<PortProxies>(
       table, start.values.data(), start.version,
       [this](uint32_t port, float value) {

@@ -4,71 +4,46 @@
 
 #include <algorithm>
 
-#include "IntegerRule.h"
+#include "LevelDecibels.h"
+#include "RoutedValues.h"
 
 PortProxies::PortProxies(const ParameterTable& t, const float* initial, std::string version,
                          std::function<void(uint32_t, float)> writePort,
                          std::function<void(int32_t, const std::string&)> sendSoundFile)
-    : table(t), version_(std::move(version)), writePort_(std::move(writePort)), sendSoundFile_(std::move(sendSoundFile)) {
-  const auto count = std::min(static_cast<size_t>(table.parameterCount()), kMaxParameters);
+    : table(t),
+      version_(std::move(version)),
+      writePort_(std::move(writePort)),
+      sendSoundFile_(std::move(sendSoundFile)) {
+  const auto count = std::min(static_cast<size_t>(table.parameterCount()), values.size());
   std::copy(initial, initial + count, values.begin());
 }
 
-int32_t PortProxies::indexOf(ParameterRoute route, int32_t voice) const {
-  for (const ParameterTableRow& row : table.rows()) {
-    if (row.route == route && row.voice == voice) return row.index;
-  }
-  return -1;
-}
-
+// The ports hold levels in decibels; the editor speaks linear factors.
 void PortProxies::write(ParameterRoute route, int32_t voice, float value) {
-  const int32_t index = indexOf(route, voice);
-  if (index < 0 || static_cast<size_t>(index) >= kMaxParameters) return;
-  values[static_cast<size_t>(index)] = value;
-  writePort_(static_cast<uint32_t>(index), value);
+  const ParameterTableRow* row = rowOfRoute(table, route, voice);
+  if (row == nullptr) return;
+  const auto index = static_cast<size_t>(row->index);
+  values[index] = decibelValueOfParameter(*row, value);
+  writePort_(static_cast<uint32_t>(index), values[index]);
 }
 
 float PortProxies::read(ParameterRoute route, int32_t voice) const {
-  const int32_t index = indexOf(route, voice);
-  return index < 0 || static_cast<size_t>(index) >= kMaxParameters
-             ? 0.0f
-             : values[static_cast<size_t>(index)];
+  const ParameterTableRow* row = rowOfRoute(table, route, voice);
+  return row == nullptr ? 0.0f
+                        : parameterValueOfDecibelValue(*row, values[static_cast<size_t>(row->index)]);
 }
 
 // As the engine converts the value it is given.
 int32_t PortProxies::readInteger(ParameterRoute route, int32_t voice) const {
-  const float value = read(route, voice);
-  if (route == ParameterRoute::Gap) {
-    return static_cast<int32_t>(std::min<uint32_t>(gapMilliseconds(value), INT32_MAX));
-  }
-  if (route == ParameterRoute::Speed) return truncateToInt32(value);
-  return integerRule(value);
+  const ParameterTableRow* row = rowOfRoute(table, route, voice);
+  return row == nullptr ? 0 : routedInteger(row->conversion, read(route, voice));
 }
 
 void PortProxies::portChanged(uint32_t index, float value) {
   const ParameterTableRow* row = table.row(static_cast<int32_t>(index));
-  if (row == nullptr || index >= kMaxParameters) return;
+  if (row == nullptr) return;
   values[index] = value;
-  if (editor_ == nullptr) return;
-  using R = ParameterRoute;
-  switch (row->route) {
-    case R::GeneralLevel: editor_->generalLevelChanged(); break;
-    case R::Level: editor_->faderChanged(row->voice); break;
-    case R::Switch: editor_->onOffChanged(row->voice); break;
-    case R::Gap: editor_->noteLengthChanged(row->voice); break;
-    case R::Semitones:
-    case R::Cents:
-    case R::Tenths: editor_->pitchChanged(row->voice); break;
-    case R::GeneralSemitones:
-    case R::GeneralCents:
-    case R::GeneralTenths:
-    case R::TranspositionSemitones:
-    case R::TranspositionCents:
-    case R::TranspositionTenths: editor_->generalPitchChanged(); break;
-    case R::Speed: editor_->speedChanged(); break;
-    case R::SpeedVariation: editor_->fuzzChanged(); break;
-    case R::Quality: break;  // the engine tells the editor of no quality change either
-  }
+  if (editor_ != nullptr) reflectParameterChange(*row, *editor_);
 }
 
 void PortProxies::soundFileChanged(int32_t slot, const std::string& name) {

@@ -25,8 +25,9 @@ class PortProxies : public SelectFileListener,
                     public NotePitchListener,
                     public OptionChangeListener {
 public:
-  // writePort(index, value); sendSoundFile(slot, name). `initial` are the engine's initial
-  // values, by parameter index, until the host reports the ports; `version` its version text.
+  // writePort(index, value); sendSoundFile(slot, name). `initial` are the ports' values (levels
+  // in decibels), by parameter index, until the host reports the ports; `version` the engine's
+  // version text.
   PortProxies(const ParameterTable& table, const float* initial, std::string version,
               std::function<void(uint32_t, float)> writePort,
               std::function<void(int32_t, const std::string&)> sendSoundFile);
@@ -79,16 +80,13 @@ public:
   const char* getVersion() const override { return version_.c_str(); }
 
 private:
-  static constexpr size_t kMaxParameters = 40;
-
-  // The port of the row with this route (and voice); -1 when the engine has none.
-  int32_t indexOf(ParameterRoute route, int32_t voice = -1) const;
+  // Engine units in and out; the ports' values are kept as the host has them.
   void write(ParameterRoute route, int32_t voice, float value);
   float read(ParameterRoute route, int32_t voice = -1) const;
   int32_t readInteger(ParameterRoute route, int32_t voice = -1) const;
 
   const ParameterTable& table;
-  std::array<float, kMaxParameters> values{};
+  std::array<float, kLargestParameterCount> values{};
   std::array<std::string, 5> files;
   std::string version_;
   std::function<void(uint32_t, float)> writePort_;

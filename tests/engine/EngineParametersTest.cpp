@@ -192,7 +192,7 @@ TEST(EngineParameters, TranspositionResumsEvenWhenUnchanged) {
   engine.setParameter(38, 5.0f);  // PR_GT_CENTS
   ASSERT_EQ(transposition.factors.size(), 1u);
   EXPECT_EQ(engine.getParameter(38), 5.0f);
-  EXPECT_EQ(engine.voices[0].playback.ratio.load(),
+  EXPECT_EQ(engine.voices[0].playback.ratio.get(),
             static_cast<double>(Tuning::factorOf(0, 5.0f, 0)));
 
   engine.setParameter(38, 5.0f);
@@ -201,7 +201,7 @@ TEST(EngineParameters, TranspositionResumsEvenWhenUnchanged) {
 
   // The general tuning adds to the transposition.
   engine.setParameter(2, -1.0f);
-  EXPECT_EQ(engine.voices[4].playback.ratio.load(),
+  EXPECT_EQ(engine.voices[4].playback.ratio.get(),
             static_cast<double>(Tuning::factorOf(-1, 5.0f, 0)));
 }
 
@@ -274,8 +274,8 @@ TEST(EngineParameters, ShrutiTableProgramsAndTransposition) {
   // An octave of transposition on top of the general tuning, for every voice.
   engine.setParameter(2, 0.0f);
   engine.setParameter(30, 12.0f);
-  EXPECT_EQ(engine.voices[1].playback.ratio.load(), 2.0);
-  EXPECT_EQ(engine.voices[2].playback.ratio.load(),
+  EXPECT_EQ(engine.voices[1].playback.ratio.get(), 2.0);
+  EXPECT_EQ(engine.voices[2].playback.ratio.get(),
             static_cast<double>(2.0f * Tuning::factorOf(-12, 0.0f, 0)));
 }
 

@@ -22,7 +22,7 @@ constexpr int32_t kVersion = kPluginVersion;
 
 Starts startsOf(const Kelvaro& engine) {
   Starts s{};
-  for (int i = 0; i < 5; ++i) s[i] = engine.scheduler.starts[i];
+  for (int i = 0; i < 5; ++i) s[i] = engine.scheduler.starts[i].get();
   return s;
 }
 
@@ -33,10 +33,10 @@ int pluckedInNextBlock(Kelvaro& engine) {
   int plucked = -1;
   for (int i = 0; i < 5; ++i) {
     auto& p = engine.voices[i].playback;
-    if (p.playing != 0 || p.restartPending) {
+    if (p.playing.get() != 0 || p.restart.pending()) {
       plucked = i;
-      p.playing = 0;
-      p.restartPending = false;
+      p.playing.set(0);
+      p.restart.cancel();
     }
   }
   return plucked;
@@ -61,20 +61,20 @@ TEST(Kelvaro, StartsWithTheDefaultSettings) {
   Kelvaro engine(kVersion);
   for (int i = 0; i < 5; ++i) {
     EXPECT_EQ(engine.getNoteLength(i), 1000);
-    EXPECT_EQ(engine.scheduler.gaps[i], 1000);
+    EXPECT_EQ(engine.scheduler.gaps[i].get(), 1000);
     EXPECT_FALSE(engine.isOn(i));
-    EXPECT_FALSE(engine.scheduler.on[i]);
+    EXPECT_FALSE(engine.scheduler.on[i].get());
     EXPECT_EQ(engine.getFader(i), 0.5f);
-    EXPECT_EQ(engine.voices[i].playback.quality, InterpolationQuality::High);
+    EXPECT_EQ(engine.voices[i].playback.quality.get(), InterpolationQuality::High);
   }
   EXPECT_EQ(engine.getQuality(), 2);
   EXPECT_EQ(engine.getSpeed(), 100);
-  EXPECT_EQ(engine.scheduler.timeScale, 1.0f);
+  EXPECT_EQ(engine.scheduler.timeScale.get(), 1.0f);
   EXPECT_EQ(engine.getFuzz(), 0.0f);
   EXPECT_EQ(engine.getGeneralLevel(), 1.0f);
-  EXPECT_EQ(engine.scheduler.sampleRate, 44100);
-  EXPECT_EQ(engine.scheduler.blockSize, 256);
-  EXPECT_EQ(engine.scheduler.cycleLength, 0);
+  EXPECT_EQ(engine.scheduler.sampleRate.get(), 44100);
+  EXPECT_EQ(engine.scheduler.blockSize.get(), 256);
+  EXPECT_EQ(engine.scheduler.cycleLength.get(), 0);
   EXPECT_STREQ(engine.getVersion(), "1.3.0");
 }
 
@@ -95,25 +95,25 @@ TEST(Kelvaro, HandlersRecomputeTheScheduleAtOnceAndKeepThePosition) {
     engine.setOn(i, true);
   }
   EXPECT_EQ(startsOf(engine), (Starts{0, 44100, 79380, 114660, 149940}));
-  EXPECT_EQ(engine.scheduler.cycleLength, 202860);
+  EXPECT_EQ(engine.scheduler.cycleLength.get(), 202860);
   EXPECT_EQ(engine.getNoteLength(1), 800);
   EXPECT_TRUE(engine.isOn(4));
 
-  engine.scheduler.position = 1000;
+  engine.scheduler.position.set(1000);
   engine.setSpeed(200);
   EXPECT_EQ(engine.getSpeed(), 200);
   EXPECT_EQ(startsOf(engine), (Starts{0, 88200, 158760, 229320, 299880}));
-  EXPECT_EQ(engine.scheduler.cycleLength, 405720);
+  EXPECT_EQ(engine.scheduler.cycleLength.get(), 405720);
 
   engine.setOn(0, false);
   EXPECT_FALSE(engine.isOn(0));
-  EXPECT_FALSE(engine.scheduler.on[0]);
+  EXPECT_FALSE(engine.scheduler.on[0].get());
   EXPECT_EQ(startsOf(engine), (Starts{0, 0, 70560, 141120, 211680}));
 
   engine.setNoteLength(1, 400);
-  EXPECT_EQ(engine.scheduler.gaps[1], 400);
+  EXPECT_EQ(engine.scheduler.gaps[1].get(), 400);
   EXPECT_EQ(startsOf(engine), (Starts{0, 0, 35280, 105840, 176400}));
-  EXPECT_EQ(engine.scheduler.position, 1000);
+  EXPECT_EQ(engine.scheduler.position.get(), 1000);
 }
 
 TEST(Kelvaro, FuzzSetterStoresTheAmountAndWaitsForTheNextRecompute) {
@@ -122,8 +122,8 @@ TEST(Kelvaro, FuzzSetterStoresTheAmountAndWaitsForTheNextRecompute) {
   const Starts before = startsOf(engine);
   engine.setFuzz(0.5f);
   EXPECT_EQ(engine.getFuzz(), 0.5f);
-  EXPECT_EQ(engine.scheduler.fuzz, 125.0f);
-  EXPECT_TRUE(engine.scheduler.fuzzChanged);
+  EXPECT_EQ(engine.scheduler.fuzz.get(), 125.0f);
+  EXPECT_TRUE(engine.scheduler.fuzzChanged.get());
   EXPECT_EQ(startsOf(engine), before);
 }
 
@@ -134,7 +134,7 @@ TEST(Kelvaro, QualityOtherThanOneOrTwoBecomesMediumOnEveryVoice) {
     engine.setQuality(value);
     EXPECT_EQ(engine.getQuality(), expected) << value;
     for (const auto& v : engine.voices) {
-      EXPECT_EQ(v.playback.quality, static_cast<InterpolationQuality>(expected)) << value;
+      EXPECT_EQ(v.playback.quality.get(), static_cast<InterpolationQuality>(expected)) << value;
     }
   }
 }
@@ -157,16 +157,16 @@ TEST(Kelvaro, SwitchOnTellsTheEditorAndSchedulesTheString) {
   engine.setEditorReflectChangeListener(&editor);
   engine.switchOn(1);
   EXPECT_TRUE(engine.isOn(1));
-  EXPECT_TRUE(engine.scheduler.on[1]);
-  EXPECT_EQ(engine.scheduler.starts[3], 44100);  // after string 2's gap
-  EXPECT_EQ(engine.scheduler.cycleLength, 88200);
+  EXPECT_TRUE(engine.scheduler.on[1].get());
+  EXPECT_EQ(engine.scheduler.starts[3].get(), 44100);  // after string 2's gap
+  EXPECT_EQ(engine.scheduler.cycleLength.get(), 88200);
   EXPECT_EQ(editor.calls, (std::vector<std::string>{"onOff 1"}));
 
   editor.calls.clear();
   engine.switchOnAll();
   EXPECT_EQ(editor.calls, (std::vector<std::string>{"onOff 0", "onOff 1", "onOff 2", "onOff 3",
                                                      "onOff 4"}));
-  EXPECT_EQ(engine.scheduler.cycleLength, 5 * 44100);
+  EXPECT_EQ(engine.scheduler.cycleLength.get(), 5 * 44100);
 }
 
 // Five strings of 100 ms at 44100 Hz in blocks of 256 frames: starts 0, 4410, 8820, 13230,
@@ -185,9 +185,9 @@ protected:
   // Advances block by block up to and including the block in which the position wraps.
   void runPastWrap() {
     for (int b = 0; b < 1000; ++b) {
-      const int32_t before = engine.scheduler.position;
+      const int32_t before = engine.scheduler.position.get();
       engine.advanceScheduler();
-      if (engine.scheduler.position < before) return;
+      if (engine.scheduler.position.get() < before) return;
     }
     ADD_FAILURE() << "no wrap";
   }
@@ -208,8 +208,8 @@ TEST_F(KelvaroCycle, BlockSizeChangeRestartsTheCycleAtString1) {
 
   engine.mixLeft[0] = 9.0f;
   engine.changeBlockSize(128);
-  EXPECT_EQ(engine.scheduler.position, 0);
-  EXPECT_EQ(engine.scheduler.blockSize, 128);
+  EXPECT_EQ(engine.scheduler.position.get(), 0);
+  EXPECT_EQ(engine.scheduler.blockSize.get(), 128);
   EXPECT_EQ(engine.bufferFrames, 128);
   EXPECT_EQ(engine.mixLeft[0], 0.0f);
   EXPECT_EQ(engine.voices[2].playback.blockSize, 128);
@@ -225,19 +225,19 @@ TEST_F(KelvaroCycle, BlockSizeChangeRestartsTheCycleAtString1) {
 TEST_F(KelvaroCycle, SampleRateChangeTruncatesRestartsAndPreparesTheVoices) {
   for (int b = 0; b < 10; ++b) engine.advanceScheduler();
   engine.changeSampleRate(48000.9);
-  EXPECT_EQ(engine.scheduler.sampleRate, 48000);
-  EXPECT_EQ(engine.scheduler.position, 0);
+  EXPECT_EQ(engine.scheduler.sampleRate.get(), 48000);
+  EXPECT_EQ(engine.scheduler.position.get(), 0);
   EXPECT_EQ(startsOf(engine), (Starts{0, 4800, 9600, 14400, 19200}));
-  EXPECT_EQ(engine.scheduler.cycleLength, 24000);
+  EXPECT_EQ(engine.scheduler.cycleLength.get(), 24000);
   for (const auto& v : engine.voices) {
-    EXPECT_EQ(v.playback.outputRate, 48000.0f);
+    EXPECT_EQ(v.playback.outputRate.get(), 48000.0f);
     EXPECT_EQ(v.playback.blockSize, 256);
   }
   EXPECT_EQ(pluckedInNextBlock(engine), 0);
 
   // A rate that is no number stops the cycle instead of producing undefined start points.
   engine.changeSampleRate(std::nan(""));
-  EXPECT_EQ(engine.scheduler.cycleLength, 0);
+  EXPECT_EQ(engine.scheduler.cycleLength.get(), 0);
   EXPECT_EQ(pluckedInNextBlock(engine), -1);
 }
 
@@ -256,13 +256,13 @@ TEST_F(KelvaroCycle, DisplacementsFollowTheDrawnValues) {
   const float beforeMs[5] = {0, 100, 200, 200, 300};
   for (int i = 1; i < 5; ++i) {
     const auto expected = static_cast<int32_t>((r[i] + beforeMs[i]) * 1.0f * 44100.0f * 0.001f);
-    EXPECT_EQ(engine.scheduler.starts[i], expected) << i;
-    EXPECT_NEAR(engine.scheduler.starts[i], kPlain[i < 3 ? i : i - 1], 25 * 44.1 + 1) << i;
+    EXPECT_EQ(engine.scheduler.starts[i].get(), expected) << i;
+    EXPECT_NEAR(engine.scheduler.starts[i].get(), kPlain[i < 3 ? i : i - 1], 25 * 44.1 + 1) << i;
   }
   const float accumulated = r[1] + r[2] + r[3] + r[4];
-  EXPECT_EQ(engine.scheduler.cycleLength,
+  EXPECT_EQ(engine.scheduler.cycleLength.get(),
             static_cast<int32_t>(1.0f * (400.0f + accumulated) * 44100.0f * 0.001f));
-  EXPECT_FALSE(engine.scheduler.fuzzChanged);
+  EXPECT_FALSE(engine.scheduler.fuzzChanged.get());
 }
 
 TEST_F(KelvaroCycle, StrongFuzzIsRedrawnAtEveryWrapAndOnlyThere) {
@@ -271,12 +271,12 @@ TEST_F(KelvaroCycle, StrongFuzzIsRedrawnAtEveryWrapAndOnlyThere) {
   Starts current = startsOf(engine);
   EXPECT_NE(current, kPlain);
   for (int cycle = 0; cycle < 3; ++cycle) {
-    const int32_t length = engine.scheduler.cycleLength;
+    const int32_t length = engine.scheduler.cycleLength.get();
     for (int b = 0; b < 60; ++b) engine.advanceScheduler();  // a cycle lasts 68 blocks or more
     EXPECT_EQ(startsOf(engine), current);
     runPastWrap();
     EXPECT_NE(startsOf(engine), current);
-    EXPECT_NE(engine.scheduler.cycleLength, length);
+    EXPECT_NE(engine.scheduler.cycleLength.get(), length);
     current = startsOf(engine);
     for (int i = 1; i < 5; ++i) EXPECT_NEAR(current[i], kPlain[i], 25 * 44.1 + 1);
   }
@@ -305,7 +305,8 @@ TEST_F(KelvaroCycle, AWeakFuzzLeavesEarlierDisplacementsUntilTheNextRecompute) {
   EXPECT_EQ(startsOf(engine), strong);
 
   engine.setNoteLength(0, 100);
-  for (int i = 1; i < 5; ++i) EXPECT_NEAR(engine.scheduler.starts[i], kPlain[i], 44.1 + 1) << i;
+  for (int i = 1; i < 5; ++i)
+    EXPECT_NEAR(engine.scheduler.starts[i].get(), kPlain[i], 44.1 + 1) << i;
 }
 
 TEST_F(KelvaroCycle, ZeroFuzzRemovesTheDisplacementsAtTheEndOfTheNextBlock) {
@@ -316,8 +317,8 @@ TEST_F(KelvaroCycle, ZeroFuzzRemovesTheDisplacementsAtTheEndOfTheNextBlock) {
   EXPECT_EQ(startsOf(engine), strong);
   EXPECT_EQ(pluckedInNextBlock(engine), 0);  // this block still runs on the old schedule
   EXPECT_EQ(startsOf(engine), kPlain);
-  EXPECT_EQ(engine.scheduler.cycleLength, 22050);
-  EXPECT_FALSE(engine.scheduler.fuzzChanged);
+  EXPECT_EQ(engine.scheduler.cycleLength.get(), 22050);
+  EXPECT_FALSE(engine.scheduler.fuzzChanged.get());
 }
 
 TEST(KelvaroRandom, AnEngineDoesNotReseedASeededGenerator) {
@@ -340,7 +341,7 @@ protected:
 
   // The first sample the string would play, or NaN when it has none.
   float firstSample(int string) const {
-    const AudioData* s = engine.voices[string].playback.sample;
+    const AudioData* s = engine.voices[string].playback.sample.get();
     return s != nullptr && s->loaded ? s->left[0] : std::nanf("");
   }
 
@@ -352,7 +353,7 @@ TEST_F(KelvaroFiles, TheSameFileOnTwoStringsIsLoadedOnce) {
   const std::string a = write("a.wav", 1000);
   ASSERT_TRUE(engine.selectFile(0, a));
   ASSERT_TRUE(engine.selectFile(3, a));
-  EXPECT_EQ(engine.voices[0].playback.sample.load(), engine.voices[3].playback.sample.load());
+  EXPECT_EQ(engine.voices[0].playback.sample.get(), engine.voices[3].playback.sample.get());
   EXPECT_EQ(engine.soundFiles.find(a)->useCount, 2);
   EXPECT_STREQ(engine.voices[3].fileName(), a.c_str());
   EXPECT_EQ(engine.voices[3].playback.end(), 4);
@@ -437,7 +438,7 @@ TEST_F(KelvaroFiles, SelectingForAllSucceedsWhenOnlyTheThirdStringLoads) {
   OnlyThirdLoads third(write("a.wav", 1000), dir.file("missing.wav"));
   EXPECT_TRUE(third.selectFileForAll("any"));
   EXPECT_EQ(third.attempts, (std::vector<int32_t>{0, 1, 2, 3, 4}));
-  EXPECT_NE(third.voices[2].playback.sample.load(), nullptr);
+  EXPECT_NE(third.voices[2].playback.sample.get(), nullptr);
   EXPECT_EQ(third.voices[4].playback.end(), 0);
 
   OnlyThirdLoads none(dir.file("missing.wav"), dir.file("missing.wav"));

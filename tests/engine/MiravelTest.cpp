@@ -47,10 +47,10 @@ TEST(Miravel, StartsWithQualityHighNeutralTuningsAndSilentVoices) {
     const ShrutiString& v = engine.voices[i];
     EXPECT_FALSE(engine.isOn(i));
     EXPECT_EQ(engine.getFader(i), 0.5f);
-    EXPECT_EQ(v.playback.quality.load(), InterpolationQuality::High);
+    EXPECT_EQ(v.playback.quality.get(), InterpolationQuality::High);
     EXPECT_STREQ(v.fileName(), "");
-    EXPECT_EQ(v.playback.sample.load(), nullptr);
-    EXPECT_EQ(v.playback.playing.load(), 0);
+    EXPECT_EQ(v.playback.sample.get(), nullptr);
+    EXPECT_EQ(v.playback.playing.get(), 0);
   }
 }
 
@@ -65,12 +65,12 @@ TEST(Miravel, RateAndBlockSizeChangesPrepareEveryVoice) {
   EXPECT_EQ(engine.bufferFrames, 256);
   EXPECT_GE(engine.bufferCapacity, 256);
   for (const ShrutiString& v : engine.voices) {
-    EXPECT_EQ(v.playback.outputRate.load(), 48000.0f);  // kept across the block-size change
+    EXPECT_EQ(v.playback.outputRate.get(), 48000.0f);  // kept across the block-size change
     ASSERT_EQ(v.playback.blockSize, 256);
     EXPECT_EQ(v.playback.fadeRamp[0], 255.0f / 256.0f);
     EXPECT_EQ(v.playback.fadeRamp[255], 0.0f);
   }
-  EXPECT_EQ(engine.voices[1].playback.step.load(), 44100.0 / 48000.0);
+  EXPECT_EQ(engine.voices[1].playback.step.get(), 44100.0 / 48000.0);
   for (int32_t k = 0; k < 256; ++k) ASSERT_EQ(engine.mixLeft[k], 0.0f);
 
   // Smaller blocks keep the mix buffers; the ramps follow the block.
@@ -92,20 +92,20 @@ TEST(Miravel, AttachingStartsAVoiceAndTheSwitchOnlyDecidesWhetherItIsHeard) {
   engine.changeBlockSize(64);
   ASSERT_TRUE(engine.selectFile(2, "::reed"));
   ShrutiString& v = engine.voices[2];
-  EXPECT_EQ(v.playback.playing.load(), 1);
+  EXPECT_EQ(v.playback.playing.get(), 1);
   EXPECT_FALSE(engine.isOn(2));
 
-  v.playback.position.store(17.0);
+  v.playback.position.set(17.0);
   engine.setOn(2, true);
   EXPECT_TRUE(engine.isOn(2));
   engine.setOn(2, false);
   EXPECT_FALSE(engine.isOn(2));
-  EXPECT_EQ(v.playback.playing.load(), 1);
-  EXPECT_EQ(v.playback.position.load(), 17.0);  // an off voice goes on where it was
+  EXPECT_EQ(v.playback.playing.get(), 1);
+  EXPECT_EQ(v.playback.position.get(), 17.0);  // an off voice goes on where it was
 
   fixtures::TempDir dir;
   EXPECT_FALSE(engine.selectFile(3, dir.file("missing.wav")));
-  EXPECT_EQ(engine.voices[3].playback.playing.load(), 0);
+  EXPECT_EQ(engine.voices[3].playback.playing.get(), 0);
 }
 
 TEST(Miravel, UserFileSharedByVoicesIsPreparedOnce) {
@@ -118,26 +118,26 @@ TEST(Miravel, UserFileSharedByVoicesIsPreparedOnce) {
   engine.changeBlockSize(64);
 
   ASSERT_TRUE(engine.selectFileForAll(reed));
-  const AudioData* shared = engine.voices[0].playback.sample.load();
+  const AudioData* shared = engine.voices[0].playback.sample.get();
   ASSERT_NE(shared, nullptr);
   EXPECT_EQ(shared->frames, 200);
-  for (const ShrutiString& v : engine.voices) EXPECT_EQ(v.playback.sample.load(), shared);
+  for (const ShrutiString& v : engine.voices) EXPECT_EQ(v.playback.sample.get(), shared);
 
   // Chosen again while loaded: the same record, not shortened again.
   ASSERT_TRUE(engine.selectFile(0, reed));
-  EXPECT_EQ(engine.voices[0].playback.sample.load(), shared);
+  EXPECT_EQ(engine.voices[0].playback.sample.get(), shared);
   EXPECT_EQ(shared->frames, 200);
 
   // Dropped by every voice and chosen again: read afresh and prepared once more.
   ASSERT_TRUE(engine.selectFileForAll(other));
-  EXPECT_EQ(engine.voices[4].playback.sample.load()->frames, 400);
+  EXPECT_EQ(engine.voices[4].playback.sample.get()->frames, 400);
   ASSERT_TRUE(engine.selectFileForAll(reed));
-  EXPECT_EQ(engine.voices[4].playback.sample.load()->frames, 200);
+  EXPECT_EQ(engine.voices[4].playback.sample.get()->frames, 200);
 
   // Every voice loops over those 200 frames.
   ShrutiString& v = engine.voices[4];
-  const AudioData& d = *v.playback.sample.load();
-  v.playback.position.store(199.0);
+  const AudioData& d = *v.playback.sample.get();
+  v.playback.position.set(199.0);
   float out[2];
   ASSERT_EQ(v.playback.renderBlock(false, out, nullptr, 2), 1);
   EXPECT_EQ(out[0], d.left[199]);

@@ -78,7 +78,7 @@ TEST(RenderPath, InstrumentWithoutSoundingVoicesWritesSilenceAndSaysSo) {
   EXPECT_EQ(out.left, std::vector<float>(kFrames, 0.0f));
   EXPECT_EQ(out.right, std::vector<float>(kFrames, 0.0f));
   EXPECT_EQ(engine.advances, 1);
-  EXPECT_EQ(engine.voices[0].playback.position.load(), 0.0);  // an off voice does not advance
+  EXPECT_EQ(engine.voices[0].playback.position.get(), 0.0);  // an off voice does not advance
 
   EXPECT_TRUE(path.renderInstrument(engine, out.left.data(), out.right.data(), 0));
 }
@@ -104,7 +104,7 @@ TEST(RenderPath, InstrumentScalesAndSumsMonoAndStereoVoices) {
 
   // A stereo voice first, then the mono one through the mix buffers.
   sounding(engine.voices[0], *stereo, 0.25f);
-  engine.voices[1].playback.position = 0.0;
+  engine.voices[1].playback.position.set(0.0);
   EXPECT_FALSE(path.renderInstrument(engine, out.left.data(), out.right.data(), kFrames));
   const float l1 = 0.25f * 0.8f;
   for (uint32_t i = 0; i < kFrames; ++i) {

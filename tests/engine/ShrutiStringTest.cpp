@@ -92,7 +92,7 @@ TEST(ShrutiString, UserFileLoopsOverItsLengthLessTheCrossfade) {
     EXPECT_EQ(d.left[0], before->left[c.loop]);
 
     // The voice runs from the loop's last frame straight into its first.
-    v.playback.position.store(c.loop - 2);
+    v.playback.position.set(c.loop - 2);
     const std::vector<float> out = render(v, 4);
     EXPECT_EQ(out, (std::vector<float>{d.left[c.loop - 2], d.left[c.loop - 1], d.left[0],
                                        d.left[1]}));
@@ -130,7 +130,7 @@ TEST(ShrutiString, StereoFileIsCrossfadedChannelByChannelWithTheSameGains) {
   const double g = std::sin(std::numbers::pi / 4.0);
   EXPECT_NEAR(d.left[50], before->left[50] * g + before->left[250] * (1.0 - g), 1e-6);
 
-  v.playback.position.store(198.0);
+  v.playback.position.set(198.0);
   float left[4];
   float right[4];
   ASSERT_EQ(v.playback.renderBlock(true, left, right, 4), 2);
@@ -146,11 +146,11 @@ TEST(ShrutiString, BuiltInSampleLoopsUnpreparedOverItsWholeLength) {
   ASSERT_TRUE(v.setStringFile(file.get()));
   EXPECT_EQ(file->data->frames, 100);
   EXPECT_FALSE(file->data->loopPrepared);
-  EXPECT_TRUE(v.playback.loopEnabled.load());
-  EXPECT_EQ(v.playback.loopCount.load(), 2147483647);
+  EXPECT_TRUE(v.playback.loopEnabled.get());
+  EXPECT_EQ(v.playback.loopCount.get(), 2147483647);
   // Started although it is switched off: it is heard once switched on.
   EXPECT_FALSE(v.on.load());
-  EXPECT_EQ(v.playback.playing.load(), 1);
+  EXPECT_EQ(v.playback.playing.get(), 1);
 
   const std::vector<float> out = render(v, 250);
   for (int32_t k = 0; k < 250; ++k) ASSERT_EQ(out[k], static_cast<float>(k % 100 + 1)) << k;
@@ -181,12 +181,12 @@ TEST(ShrutiString, FilesThatCannotLoopDoNotStartTheVoice) {
     testing::internal::CaptureStderr();
     EXPECT_FALSE(v.setStringFile(c.frames == 0 ? nullptr : &file));
     EXPECT_EQ(testing::internal::GetCapturedStderr(), c.message);
-    EXPECT_EQ(v.playback.playing.load(), 0);
-    EXPECT_FALSE(v.playback.loopEnabled.load());
+    EXPECT_EQ(v.playback.playing.get(), 0);
+    EXPECT_FALSE(v.playback.loopEnabled.get());
     if (c.frames > 0) {
       // Attached as it is, to be played once by a voice that still sounds.
       EXPECT_STREQ(v.fileName(), path.c_str());
-      EXPECT_EQ(v.playback.sample.load(), file.data.get());
+      EXPECT_EQ(v.playback.sample.get(), file.data.get());
       EXPECT_EQ(v.playback.end(), c.frames);
       EXPECT_EQ(file.data->frames, c.frames);
       EXPECT_FALSE(file.data->loopPrepared);
@@ -213,18 +213,18 @@ TEST_F(SoundingShrutiString, TooShortFilePlaysOnceToItsEndAndStops) {
   testing::internal::CaptureStderr();
   EXPECT_FALSE(voice.setStringFile(&shortFile));
   testing::internal::GetCapturedStderr();
-  EXPECT_EQ(voice.playback.playing.load(), 1);
+  EXPECT_EQ(voice.playback.playing.get(), 1);
   const std::vector<float> out = render(voice, 200);
   EXPECT_EQ(out[0], shortFile.data->left[4]);
   EXPECT_EQ(out[122], shortFile.data->left[126]);
   EXPECT_EQ(out[123], 0.0f);
-  EXPECT_EQ(voice.playback.playing.load(), 0);
+  EXPECT_EQ(voice.playback.playing.get(), 0);
 }
 
 TEST_F(SoundingShrutiString, NewFileFadesOneBlockThenPlaysFromItsStart) {
   TampuraSoundFile next(writeWave(dir, "next.wav", 1, 300, 44100, pattern));
   ASSERT_TRUE(voice.setStringFile(&next));
-  EXPECT_TRUE(voice.playback.restartPending.load());
+  EXPECT_TRUE(voice.playback.restart.pending());
   const AudioData& d = *next.data;
   // The block in between: the new sample where the old one was, faded out.
   std::vector<float> out = render(voice, 4);
@@ -233,7 +233,7 @@ TEST_F(SoundingShrutiString, NewFileFadesOneBlockThenPlaysFromItsStart) {
                                      0.0f}));
   out = render(voice, 4);
   EXPECT_EQ(out, (std::vector<float>{d.left[0], d.left[1], d.left[2], d.left[3]}));
-  EXPECT_EQ(voice.playback.loopCount.load(), ShrutiString::kEndlessLoop);
+  EXPECT_EQ(voice.playback.loopCount.get(), ShrutiString::kEndlessLoop);
 }
 
 // The faded block plays the new file where the old position lands in it: wrapped first by the
@@ -249,7 +249,7 @@ TEST_F(SoundingShrutiString, FadedBlockWrapsByTheFilesLengthBeforeItsLoop) {
     ShrutiString v;
     v.prepare(44100.0f, 4);
     ASSERT_TRUE(v.setStringFile(reed.get()));
-    v.playback.position.store(c.position);
+    v.playback.position.set(c.position);
     next.data.reset();
     next.loadAttempted = false;
     ASSERT_TRUE(v.setStringFile(&next));

@@ -35,24 +35,24 @@ AudioData makeSample(int32_t channels, int32_t frames, float rate = kRate) {
 const float* channel(const AudioData& d, int32_t c) { return d.data.get() + c * d.channelStride; }
 
 void attach(StringPlayback& v, const AudioData& d, float outputRate = kRate) {
-  v.sample.store(&d);
-  v.outputRate.store(outputRate);
+  v.sample.publish(&d);
+  v.outputRate.set(outputRate);
   v.setBegin(0);
   v.setEnd(d.frames);
-  v.position.store(0.0);
-  v.playing.store(1);
+  v.position.set(0.0);
+  v.playing.set(1);
 }
 
 // For a sample recorded at the output rate, the ratio is the step (up to the rounding of the
 // step's formula, which stepFor repeats).
-void setStep(StringPlayback& v, double step) { v.ratio.store(step); }
+void setStep(StringPlayback& v, double step) { v.ratio.set(step); }
 double stepFor(double ratio) {
   return static_cast<double>(kRate) * ratio / static_cast<double>(kRate);
 }
 
 void loop(StringPlayback& v, int32_t passes) {
-  v.loopEnabled.store(true);
-  v.loopCount.store(passes);
+  v.loopEnabled.set(true);
+  v.loopCount.set(passes);
 }
 
 struct Block {
@@ -166,21 +166,22 @@ TEST(StringPlaybackReject, WritesNothingAndReturnsZero) {
     void (*arrange)(StringPlayback&, const Samples&);
   };
   const Case cases[] = {
-      {"no sample", [](StringPlayback& v, const Samples&) { v.sample.store(nullptr); }},
-      {"not loaded", [](StringPlayback& v, const Samples& all) { v.sample.store(&all.unloaded); }},
-      {"not playing", [](StringPlayback& v, const Samples&) { v.playing.store(0); }},
+      {"no sample", [](StringPlayback& v, const Samples&) { v.sample.publish(nullptr); }},
+      {"not loaded",
+       [](StringPlayback& v, const Samples& all) { v.sample.publish(&all.unloaded); }},
+      {"not playing", [](StringPlayback& v, const Samples&) { v.playing.set(0); }},
       {"empty region", [](StringPlayback& v, const Samples&) { v.setEnd(0); }},
       {"begin at end", [](StringPlayback& v, const Samples&) { v.setBegin(64); }},
-      {"no frames", [](StringPlayback& v, const Samples& all) { v.sample.store(&all.empty); }},
-      {"no planes", [](StringPlayback& v, const Samples& all) { v.sample.store(&all.noPlanes); }},
-      {"output rate 0", [](StringPlayback& v, const Samples&) { v.outputRate.store(0.0f); }},
+      {"no frames", [](StringPlayback& v, const Samples& all) { v.sample.publish(&all.empty); }},
+      {"no planes", [](StringPlayback& v, const Samples& all) { v.sample.publish(&all.noPlanes); }},
+      {"output rate 0", [](StringPlayback& v, const Samples&) { v.outputRate.set(0.0f); }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     for (InterpolationQuality q : {InterpolationQuality::Medium, InterpolationQuality::High}) {
       StringPlayback v;
       attach(v, s.good);
-      v.quality.store(q);
+      v.quality.set(q);
       setStep(v, q == InterpolationQuality::Medium ? 1.0 : 0.75);
       c.arrange(v, s);
       const Block b = render(v, 32, true);
@@ -198,13 +199,13 @@ TEST(StringPlaybackStep, IsRecomputedFromRatesAndRatioAtEveryCall) {
   AudioData d = makeSample(1, 1000, 44100.0f);
   StringPlayback v;
   attach(v, d, 48000.0f);
-  v.ratio.store(1.25);
+  v.ratio.set(1.25);
   render(v, 16);
-  EXPECT_EQ(v.step.load(), 44100.0 * 1.25 / 48000.0);
-  v.ratio.store(0.5);
-  v.outputRate.store(96000.0f);
+  EXPECT_EQ(v.step.get(), 44100.0 * 1.25 / 48000.0);
+  v.ratio.set(0.5);
+  v.outputRate.set(96000.0f);
   render(v, 16);
-  EXPECT_EQ(v.step.load(), 44100.0 * 0.5 / 96000.0);
+  EXPECT_EQ(v.step.get(), 44100.0 * 0.5 / 96000.0);
 }
 
 TEST(StringPlaybackCopy, StepOfOneCopiesBitForBitAtAnyQuality) {
@@ -213,14 +214,14 @@ TEST(StringPlaybackCopy, StepOfOneCopiesBitForBitAtAnyQuality) {
        {InterpolationQuality::Medium, InterpolationQuality::Correct, InterpolationQuality::High}) {
     StringPlayback v;
     attach(v, d);
-    v.quality.store(q);
-    v.position.store(100.75);  // the fraction is dropped on this path
+    v.quality.set(q);
+    v.position.set(100.75);  // the fraction is dropped on this path
     const Block b = render(v, 256, true);
     EXPECT_EQ(b.result, 2);
     EXPECT_TRUE(sameBits(b.left.data(), channel(d, 0) + 100, 256));
     EXPECT_TRUE(sameBits(b.right.data(), channel(d, 1) + 100, 256));
-    EXPECT_EQ(v.position.load(), 356.0);
-    EXPECT_EQ(v.playing.load(), 1);
+    EXPECT_EQ(v.position.get(), 356.0);
+    EXPECT_EQ(v.playing.get(), 1);
   }
 }
 
@@ -228,15 +229,15 @@ TEST(StringPlaybackCopy, AnyOtherStepInterpolatesEvenAtMedium) {
   const AudioData d = makeSample(1, 1000);
   StringPlayback v;
   attach(v, d);
-  v.quality.store(InterpolationQuality::Medium);
-  v.position.store(10.0);
+  v.quality.set(InterpolationQuality::Medium);
+  v.position.set(10.0);
   setStep(v, 1.0001);
   const Block b = render(v, 64);
   EXPECT_EQ(b.result, 1);
   // The fraction grows by 0.0001 per frame, which moves the output away from the stored frame.
   EXPECT_NE(b.left[63], channel(d, 0)[73]);
   EXPECT_NEAR(b.left[63], channel(d, 0)[73], 1e-2);
-  EXPECT_GT(v.position.load(), 74.0);
+  EXPECT_GT(v.position.get(), 74.0);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -262,9 +263,9 @@ protected:
   float weight(InterpolationQuality q, double p) {
     StringPlayback v;
     attach(v, d);
-    v.quality.store(q);
+    v.quality.set(q);
     setStep(v, 0.5);
-    v.position.store(p);
+    v.position.set(p);
     return render(v, 1).left[0];
   }
 };
@@ -383,7 +384,7 @@ TEST(StringPlaybackTaps, PastTheEndReadTheRegionsFirstFrames) {
   attach(v, d);
   v.setBegin(10);
   v.setEnd(30);
-  v.quality.store(InterpolationQuality::High);
+  v.quality.set(InterpolationQuality::High);
   setStep(v, 0.5);
 
   // At end-3 the taps are x[27], x[28], x[29], x[begin], x[begin+1], x[begin+2]: an impulse at
@@ -391,7 +392,7 @@ TEST(StringPlaybackTaps, PastTheEndReadTheRegionsFirstFrames) {
   const float w[3] = {150.0f / 256, -25.0f / 256, 3.0f / 256};
   for (int32_t m = 0; m < 3; ++m) {
     d.data[10 + m] = 1.0f;
-    v.position.store(27.5);
+    v.position.set(27.5);
     const Block b = render(v, 1);
     EXPECT_NEAR(b.left[0], w[m], 1e-7) << m;
     d.data[10 + m] = 0.0f;
@@ -428,13 +429,13 @@ TEST(StringPlaybackInterpolation, MatchesThePlainAlgorithmBitForBit) {
     const AudioData d = makeSample(c.channels, 600, c.sampleRate);
     StringPlayback v;
     attach(v, d);
-    v.quality.store(c.quality);
-    v.ratio.store(c.ratio);
+    v.quality.set(c.quality);
+    v.ratio.set(c.ratio);
     v.setEnd(c.end);
     v.setBegin(c.begin);
-    v.position.store(c.start);
-    v.loopEnabled.store(c.looping);
-    v.loopCount.store(c.loopCount);
+    v.position.set(c.start);
+    v.loopEnabled.set(c.looping);
+    v.loopCount.set(c.loopCount);
     const double step = static_cast<double>(c.sampleRate) * c.ratio / static_cast<double>(kRate);
     ReferenceVoice ref{&d, c.begin, c.end, c.start, step, c.quality, c.looping, c.loopCount};
 
@@ -445,8 +446,8 @@ TEST(StringPlaybackInterpolation, MatchesThePlainAlgorithmBitForBit) {
       ASSERT_EQ(b.result, c.channels) << block;
       ASSERT_TRUE(sameBits(b.left.data(), expected0.data(), 128)) << block;
       ASSERT_TRUE(sameBits(b.right.data(), expected1.data(), 128)) << block;
-      ASSERT_EQ(v.position.load(), ref.position) << block;
-      ASSERT_EQ(v.playing.load(), ref.playing ? 1 : 0) << block;
+      ASSERT_EQ(v.position.get(), ref.position) << block;
+      ASSERT_EQ(v.playing.get(), ref.playing ? 1 : 0) << block;
     }
   }
 }
@@ -467,9 +468,9 @@ TEST_P(StringPlaybackEnd, StopsInsideTheBlockWithTheRestSilent) {
   StringPlayback v;
   attach(v, d);
   v.setBegin(4);
-  v.quality.store(GetParam().quality);
+  v.quality.set(GetParam().quality);
   setStep(v, GetParam().step);
-  v.position.store(90.0);
+  v.position.set(90.0);
   // Frames written from the sample: up to the end on the copy path; on the interpolating path
   // those whose next position stays below the end.
   int written = 0;
@@ -481,8 +482,8 @@ TEST_P(StringPlaybackEnd, StopsInsideTheBlockWithTheRestSilent) {
   EXPECT_EQ(b.result, 1);
   for (int k = written; k < 64; ++k) EXPECT_EQ(b.left[k], 0.0f) << k;
   EXPECT_NE(b.left[written - 1], 0.0f);
-  EXPECT_EQ(v.position.load(), 4.0);
-  EXPECT_EQ(v.playing.load(), 0);
+  EXPECT_EQ(v.position.get(), 4.0);
+  EXPECT_EQ(v.playing.get(), 0);
   EXPECT_EQ(render(v, 64).result, 0);  // a stopped voice renders nothing
 }
 
@@ -493,7 +494,7 @@ TEST_P(StringPlaybackEnd, LoopCountIsTheNumberOfPasses) {
     SCOPED_TRACE(count);
     StringPlayback v;
     attach(v, d);
-    v.quality.store(GetParam().quality);
+    v.quality.set(GetParam().quality);
     setStep(v, GetParam().step);
     loop(v, count);
     // Outputs until the stop, counted the plain way: every pass but the last jumps back; the
@@ -514,7 +515,7 @@ TEST_P(StringPlaybackEnd, LoopCountIsTheNumberOfPasses) {
     while (produced < 256 && b.left[produced] != 0.0f) ++produced;
     EXPECT_EQ(produced, expected);
     for (int k = produced; k < 256; ++k) EXPECT_EQ(b.left[k], 0.0f);
-    EXPECT_EQ(v.playing.load(), 0);
+    EXPECT_EQ(v.playing.get(), 0);
     if (GetParam().step == 1.0) {  // the copy path plays the region exactly count times
       EXPECT_EQ(produced, count * kLength);
       for (int k = 0; k < produced; ++k) EXPECT_EQ(b.left[k], channel(d, 0)[k % kLength]);
@@ -533,11 +534,11 @@ TEST(StringPlaybackEnd, LoopingOffPlaysTheRegionOnceWhateverTheCount) {
   const AudioData d = makeSample(1, 40);
   StringPlayback v;
   attach(v, d);
-  v.loopCount.store(5);
+  v.loopCount.set(5);
   const Block b = render(v, 64);
   EXPECT_TRUE(sameBits(b.left.data(), channel(d, 0), 40));
   for (int k = 40; k < 64; ++k) EXPECT_EQ(b.left[k], 0.0f);
-  EXPECT_EQ(v.playing.load(), 0);
+  EXPECT_EQ(v.playing.get(), 0);
 }
 
 TEST(StringPlaybackEnd, CopyReachingTheEndExactlyGoesBackToBegin) {
@@ -545,18 +546,18 @@ TEST(StringPlaybackEnd, CopyReachingTheEndExactlyGoesBackToBegin) {
   StringPlayback v;
   attach(v, d);
   v.setBegin(30);
-  v.position.store(36.0);
+  v.position.set(36.0);
   loop(v, 2);
   Block b = render(v, 64);  // 36 + 64 = 100
   EXPECT_TRUE(sameBits(b.left.data(), channel(d, 0) + 36, 64));
-  EXPECT_EQ(v.position.load(), 30.0);
-  EXPECT_EQ(v.playing.load(), 1);
-  EXPECT_EQ(v.loopCount.load(), 1);
+  EXPECT_EQ(v.position.get(), 30.0);
+  EXPECT_EQ(v.playing.get(), 1);
+  EXPECT_EQ(v.loopCount.get(), 1);
   b = render(v, 80);  // the last pass ends inside this block
   EXPECT_TRUE(sameBits(b.left.data(), channel(d, 0) + 30, 70));
   for (int k = 70; k < 80; ++k) EXPECT_EQ(b.left[k], 0.0f);
-  EXPECT_EQ(v.playing.load(), 0);
-  EXPECT_EQ(v.position.load(), 30.0);
+  EXPECT_EQ(v.playing.get(), 0);
+  EXPECT_EQ(v.position.get(), 30.0);
 }
 
 TEST(StringPlaybackEnd, CopyContinuesFromBeginInsideTheBlock) {
@@ -564,13 +565,13 @@ TEST(StringPlaybackEnd, CopyContinuesFromBeginInsideTheBlock) {
   StringPlayback v;
   attach(v, d);
   v.setBegin(50);
-  v.position.store(90.0);
+  v.position.set(90.0);
   loop(v, 1000);
   const Block b = render(v, 32);
   EXPECT_TRUE(sameBits(b.left.data(), channel(d, 0) + 90, 10));
   EXPECT_TRUE(sameBits(b.left.data() + 10, channel(d, 0) + 50, 22));
-  EXPECT_EQ(v.position.load(), 72.0);
-  EXPECT_EQ(v.loopCount.load(), 999);
+  EXPECT_EQ(v.position.get(), 72.0);
+  EXPECT_EQ(v.loopCount.get(), 999);
 }
 
 TEST(StringPlaybackEnd, LoopingWithNoPassLeftStopsOnBothPaths) {
@@ -582,12 +583,12 @@ TEST(StringPlaybackEnd, LoopingWithNoPassLeftStopsOnBothPaths) {
       StringPlayback v;
       attach(v, d);
       setStep(v, step);
-      v.position.store(30.0);
+      v.position.set(30.0);
       loop(v, count);
       const Block b = render(v, 64);
       EXPECT_EQ(b.left[63], 0.0f) << step << " " << count;
-      EXPECT_EQ(v.playing.load(), 0);
-      EXPECT_EQ(v.loopCount.load(), count);
+      EXPECT_EQ(v.playing.get(), 0);
+      EXPECT_EQ(v.loopCount.get(), count);
     }
   }
 }
@@ -644,13 +645,13 @@ TEST(StringPlaybackRegion, ShorterSampleCutsTheRegionAndWrapsThePosition) {
   const AudioData shorter = makeSample(1, 300);
   StringPlayback v;
   attach(v, longer);
-  v.position.store(700.5);
-  v.sample.store(&shorter);
+  v.position.set(700.5);
+  v.sample.publish(&shorter);
   const Block b = render(v, 16);
   EXPECT_EQ(b.result, 1);
   EXPECT_EQ(v.end(), 300);
   EXPECT_TRUE(sameBits(b.left.data(), channel(shorter, 0) + 100, 16));  // 700 modulo 300
-  EXPECT_EQ(v.position.load(), 116.0);
+  EXPECT_EQ(v.position.get(), 116.0);
 }
 
 TEST(StringPlaybackRegion, BeginPastTheShorterSampleRendersNothing) {
@@ -659,7 +660,7 @@ TEST(StringPlaybackRegion, BeginPastTheShorterSampleRendersNothing) {
   StringPlayback v;
   attach(v, longer);
   v.setBegin(400);
-  v.sample.store(&shorter);
+  v.sample.publish(&shorter);
   const Block b = render(v, 16);
   EXPECT_EQ(b.result, 0);
   EXPECT_TRUE(untouched(b.left));
@@ -670,17 +671,17 @@ TEST(StringPlaybackRegion, BeginPastTheShorterSampleRendersNothing) {
 TEST(StringPlaybackRegion, AssignmentKeepsThePositionInside) {
   StringPlayback v;
   v.setEnd(1000);
-  v.position.store(750.25);
+  v.position.set(750.25);
   v.setEnd(200);
-  EXPECT_EQ(v.position.load(), 150.0);  // integer part modulo end
+  EXPECT_EQ(v.position.get(), 150.0);  // integer part modulo end
   v.setEnd(0);
-  EXPECT_EQ(v.position.load(), 0.0);
+  EXPECT_EQ(v.position.get(), 0.0);
   v.setEnd(500);
   v.setBegin(120);
-  EXPECT_EQ(v.position.load(), 120.0);
-  v.position.store(300.5);
+  EXPECT_EQ(v.position.get(), 120.0);
+  v.position.set(300.5);
   v.setBegin(100);
-  EXPECT_EQ(v.position.load(), 300.5);
+  EXPECT_EQ(v.position.get(), 300.5);
 }
 
 TEST(StringPlaybackRegion, PositionOutsideTheRegionStartsAtBegin) {
@@ -689,7 +690,7 @@ TEST(StringPlaybackRegion, PositionOutsideTheRegionStartsAtBegin) {
     StringPlayback v;
     attach(v, d);
     v.setBegin(10);
-    v.position.store(start);
+    v.position.set(start);
     const Block b = render(v, 8);
     EXPECT_TRUE(sameBits(b.left.data(), channel(d, 0) + 10, 8)) << start;
   }
@@ -729,7 +730,7 @@ TEST_P(StringPlaybackShortRegion, LoopsInsideTheRegion) {
   StringPlayback v;
   attach(v, d);
   v.setBegin(kFrames - c.length);
-  v.quality.store(c.quality);
+  v.quality.set(c.quality);
   setStep(v, c.step);
   loop(v, std::numeric_limits<int32_t>::max());
   for (int block = 0; block < 3; ++block) {
@@ -741,8 +742,8 @@ TEST_P(StringPlaybackShortRegion, LoopsInsideTheRegion) {
       // A constant region interpolates to itself (the Lagrange weights sum to 1).
       for (int k = 0; k < 100; ++k) ASSERT_NEAR(out[k], level, 1e-6) << ch << " " << k;
     }
-    EXPECT_GE(v.position.load(), kFrames - c.length);
-    EXPECT_LT(v.position.load(), kFrames);
+    EXPECT_GE(v.position.get(), kFrames - c.length);
+    EXPECT_LT(v.position.get(), kFrames);
   }
 }
 
@@ -768,8 +769,8 @@ TEST(StringPlaybackShortRegion, CopyPathRepeatsTheRegionAndCountsEveryPass) {
   const Block b = render(v, 20);
   for (int k = 0; k < 12; ++k) EXPECT_EQ(b.left[k], channel(d, 0)[k % kLength]) << k;
   for (int k = 12; k < 20; ++k) EXPECT_EQ(b.left[k], 0.0f) << k;
-  EXPECT_EQ(v.playing.load(), 0);
-  EXPECT_EQ(v.position.load(), 0.0);
+  EXPECT_EQ(v.playing.get(), 0);
+  EXPECT_EQ(v.position.get(), 0.0);
 }
 
 TEST(StringPlaybackShortRegion, OnceThroughAShortRegionStops) {
@@ -778,13 +779,13 @@ TEST(StringPlaybackShortRegion, OnceThroughAShortRegionStops) {
        {InterpolationQuality::Medium, InterpolationQuality::Correct, InterpolationQuality::High}) {
     StringPlayback v;
     attach(v, d);
-    v.quality.store(q);
+    v.quality.set(q);
     setStep(v, 0.5);
     const Block b = render(v, 16);
     EXPECT_EQ(b.result, 1);
     for (int k = 3; k < 16; ++k) EXPECT_EQ(b.left[k], 0.0f) << k;  // frames at 0, 0.5, 1.0
     EXPECT_NE(b.left[2], 0.0f);
-    EXPECT_EQ(v.playing.load(), 0);
+    EXPECT_EQ(v.playing.get(), 0);
   }
 }
 
@@ -805,7 +806,7 @@ TEST(StringPlaybackThreads, ChangesDuringRenderingNeverLeadOutsideTheSample) {
   std::thread render([&] {
     std::vector<float> left(256), right(256);
     for (; !done.load(); ++blocks) {
-      v.playing.store(1);
+      v.playing.set(1);
       const int channels = v.renderBlock(true, left.data(), right.data(), 256);
       for (int k = 0; k < 256 && channels > 0; ++k)
         if (!(std::fabs(left[k]) < 2.0f) || (channels == 2 && !(std::fabs(right[k]) < 2.0f)))
@@ -817,11 +818,11 @@ TEST(StringPlaybackThreads, ChangesDuringRenderingNeverLeadOutsideTheSample) {
     state = state * 6364136223846793005u + 1442695040888963407u;
     const auto pick = static_cast<int32_t>(state >> 33);
     switch (n % 5) {
-      case 0: v.sample.store(pick & 1 ? &longer : &shorter); break;
+      case 0: v.sample.publish(pick & 1 ? &longer : &shorter); break;
       case 1: v.setEnd(pick % 5200); break;
       case 2: v.setBegin(pick % 600 - 100); break;
-      case 3: v.quality.store(static_cast<InterpolationQuality>(pick % 3)); break;
-      case 4: v.ratio.store(pick & 1 ? 1.0 : 0.25 + (pick % 1000) * 0.01); break;
+      case 3: v.quality.set(static_cast<InterpolationQuality>(pick % 3)); break;
+      case 4: v.ratio.set(pick & 1 ? 1.0 : 0.25 + (pick % 1000) * 0.01); break;
     }
   }
   done.store(true);

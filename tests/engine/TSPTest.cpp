@@ -29,17 +29,17 @@ struct Scheduler {
   void configure(const Switches& on, const Gaps& gaps, int32_t speed = 100,
                  int32_t rate = 44100) {
     for (int i = 0; i < 5; ++i) {
-      tsp.on[i] = on[i];
-      tsp.gaps[i] = gaps[i];
+      tsp.on[i].set(on[i]);
+      tsp.gaps[i].set(gaps[i]);
     }
     tsp.setSpeed(speed);
-    tsp.sampleRate = rate;
+    tsp.sampleRate.set(rate);
     tsp.scheduleRecompute();
   }
 
   Starts starts() const {
     Starts s{};
-    for (int i = 0; i < 5; ++i) s[i] = tsp.starts[i];
+    for (int i = 0; i < 5; ++i) s[i] = tsp.starts[i].get();
     return s;
   }
 
@@ -49,11 +49,11 @@ struct Scheduler {
     int plucked = -1;
     for (int i = 0; i < 5; ++i) {
       auto& p = strings[i].playback;
-      if (p.playing != 0 || p.restartPending) {
+      if (p.playing.get() != 0 || p.restart.pending()) {
         EXPECT_EQ(plucked, -1) << "two strings plucked in one block";
         plucked = i;
-        p.playing = 0;
-        p.restartPending = false;
+        p.playing.set(0);
+        p.restart.cancel();
       }
     }
     return plucked;
@@ -97,8 +97,8 @@ TEST_P(StartPoints, FollowFromGapsSwitchesSpeedAndRate) {
   Scheduler s;
   s.configure(c.on, c.gaps, c.speed, c.rate);
   EXPECT_EQ(s.starts(), c.starts);
-  EXPECT_EQ(s.tsp.cycleLength, c.cycle);
-  EXPECT_FALSE(s.tsp.fuzzChanged);
+  EXPECT_EQ(s.tsp.cycleLength.get(), c.cycle);
+  EXPECT_FALSE(s.tsp.fuzzChanged.get());
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -128,7 +128,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_P(PluckOrder, FirstBlockAtOrAfterEachStartPlucksAtMostOneString) {
   const PluckCase& c = GetParam();
   Scheduler s;
-  s.tsp.blockSize = 10;
+  s.tsp.blockSize.set(10);
   s.configure(c.on, c.gaps, 100, 1000);
   EXPECT_EQ(s.blocks(static_cast<int>(c.blocks.size())), c.blocks);
 }
@@ -158,12 +158,12 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(TSP, PositionRunsUpToTheCycleAndWraps) {
   Scheduler s;
-  s.tsp.blockSize = 10;
+  s.tsp.blockSize.set(10);
   s.configure({true, true, false, false, false}, {50, 45, 0, 0, 0}, 100, 1000);
   std::vector<int32_t> positions;
   for (int b = 0; b < 11; ++b) {
     s.tsp.advance();
-    positions.push_back(s.tsp.position);
+    positions.push_back(s.tsp.position.get());
   }
   EXPECT_EQ(positions, (std::vector<int32_t>{10, 20, 30, 40, 50, 60, 70, 80, 90, 5, 15}));
 }
@@ -171,20 +171,20 @@ TEST(TSP, PositionRunsUpToTheCycleAndWraps) {
 TEST(TSP, WithoutACycleNothingIsPluckedAndThePositionStays) {
   Scheduler s;
   s.configure({}, kMixed);
-  s.tsp.position = 300;
+  s.tsp.position.set(300);
   EXPECT_EQ(s.blocks(3), (std::vector<int>{-1, -1, -1}));
-  EXPECT_EQ(s.tsp.position, 300);
+  EXPECT_EQ(s.tsp.position.get(), 300);
 }
 
 TEST(TSP, StartPointsOutsideTheCycleAreNeverReached) {
   // A strong fuzz can leave a start point at or past the cycle length, or more than one block
   // below 0 when string 1 is off.
   Scheduler s;
-  s.tsp.blockSize = 10;
-  for (int i = 1; i < 5; ++i) s.tsp.on[i] = true;
+  s.tsp.blockSize.set(10);
+  for (int i = 1; i < 5; ++i) s.tsp.on[i].set(true);
   const Starts starts = {0, -15, -5, 100, 50};
-  for (int i = 0; i < 5; ++i) s.tsp.starts[i] = starts[i];
-  s.tsp.cycleLength = 100;
+  for (int i = 0; i < 5; ++i) s.tsp.starts[i].set(starts[i]);
+  s.tsp.cycleLength.set(100);
   EXPECT_EQ(s.blocks(20), (std::vector<int>{2, -1, -1, -1, -1, 4, -1, -1, -1, -1,
                                             2, -1, -1, -1, -1, 4, -1, -1, -1, -1}));
 }
@@ -192,12 +192,12 @@ TEST(TSP, StartPointsOutsideTheCycleAreNeverReached) {
 TEST(TSP, SpeedAndFuzzSettersDeriveTheirFactors) {
   Scheduler s;
   s.tsp.setSpeed(200);
-  EXPECT_EQ(s.tsp.speed, 200);
-  EXPECT_EQ(s.tsp.timeScale, 200 * 0.01f);
+  EXPECT_EQ(s.tsp.speed.get(), 200);
+  EXPECT_EQ(s.tsp.timeScale.get(), 200 * 0.01f);
   s.tsp.setFuzz(0.1f);
-  EXPECT_EQ(s.tsp.fuzzAmount, 0.1f);
-  EXPECT_EQ(s.tsp.fuzz, 0.1f * 250.0f);
-  EXPECT_TRUE(s.tsp.fuzzChanged);
+  EXPECT_EQ(s.tsp.fuzzAmount.get(), 0.1f);
+  EXPECT_EQ(s.tsp.fuzz.get(), 0.1f * 250.0f);
+  EXPECT_TRUE(s.tsp.fuzzChanged.get());
 }
 
 TEST(TSP, SampleRateIsTruncatedAndKeptInRange) {
@@ -210,7 +210,7 @@ TEST(TSP, SampleRateIsTruncatedAndKeptInRange) {
   };
   for (const auto& [hz, expected] : cases) {
     s.tsp.setSampleRate(hz);
-    EXPECT_EQ(s.tsp.sampleRate, expected) << hz;
+    EXPECT_EQ(s.tsp.sampleRate.get(), expected) << hz;
   }
 }
 

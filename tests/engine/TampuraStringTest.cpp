@@ -44,9 +44,9 @@ TEST(TampuraString, RatioIsOwnFactorTimesGlobalFactorInSinglePrecision) {
   s.setCents(2.0f);
   s.setTenths(-1);
   const float own = Tuning::factorOf(-5, 2.0f, -1);
-  EXPECT_EQ(s.playback.ratio.load(), static_cast<double>(own));
+  EXPECT_EQ(s.playback.ratio.get(), static_cast<double>(own));
   s.tuningChanged(1.5f);
-  EXPECT_EQ(s.playback.ratio.load(), static_cast<double>(own * 1.5f));
+  EXPECT_EQ(s.playback.ratio.get(), static_cast<double>(own * 1.5f));
   EXPECT_EQ(s.globalFactor(), 1.5f);
 }
 
@@ -58,10 +58,10 @@ TEST(TampuraString, OwnPitchListenersHearOnlyChangesButTheRatioIsAlwaysRecompute
   ASSERT_EQ(log.factors.size(), 1u);
   EXPECT_EQ(log.factors[0], Tuning::factorOf(3, 0.0f, 0));  // the own factor, not the global one
 
-  s.playback.ratio.store(99.0);
+  s.playback.ratio.set(99.0);
   s.setSemitones(3);
   EXPECT_EQ(log.factors.size(), 1u);
-  EXPECT_EQ(s.playback.ratio.load(), static_cast<double>(Tuning::factorOf(3, 0.0f, 0)));
+  EXPECT_EQ(s.playback.ratio.get(), static_cast<double>(Tuning::factorOf(3, 0.0f, 0)));
 }
 
 TEST(TampuraString, PrepareBuildsTheFadeRampAndTheStep) {
@@ -72,12 +72,12 @@ TEST(TampuraString, PrepareBuildsTheFadeRampAndTheStep) {
   ASSERT_NE(s.playback.fadeRamp, nullptr);
   const float expected[] = {0.75f, 0.5f, 0.25f, 0.0f};
   for (int k = 0; k < 4; ++k) EXPECT_EQ(s.playback.fadeRamp[k], expected[k]);
-  EXPECT_EQ(s.playback.step.load(), 0.5);
-  EXPECT_EQ(s.playback.outputRate.load(), 44100.0f);
+  EXPECT_EQ(s.playback.step.get(), 0.5);
+  EXPECT_EQ(s.playback.outputRate.get(), 44100.0f);
 
   TampuraString silent;
   silent.prepare(44100.0f, 4);
-  EXPECT_EQ(silent.playback.step.load(), 0.0);
+  EXPECT_EQ(silent.playback.step.get(), 0.0);
 }
 
 TEST(TampuraString, PluckOfASilentVoiceStartsInTheSameBlock) {
@@ -86,8 +86,8 @@ TEST(TampuraString, PluckOfASilentVoiceStartsInTheSameBlock) {
   s.setStringFile(file.get());
   s.prepare(44100.0f, 4);
   s.pluck();
-  EXPECT_EQ(s.playback.playing.load(), 1);
-  EXPECT_FALSE(s.playback.restartPending.load());
+  EXPECT_EQ(s.playback.playing.get(), 1);
+  EXPECT_FALSE(s.playback.restart.pending());
   float left[4];
   ASSERT_EQ(s.playback.renderBlock(false, left, nullptr, 4), 1);
   EXPECT_EQ(left[0], 1.0f);
@@ -104,15 +104,15 @@ TEST(TampuraString, PluckOfASoundingVoiceFadesOneBlockThenRestarts) {
   s.playback.renderBlock(false, left, nullptr, 4);  // frames 1..4
 
   s.pluck();  // sounding: deferred
-  EXPECT_TRUE(s.playback.restartPending.load());
-  EXPECT_EQ(s.playback.restartPosition.load(), 0);
+  EXPECT_TRUE(s.playback.restart.pending());
+  EXPECT_EQ(s.playback.restart.value(), 0);
   const int channels = s.playback.renderBlock(false, left, nullptr, 4);  // frames 5..8
   s.applyPendingRestart(channels, left, nullptr, 4);
   EXPECT_EQ(left[0], 5.0f * 0.75f);
   EXPECT_EQ(left[1], 6.0f * 0.5f);
   EXPECT_EQ(left[2], 7.0f * 0.25f);
   EXPECT_EQ(left[3], 0.0f);
-  EXPECT_FALSE(s.playback.restartPending.load());
+  EXPECT_FALSE(s.playback.restart.pending());
 
   s.playback.renderBlock(false, left, nullptr, 4);
   EXPECT_EQ(left[0], 1.0f);  // the new pluck, from the region's begin
@@ -128,9 +128,9 @@ TEST(TampuraString, DeferredPluckStillSoundsWhenTheOldSoundEndedInItsFadeBlock) 
   s.playback.renderBlock(false, left, nullptr, 4);  // frames 1..4
   s.pluck();
   const int channels = s.playback.renderBlock(false, left, nullptr, 4);  // 5, 6, then the end
-  EXPECT_EQ(s.playback.playing.load(), 0);
+  EXPECT_EQ(s.playback.playing.get(), 0);
   s.applyPendingRestart(channels, left, nullptr, 4);
-  EXPECT_EQ(s.playback.playing.load(), 1);
+  EXPECT_EQ(s.playback.playing.get(), 1);
   s.playback.renderBlock(false, left, nullptr, 4);
   EXPECT_EQ(left[0], 1.0f);
 }
@@ -142,12 +142,12 @@ TEST(TampuraString, AttachingAFileToASoundingStringKeepsItsPosition) {
   s.setStringFile(longFile.get());
   s.prepare(44100.0f, 4);
   s.pluck();
-  s.playback.position.store(25.0);
+  s.playback.position.set(25.0);
   ASSERT_TRUE(s.setStringFile(shortFile.get()));
   EXPECT_STREQ(s.fileName(), "short");
   EXPECT_EQ(s.playback.end(), 10);
-  EXPECT_EQ(s.playback.position.load(), 5.0);  // wrapped into the new length
-  EXPECT_EQ(s.playback.playing.load(), 1);
+  EXPECT_EQ(s.playback.position.get(), 5.0);  // wrapped into the new length
+  EXPECT_EQ(s.playback.playing.get(), 1);
   float left[4];
   ASSERT_EQ(s.playback.renderBlock(false, left, nullptr, 4), 1);
   EXPECT_EQ(left[0], 6.0f);

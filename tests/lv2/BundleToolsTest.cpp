@@ -12,6 +12,7 @@
 
 #include "DronePluginKinds.h"
 #include "Kelvaro.h"
+#include "LevelDecibels.h"
 #include "Miravel.h"
 #include "PluginVersion.h"
 #include "ShrutiParameterTable.h"
@@ -76,6 +77,8 @@ TEST_F(ToolsFixture, Lv2infoShowsEveryParameterAndPresetOfTheEngines) {
     Miravel miravel(kPluginVersion);
     VstParameterHandler& handler = tampura ? static_cast<VstParameterHandler&>(kelvaro) : miravel;
     VstProgramManager& manager = tampura ? static_cast<VstProgramManager&>(kelvaro) : miravel;
+    // A new instance is on program 0, and so are the ports' defaults.
+    tampura ? kelvaro.applyProgram(0) : miravel.applyProgram(0);
 
     EXPECT_EQ(field(info, "Name")[0], kind.name);
     const std::vector<std::string> symbols = field(info, "Symbol");
@@ -84,17 +87,22 @@ TEST_F(ToolsFixture, Lv2infoShowsEveryParameterAndPresetOfTheEngines) {
     const std::vector<std::string> maximums = field(info, "Maximum");
     const std::vector<std::string> defaults = field(info, "Default");
     const size_t count = static_cast<size_t>(table.parameterCount());
-    ASSERT_EQ(symbols.size(), count + (kind.effect ? 6 : 4));
+    const size_t own = tampura ? 3 : 2;  // Sa note, A4 and the tampura's tempo sync
+    ASSERT_EQ(symbols.size(), count + (kind.effect ? 6 : 4) + own);
     ASSERT_GE(defaults.size(), count);
     for (const ParameterTableRow& row : table.rows()) {
       const auto i = static_cast<size_t>(row.index);
       EXPECT_EQ(symbols[i], row.key);
-      EXPECT_EQ(names[i + 1], row.name);  // the first Name is the plug-in's
-      EXPECT_EQ(minimums[i], sixDecimals(row.minimum)) << row.key;
-      EXPECT_EQ(maximums[i], sixDecimals(row.maximum)) << row.key;
-      EXPECT_EQ(defaults[i], sixDecimals(handler.getParameter(row.index))) << row.key;
+      const bool level = isLevelRoute(row.route);
+      EXPECT_EQ(minimums[i], sixDecimals(level ? -90.0 : row.minimum)) << row.key;
+      EXPECT_EQ(maximums[i], sixDecimals(level ? 6.0 : row.maximum)) << row.key;
+      const float value = handler.getParameter(row.index);
+      EXPECT_EQ(defaults[i], sixDecimals(level ? decibelsFromLevel(value) : value)) << row.key;
     }
-    for (const char* s : {"control", "notify", "out_left", "out_right"}) {
+    // Every control says what it does: no two share a name (the first Name is the plug-in's).
+    const std::set<std::string> distinct(names.begin() + 1, names.end());
+    EXPECT_EQ(distinct.size(), names.size() - 1);
+    for (const char* s : {"control", "notify", "out_left", "out_right", "sa_note", "a4_reference"}) {
       EXPECT_NE(std::find(symbols.begin(), symbols.end(), s), symbols.end()) << s;
     }
 

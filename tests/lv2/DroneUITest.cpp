@@ -148,9 +148,9 @@ TEST_F(DroneUIFixture, TakesTheSoundFileNamesThePluginReports) {
   EXPECT_EQ(ui->ports().soundFile(2), "::Pancham-20040724-Sa");
   // A message cut short is not read.
   ui->portEvent(41, sizeof(LV2_Atom), urids.map(LV2_ATOM__eventTransfer), set);
-  const float level = 0.25f;
-  ui->portEvent(11, sizeof level, 0, &level);
-  EXPECT_EQ(ui->ports().getFader(1), 0.25f);
+  const float decibels = -12.0f;  // the level ports read decibels
+  ui->portEvent(11, sizeof decibels, 0, &decibels);
+  EXPECT_NEAR(ui->ports().getFader(1), 0.25f, 1e-3f);
 }
 
 TEST(DroneUI, WithoutAParentWindowLogsWhyAndOpensNothing) {

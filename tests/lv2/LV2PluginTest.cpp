@@ -211,7 +211,7 @@ TEST(LV2SoundFiles, WithoutAWorkerNoFileIsReadOnTheRenderThread) {
   instance.sendSoundFile("STRING_FILE_1", writeToneFile(dir, "tone.wav"),
                          instance.map(LV2_ATOM__Path));
   instance.run(256);
-  EXPECT_EQ(savedFile(instance, "STRING_FILE_1"), "");
+  EXPECT_EQ(savedFile(instance, "STRING_FILE_1"), "::Pancham-20040724-Sa");
 }
 
 TEST(LV2State, BuiltInNamesAreSavedAsTheyAreAndUserFilesAsPaths) {
@@ -292,16 +292,44 @@ TEST(LV2State, AMissingFileKeepsItsNameAndEverythingElseIsRestored) {
   EXPECT_GT(rms(render(restored, 3 * 48000, {256})), 1e-3);
 }
 
-TEST(LV2Instantiation, WithoutAUridMapLogsWhyAndGivesNoInstance) {
-  const LilvPlugin* plugin = lv2test::World::get().plugin("urn:ovnr:drones:kelvaro");
-  ASSERT_NE(plugin, nullptr);
-  const LV2_Feature* none[] = {nullptr};
-  testing::internal::CaptureStderr();
-  LilvInstance* instance = lilv_plugin_instantiate(plugin, 48000.0, none);
-  const std::string log = testing::internal::GetCapturedStderr();
-  EXPECT_EQ(instance, nullptr);
-  EXPECT_NE(log.find("URID map"), std::string::npos) << log;
-  if (instance != nullptr) lilv_instance_free(instance);
+// As lv2apply runs a plug-in: no features at all, the message ports left unconnected.
+TEST(LV2Instantiation, WithoutAnyFeatureTheEffectsStillRunAndAddTheDrone) {
+  for (const char* uri : {"urn:ovnr:drones:kelvaro-effect", "urn:ovnr:drones:miravel-effect"}) {
+    SCOPED_TRACE(uri);
+    const LilvPlugin* plugin = lv2test::World::get().plugin(uri);
+    ASSERT_NE(plugin, nullptr);
+    const LV2_Feature* none[] = {nullptr};
+    LilvInstance* instance = lilv_plugin_instantiate(plugin, 48000.0, none);
+    ASSERT_NE(instance, nullptr);
+    const uint32_t ports = lilv_plugin_get_num_ports(plugin);
+    std::vector<float> controls(ports), defaults(ports);
+    lilv_plugin_get_port_ranges_float(plugin, nullptr, nullptr, defaults.data());
+    std::vector<float> in(512, 0.125f), out[2] = {std::vector<float>(512), std::vector<float>(512)};
+    LilvNode* controlClass = lilv_new_uri(lv2test::World::get().world, LV2_CORE__ControlPort);
+    for (uint32_t i = 0; i < ports; ++i) {
+      const LilvPort* port = lilv_plugin_get_port_by_index(plugin, i);
+      const std::string symbol = lilv_node_as_string(lilv_port_get_symbol(plugin, port));
+      if (lilv_port_is_a(plugin, port, controlClass)) {
+        controls[i] = defaults[i];
+        lilv_instance_connect_port(instance, i, &controls[i]);
+      } else if (symbol.starts_with("in_")) {
+        lilv_instance_connect_port(instance, i, in.data());
+      } else if (symbol.starts_with("out_")) {
+        lilv_instance_connect_port(instance, i, out[symbol == "out_right"].data());
+      }
+    }
+    lilv_node_free(controlClass);
+    lilv_instance_activate(instance);
+    std::vector<float> drone;
+    for (int block = 0; block < 200; ++block) {
+      lilv_instance_run(instance, 512);
+      for (float v : out[0]) drone.push_back(v - 0.125f);
+    }
+    EXPECT_TRUE(allFinite(drone));
+    EXPECT_GT(rms(drone), 1e-3);
+    lilv_instance_deactivate(instance);
+    lilv_instance_free(instance);
+  }
 }
 
 TEST(LV2Instantiation, AnUnusableSampleRateGivesNoInstance) {

@@ -172,6 +172,12 @@ void Instance::sendGet() {
   lv2_atom_forge_pop(&forge, &object);
 }
 
+void Instance::sendMidi(const std::vector<uint8_t>& message) {
+  lv2_atom_forge_frame_time(&forge, 0);
+  lv2_atom_forge_atom(&forge, static_cast<uint32_t>(message.size()), map(LV2_MIDI__MidiEvent));
+  lv2_atom_forge_write(&forge, message.data(), static_cast<uint32_t>(message.size()));
+}
+
 std::map<std::string, std::string> Instance::notifications() const {
   std::map<std::string, std::string> found;
   LV2UridMap& u = World::get().urids;

@@ -4,6 +4,7 @@
 #include <lv2/atom/forge.h>
 #include <lv2/atom/util.h>
 #include <lv2/buf-size/buf-size.h>
+#include <lv2/midi/midi.h>
 #include <lv2/options/options.h>
 #include <lv2/patch/patch.h>
 #include <lv2/state/state.h>
@@ -86,6 +87,8 @@ public:
   // next run.
   void sendSoundFile(const std::string& slotKey, const std::string& value, LV2_URID valueType);
   void sendGet();
+  // A MIDI message, sent with the next run.
+  void sendMidi(const std::vector<uint8_t>& message);
   // The patch:Set notifications of the last run: parameter URI to value.
   std::map<std::string, std::string> notifications() const;
 

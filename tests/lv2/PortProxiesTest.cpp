@@ -2,6 +2,7 @@
 // files, the getters from the reported port values, and port reports as reflect operations.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <fstream>
 #include <memory>
 #include <string>
@@ -9,6 +10,7 @@
 #include <vector>
 
 #include "Kelvaro.h"
+#include "LevelDecibels.h"
 #include "Miravel.h"
 #include "PluginVersion.h"
 #include "PortProxies.h"
@@ -38,7 +40,10 @@ public:
   explicit ProxyRig(const ParameterTable& table) {
     const Engine engine(kPluginVersion);
     std::vector<float> initial;
-    for (int32_t i = 0; i < engine.getNumParameters(); ++i) initial.push_back(engine.getParameter(i));
+    // The ports' values: levels in decibels.
+    for (const ParameterTableRow& row : table.rows()) {
+      initial.push_back(decibelValueOfParameter(row, engine.getParameter(row.index)));
+    }
     proxies = std::make_unique<PortProxies>(
         table, initial.data(), engine.getVersion(),
         [this](uint32_t port, float value) { writes.emplace_back(port, value); },
@@ -57,13 +62,14 @@ struct SetterCase {
   uint32_t port;
   float value;
   float (*get)(const PortProxies&);  // the getter answering the written value
+  float portValue = NAN;              // what the port is written, when not the value itself
 };
 
 const SetterCase kTampuraSetters[] = {
     {"string level", [](PortProxies& p) { p.setFader(2, 0.25f); }, 12, 0.25f,
-     [](const PortProxies& p) { return p.getFader(2); }},
+     [](const PortProxies& p) { return p.getFader(2); }, decibelsFromLevel(0.25f)},
     {"general level", [](PortProxies& p) { p.setGeneralLevel(0.75f); }, 1, 0.75f,
-     [](const PortProxies& p) { return p.getGeneralLevel(); }},
+     [](const PortProxies& p) { return p.getGeneralLevel(); }, decibelsFromLevel(0.75f)},
     {"switch", [](PortProxies& p) { p.setOn(4, true); }, 9, 1.0f,
      [](const PortProxies& p) { return p.isOn(4) ? 1.0f : 0.0f; }},
     {"gap", [](PortProxies& p) { p.setNoteLength(1, 1500); }, 16, 1500.0f,
@@ -95,8 +101,8 @@ TEST(PortProxies, EachSetterWritesItsPortAndItsGetterAnswersTheValue) {
     c.call(*rig.proxies);
     ASSERT_EQ(rig.writes.size(), 1u);
     EXPECT_EQ(rig.writes[0].first, c.port);
-    EXPECT_EQ(rig.writes[0].second, c.value);
-    EXPECT_EQ(c.get(*rig.proxies), c.value);
+    EXPECT_EQ(rig.writes[0].second, std::isnan(c.portValue) ? c.value : c.portValue);
+    EXPECT_FLOAT_EQ(c.get(*rig.proxies), c.value);
     EXPECT_TRUE(rig.editor.calls.empty());  // the editor changed it itself
   }
 }

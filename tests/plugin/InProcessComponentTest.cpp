@@ -146,7 +146,7 @@ TEST(Initialize, TellsTheEngineOnlyWhatChanged) {
                                  kAudioUnitScope_Output, 0, &at48k, sizeof at48k),
             noErr);
   // A rate change reaches the engine at once, initialized or not.
-  EXPECT_EQ(part.engine.scheduler.sampleRate.load(), 48000);
+  EXPECT_EQ(part.engine.scheduler.sampleRate.get(), 48000);
   uint32_t frames = 512;
   ASSERT_EQ(AudioUnitSetProperty(unit.unit, kAudioUnitProperty_MaximumFramesPerSlice,
                                  kAudioUnitScope_Global, 0, &frames, sizeof frames),
@@ -158,10 +158,10 @@ TEST(Initialize, TellsTheEngineOnlyWhatChanged) {
   EXPECT_EQ(part.renderPath.blockFrames(), 512u);
 
   // The scheduler moves on; initializing again with nothing changed leaves it there.
-  part.engine.scheduler.position.store(4096);
+  part.engine.scheduler.position.set(4096);
   ASSERT_EQ(AudioUnitUninitialize(unit.unit), noErr);
   ASSERT_EQ(AudioUnitInitialize(unit.unit), noErr);
-  EXPECT_EQ(part.engine.scheduler.position.load(), 4096);
+  EXPECT_EQ(part.engine.scheduler.position.get(), 4096);
 
   // Only the maximum frames changed: the engine takes the new block size and restarts its cycle.
   ASSERT_EQ(AudioUnitUninitialize(unit.unit), noErr);
@@ -171,8 +171,8 @@ TEST(Initialize, TellsTheEngineOnlyWhatChanged) {
             noErr);
   ASSERT_EQ(AudioUnitInitialize(unit.unit), noErr);
   EXPECT_EQ(part.engine.bufferFrames, 256);
-  EXPECT_EQ(part.engine.scheduler.blockSize.load(), 256);
-  EXPECT_EQ(part.engine.scheduler.position.load(), 0);
+  EXPECT_EQ(part.engine.scheduler.blockSize.get(), 256);
+  EXPECT_EQ(part.engine.scheduler.position.get(), 0);
   EXPECT_EQ(part.sampleRate, 48000.0);
 }
 

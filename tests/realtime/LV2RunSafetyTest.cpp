@@ -5,6 +5,7 @@
 // values, forges the messages and passes worker jobs and answers through queues made up front.
 #include <gtest/gtest.h>
 #include <lv2/atom/forge.h>
+#include <lv2/midi/midi.h>
 #include <lv2/patch/patch.h>
 #include <lv2/urid/urid.h>
 #include <lv2/worker/worker.h>
@@ -63,6 +64,7 @@ public:
     patchSet = urids.map(LV2_PATCH__Set);
     patchProperty = urids.map(LV2_PATCH__property);
     patchValue = urids.map(LV2_PATCH__value);
+    midiEvent = urids.map(LV2_MIDI__MidiEvent);
     for (int slot = 0; slot < kSoundFileSlots; ++slot) {
       slotKeys[slot] = urids.map(
           drones_uris::soundFileParameter(plugin->engine.getStringFileKey(slot)).c_str());
@@ -118,6 +120,17 @@ public:
       lv2_atom_forge_path(&forge, file.c_str(), static_cast<uint32_t>(file.size()));
       lv2_atom_forge_pop(&forge, &object);
     }
+    // Now and then a MIDI note-on (Sa moves) or a program change (a preset, its files on the
+    // worker; numbers beyond the presets too).
+    if (++blocks % 7 == 0) {
+      const auto step = static_cast<uint8_t>(blocks / 7);
+      const uint8_t message[3] = {static_cast<uint8_t>(step % 2 ? 0x90 : 0xC0),
+                                  static_cast<uint8_t>(step % 2 ? 30 + step % 40 : step % 17),
+                                  100};
+      lv2_atom_forge_frame_time(&forge, 0);
+      lv2_atom_forge_atom(&forge, step % 2 ? 3 : 2, midiEvent);
+      lv2_atom_forge_write(&forge, message, step % 2 ? 3 : 2);
+    }
     lv2_atom_forge_pop(&forge, &sequence);
     // The notification port: its capacity, for the plug-in to fill.
     reinterpret_cast<LV2_Atom*>(notify)->size = kAtomCapacity - sizeof(LV2_Atom);
@@ -157,7 +170,8 @@ private:
   WorkerQueue jobs, answers;
   LV2_Worker_Schedule schedule{&jobs, respond};
   LV2_Atom_Forge forge;
-  LV2_URID patchSet = 0, patchProperty = 0, patchValue = 0;
+  LV2_URID patchSet = 0, patchProperty = 0, patchValue = 0, midiEvent = 0;
+  long blocks = 0;
   LV2_URID slotKeys[kSoundFileSlots] = {};
   std::vector<float> controls;
   alignas(8) uint8_t control[kAtomCapacity];

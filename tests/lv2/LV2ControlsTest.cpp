@@ -1,0 +1,173 @@
+// What a musician meets first: a new instance sounds, presets set everything, levels read in
+// decibels, and MIDI moves Sa and selects presets.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "LV2TestHost.h"
+
+namespace {
+
+using lv2test::Instance;
+
+const char* const kUris[] = {"urn:ovnr:drones:kelvaro", "urn:ovnr:drones:kelvaro-effect",
+                             "urn:ovnr:drones:miravel", "urn:ovnr:drones:miravel-effect"};
+
+std::vector<float> render(Instance& instance, uint32_t frames) {
+  std::vector<float> left, right;
+  instance.render(frames, {256}, left, right);
+  left.insert(left.end(), right.begin(), right.end());
+  return left;
+}
+
+double rms(const std::vector<float>& x, size_t from = 0) {
+  double sum = 0.0;
+  for (size_t i = from; i < x.size(); ++i) sum += static_cast<double>(x[i]) * x[i];
+  return x.size() > from ? std::sqrt(sum / static_cast<double>(x.size() - from)) : 0.0;
+}
+
+// The fundamental of a steady stretch of a signal at 48 kHz, from the strongest normalised
+// autocorrelation between 100 and 400 Hz, refined between lags.
+double pitchHz(const std::vector<float>& x, size_t from, size_t length) {
+  const double rate = 48000.0;
+  const auto lagOf = [&](double hz) { return static_cast<size_t>(rate / hz); };
+  std::vector<double> r(lagOf(100.0) + 2, 0.0);
+  for (size_t lag = lagOf(400.0) - 1; lag < r.size(); ++lag) {
+    double xy = 0.0, xx = 0.0, yy = 0.0;
+    for (size_t i = from; i < from + length; ++i) {
+      xy += static_cast<double>(x[i]) * x[i + lag];
+      xx += static_cast<double>(x[i]) * x[i];
+      yy += static_cast<double>(x[i + lag]) * x[i + lag];
+    }
+    r[lag] = xy / std::sqrt(xx * yy + 1e-30);
+  }
+  size_t best = lagOf(400.0);
+  for (size_t lag = best; lag <= lagOf(100.0); ++lag) {
+    if (r[lag] > r[best]) best = lag;
+  }
+  const double a = r[best - 1], b = r[best], c = r[best + 1];
+  const double shift = 0.5 * (a - c) / (a - 2.0 * b + c);
+  return rate / (static_cast<double>(best) + shift);
+}
+
+// Only the voice at Sa (the second, 0 semitones in the first programs) sounding.
+void onlySa(Instance& instance, const std::string& prefix) {
+  for (int v = 1; v <= 5; ++v) {
+    instance.setControl(prefix + std::to_string(v) + "_ON", v == 2 ? 1.0f : 0.0f);
+  }
+}
+
+TEST(LV2NewInstance, SoundsAtOnceAsProgram0DoesAndItsDefaultsAreThatProgram) {
+  for (const char* uri : kUris) {
+    SCOPED_TRACE(uri);
+    Instance fresh(uri);  // the test host gives every control port its lv2:default
+    EXPECT_GT(rms(render(fresh, 2 * 48000)), 1e-3);
+    Instance preset(uri);
+    preset.applyPreset(0);
+    EXPECT_EQ(preset.controls, fresh.controls);
+  }
+}
+
+TEST(LV2Presets, EachSetsEveryControlSoNothingOfThePreviousOneStays) {
+  for (const char* uri : {"urn:ovnr:drones:kelvaro", "urn:ovnr:drones:miravel"}) {
+    SCOPED_TRACE(uri);
+    const bool tampura = std::string(uri).ends_with("kelvaro");
+    Instance changed(uri), fresh(uri);
+    const char* prefix = tampura ? "PR_" : "PR_MV_";
+    changed.applyPreset(3);
+    for (const std::string key : {"G_SEMI", "G_CENTS", "GT_SEMI", "S_2_SEMI", "S_3_FADER"}) {
+      changed.setControl(prefix + key, 3.0f);
+    }
+    changed.setControl("sa_note", 40.0f);
+    changed.setControl("a4_reference", 450.0f);
+    if (tampura) changed.setControl("PR_G_SPEED", 300.0f);
+    changed.run(256);
+    changed.applyPreset(0);
+    fresh.applyPreset(0);
+    // Past the previous preset's sound, the two play the same drone.
+    changed.run(256);
+    fresh.run(256);
+    for (uint32_t i = 0; i < changed.controls.size(); ++i) {
+      EXPECT_EQ(changed.controls[i], fresh.controls[i]) << "port " << i;
+    }
+  }
+}
+
+TEST(LV2Levels, PortsReadDecibelsWithAFloorOfSilence) {
+  struct Case {
+    float decibels;
+    double gain;  // against 0 dB
+  };
+  const Case cases[] = {{0.0f, 1.0}, {-6.0f, 0.5}, {6.0f, 2.0}, {-90.0f, 0.0}, {-200.0f, 0.0}};
+  Instance unity("urn:ovnr:drones:miravel");
+  unity.setControl("PR_MV_G_FADER", 0.0f);
+  const double reference = rms(render(unity, 48000), 4800);
+  ASSERT_GT(reference, 1e-3);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.decibels);
+    Instance instance("urn:ovnr:drones:miravel");
+    instance.setControl("PR_MV_G_FADER", c.decibels);
+    const double level = rms(render(instance, 48000), 4800);
+    EXPECT_NEAR(level / reference, c.gain, 0.01);
+  }
+}
+
+TEST(LV2Midi, ANoteOnMovesSaToTheNotesPitch) {
+  struct Case {
+    const char* uri;
+    const char* prefix;
+    uint8_t note;
+    double hz;
+  };
+  const Case cases[] = {
+      {"urn:ovnr:drones:miravel", "PR_MV_S_", 55, 196.00},  // G3 from the E3 reeds
+      {"urn:ovnr:drones:miravel", "PR_MV_S_", 49, 138.59},  // C#3
+      {"urn:ovnr:drones:miravel", "PR_MV_S_", 73, 138.59},  // C#5, folded into the Sa range
+      {"urn:ovnr:drones:kelvaro", "PR_S_", 50, 146.83},     // D3 from the C3 string
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.uri) + " note " + std::to_string(c.note));
+    Instance instance(c.uri);
+    onlySa(instance, c.prefix);
+    instance.sendMidi({0x90, c.note, 100});
+    const std::vector<float> out = render(instance, 48000);
+    EXPECT_NEAR(pitchHz(out, 12000, 9600), c.hz, 0.003 * c.hz);
+  }
+}
+
+TEST(LV2Midi, TheSaNoteAndA4PortsTuneAsANoteDoes) {
+  Instance byPort("urn:ovnr:drones:miravel"), byNote("urn:ovnr:drones:miravel");
+  onlySa(byPort, "PR_MV_S_");
+  onlySa(byNote, "PR_MV_S_");
+  byPort.setControl("sa_note", 57.0f);  // A3
+  byPort.setControl("a4_reference", 442.0f);
+  const double hz = pitchHz(render(byPort, 48000), 12000, 9600);
+  EXPECT_NEAR(hz / 221.0, 1.0, 0.002);
+  // A note-on then a change of the port: the port wins again.
+  byNote.sendMidi({0x90, 50, 1});
+  byNote.run(256);
+  byNote.setControl("sa_note", 55.0f);
+  EXPECT_NEAR(pitchHz(render(byNote, 48000), 12000, 9600) / 196.0, 1.0, 0.003);
+}
+
+TEST(LV2Midi, AProgramChangeSelectsThatFactoryPreset) {
+  Instance byMidi("urn:ovnr:drones:miravel"), byPreset("urn:ovnr:drones:miravel");
+  byMidi.sendMidi({0xC0, 4});  // "Pancham Accordeon G"
+  byMidi.run(256);
+  byMidi.run(256);
+  byPreset.applyPreset(4);
+  byPreset.run(256);
+  byPreset.run(256);
+  const std::vector<float> a = render(byMidi, 48000);
+  const std::vector<float> b = render(byPreset, 48000);
+  EXPECT_NEAR(pitchHz(a, 12000, 9600), pitchHz(b, 12000, 9600), 0.5);
+  EXPECT_NEAR(rms(a, 4800), rms(b, 4800), 0.05 * rms(b, 4800));
+  // A number beyond the presets changes nothing.
+  Instance beyond("urn:ovnr:drones:miravel"), untouched("urn:ovnr:drones:miravel");
+  beyond.sendMidi({0xC0, 99});
+  EXPECT_EQ(render(beyond, 4800), render(untouched, 4800));
+}
+
+}  // namespace
