@@ -91,7 +91,7 @@ struct FourLanes {
     y[1] = FVec(_mm_movehl_ps(e23, e01));
   }
 
-  static void store(float* out, const Vec& v) { storeFloats(out, toFloat(v)); }
+  static FVec loadFloats(const float* x) { return FVec(_mm_loadu_ps(x)); }
   static void storeFloats(float* out, const FVec& v) { _mm_storeu_ps(out, __m128(v)); }
 
 private:

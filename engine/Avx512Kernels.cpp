@@ -86,7 +86,7 @@ struct EightLanes {
     }
   }
 
-  static void store(float* out, const Vec& v) { storeFloats(out, toFloat(v)); }
+  static FVec loadFloats(const float* x) { return FVec(_mm256_loadu_ps(x)); }
   static void storeFloats(float* out, const FVec& v) { _mm256_storeu_ps(out, __m256(v)); }
 };
 

@@ -8,7 +8,7 @@
 // next on, one step apart, next moved past them, or closedForm = true and run(start, increment,
 // g): vector g of a run, start + n * increment for its frames n, with one fused rounding; index(p, i, di): the frame indexes of p, as integers and as doubles;
 // toFloat(v); taps<N>(x, i, limit, y) and taps2(x, i, limit, y): y[m] = x[i[lane] + m] as
-// doubles (N = 4 or 6) or floats (2), reading nothing at or past x + limit; store(out, v) and
+// doubles (N = 4 or 6) or floats (2), reading nothing at or past x + limit; loadFloats(p) and
 // storeFloats(out, v); Division, the quotient policy of the interpolators.
 
 template <class Lanes>
@@ -50,6 +50,23 @@ struct LaneKernels {
     Lanes::taps2(rows, row, width * 2, y);
   }
 
+  // Output frames k ... of channel c (and of channel 1 too where a mono layout feeds both), as
+  // BlockChannels::put does them one by one.
+  static void putChannel(const BlockChannels& ch, int c, uint32_t k, FVec v) {
+    const BlockOutput& o = ch.output;
+    if (o.mix != BlockMix::Write) {
+      v = v * o.level;
+      if (o.mix == BlockMix::Add) v = Lanes::loadFloats(ch.out[c] + k) + v;
+    }
+    Lanes::storeFloats(ch.out[c] + k, v);
+  }
+
+  template <bool Stereo>
+  static void put(const BlockChannels& ch, int c, uint32_t k, const FVec& v) {
+    putChannel(ch, c, k, v);
+    if (!Stereo && ch.output.monoToBoth) putChannel(ch, 1, k, v);
+  }
+
   // One vector of frames at positions p into out[c] + k, for each rendered channel.
   struct Linear {
     using Frame = LinearFrame;
@@ -63,7 +80,7 @@ struct LaneKernels {
       for (int c = 0; c < (Stereo ? 2 : 1); ++c) {
         FVec y[2];
         taps2(ch.in[c], i, r, y);
-        Lanes::storeFloats(ch.out[c] + k, linearOf(f, y[0], y[1]));
+        put<Stereo>(ch, c, k, linearOf(f, y[0], y[1]));
       }
     }
   };
@@ -80,7 +97,7 @@ struct LaneKernels {
       for (int c = 0; c < (Stereo ? 2 : 1); ++c) {
         Vec y[4];
         taps<4>(ch.in[c], i, r, y);
-        Lanes::store(ch.out[c] + k, cubicOf<Vec, Division>(t, y[0], y[1], y[2], y[3]));
+        put<Stereo>(ch, c, k, Lanes::toFloat(cubicOf<Vec, Division>(t, y[0], y[1], y[2], y[3])));
       }
     }
   };
@@ -97,7 +114,7 @@ struct LaneKernels {
       for (int c = 0; c < (Stereo ? 2 : 1); ++c) {
         Vec y[6];
         taps<6>(ch.in[c], i, r, y);
-        Lanes::store(ch.out[c] + k, quinticSumOf(w.w, y));
+        put<Stereo>(ch, c, k, Lanes::toFloat(quinticSumOf(w.w, y)));
       }
     }
   };

@@ -71,7 +71,7 @@ struct TwoLanes {
     y[1] = __builtin_shufflevector(a, b, 1, 3);
   }
 
-  static void store(float* out, const Vec& v) { storeFloats(out, toFloat(v)); }
+  static FVec loadFloats(const float* x) { return load2(x); }
   static void storeFloats(float* out, const FVec& v) { std::memcpy(out, &v, sizeof v); }
 };
 
