@@ -9,10 +9,6 @@
 #include "ShrutiString.h"
 #include "TampuraString.h"
 
-namespace {
-constexpr auto relaxed = std::memory_order_relaxed;
-}
-
 template <class Voice>
 DroneEngine<Voice>::DroneEngine(int32_t versionNumber, const ParameterTable& table)
     : parameters(table) {
@@ -51,6 +47,7 @@ bool DroneEngine<Voice>::selectFile(int32_t stringIndex, const std::string& name
   if (previous == nullptr) previous = &soundFiles.entryFor(voices[stringIndex].fileName());
   std::unique_ptr<AudioData> released = soundFiles.release(*previous);
   previous = &chosen;
+  chosen.obtainData(resources);
   const bool ok = voices[stringIndex].setStringFile(&chosen);
   if (released) {
     renderGuard.waitForBlockBoundary();
@@ -79,12 +76,12 @@ void DroneEngine<Voice>::switchOnAll() {
 
 template <class Voice>
 void DroneEngine<Voice>::setOn(int32_t stringIndex, bool on) {
-  if (valid(stringIndex)) voices[stringIndex].on.store(on, relaxed);
+  if (valid(stringIndex)) voices[stringIndex].on.set(on);
 }
 
 template <class Voice>
 bool DroneEngine<Voice>::isOn(int32_t stringIndex) const {
-  return valid(stringIndex) && voices[stringIndex].on.load(relaxed);
+  return valid(stringIndex) && voices[stringIndex].on.get();
 }
 
 // A level that is not a number (or infinite) would put NaN or infinity on the host's output for
@@ -100,23 +97,23 @@ float heldLevel(float level, float top) {
 template <class Voice>
 void DroneEngine<Voice>::setFader(int32_t stringIndex, float level) {
   if (valid(stringIndex) && std::isfinite(level)) {
-    voices[stringIndex].level.store(heldLevel(level, kMaxLevel), relaxed);
+    voices[stringIndex].level.set(heldLevel(level, kMaxLevel));
   }
 }
 
 template <class Voice>
 void DroneEngine<Voice>::setGeneralLevel(float level) {
-  if (std::isfinite(level)) generalLevel.store(heldLevel(level, kMaxLevel), relaxed);
+  if (std::isfinite(level)) generalLevel.set(heldLevel(level, kMaxLevel));
 }
 
 template <class Voice>
 float DroneEngine<Voice>::getFader(int32_t stringIndex) const {
-  return valid(stringIndex) ? voices[stringIndex].level.load(relaxed) : 0.0f;
+  return valid(stringIndex) ? voices[stringIndex].level.get() : 0.0f;
 }
 
 template <class Voice>
 float DroneEngine<Voice>::getGeneralLevel() const {
-  return generalLevel.load(relaxed);
+  return generalLevel.get();
 }
 
 template <class Voice>

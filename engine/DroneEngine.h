@@ -1,12 +1,12 @@
 #pragma once
 
-#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <string>
 
 #include "EngineTuning.h"
 #include "FaderListener.h"
+#include "LatestValue.h"
 #include "NoteLengthListener.h"
 #include "NotePitchListener.h"
 #include "OnOffListener.h"
@@ -19,10 +19,12 @@
 #include "VstParameterHandler.h"
 #include "VstProgramManager.h"
 
+class ResourceLocator;
+
 // What the tampura and the shruti engine share: five voices, their sound files, levels, switches
 // and pitches, the general tuning, transposition and level, the quality, the mix buffers of the
 // render path, the version texts, the numbered parameters (routed by the engine's parameter
-// table) and the programs. The handlers run on the main thread (editor, host parameters,
+// table) and the programs. The handlers run on the control thread (editor, host parameters,
 // programs, state); the render thread reads the voices, the levels and the buffers.
 // Voice is TampuraString or ShrutiString.
 template <class Voice>
@@ -96,6 +98,10 @@ public:
   const char* getStringFileKey(int32_t slot) const override;
   int32_t getStringFileIndex(std::string_view key) const override;
 
+  // Where the built-in samples ("::" names) are found; set by the front end before any sound
+  // file is selected. Without one, built-in names are not found.
+  void setResourceLocator(const ResourceLocator* locator) { resources = locator; }
+
   // Applies program `number` (nothing for a number outside the list).
   void applyProgram(int32_t number);
 
@@ -109,7 +115,7 @@ public:
   std::unique_ptr<float[]> mixLeft;  // scratch space of the render path, bufferFrames entries
   std::unique_ptr<float[]> mixRight;
   EngineTuning tuning;
-  std::atomic<float> generalLevel{1.0f};
+  LatestValue<float> generalLevel{1.0f};  // control sets, render reads
   SoundFileCache soundFiles;
   int32_t bufferFrames = 0;  // frames of one host block
   int32_t bufferCapacity = 0;
@@ -122,7 +128,7 @@ protected:
   NoteLengthListener* schedule = nullptr;
 
   // Prepares every voice, grows the mix buffers to bufferFrames when they are smaller and clears
-  // them. Render thread at a block-size change, main thread at a rate change.
+  // them. Render thread at a block-size change, control thread at a rate change.
   void prepareVoices(float outputRate, uint16_t blockSize);
 
 private:
@@ -132,6 +138,7 @@ private:
   }
 
   const ParameterTable& parameters;
+  const ResourceLocator* resources = nullptr;
   int32_t quality = 2;
   TampuraEditorReflectChangeListener* editor = nullptr;
   // The cache entry each string uses, so a name cut to the voice's field never releases another.

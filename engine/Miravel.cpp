@@ -16,11 +16,11 @@ void Miravel::prepare() {
   // host maximum is cut there rather than wrapped around.
   constexpr int32_t kLongestBlock = std::numeric_limits<uint16_t>::max();
   const int32_t block = std::clamp<int32_t>(bufferFrames, 0, kLongestBlock);
-  prepareVoices(sampleRate.load(std::memory_order_relaxed), static_cast<uint16_t>(block));
+  prepareVoices(sampleRate.get(), static_cast<uint16_t>(block));
 }
 
 void Miravel::changeSampleRate(double rate) {
-  sampleRate.store(static_cast<float>(rate), std::memory_order_relaxed);
+  sampleRate.set(static_cast<float>(rate));
   prepare();
 }
 

@@ -1,6 +1,5 @@
 // Template definitions of RenderPath; included by RenderPath.h only.
 #include <algorithm>
-#include <atomic>
 #include <cstring>
 
 #include "BlockState.h"
@@ -48,17 +47,16 @@ void RenderPath::adaptBlockSize(Engine& engine, uint32_t frames) {
 template <class Engine>
 bool RenderPath::renderVoices(Engine& engine, float* left, float* right, uint32_t frames) {
   using namespace render_detail;
-  constexpr auto relaxed = std::memory_order_relaxed;
   const auto n = static_cast<uint16_t>(frames);
   engine.advanceScheduler();
-  const float general = engine.generalLevel.load(relaxed);
+  const float general = engine.generalLevel.get();
   bool sounded = false;
   for (auto& voice : engine.voices) {
-    if (!voice.on.load(relaxed)) continue;
+    if (!voice.on.get()) continue;
     const auto* sample = voice.playback.sample.get();
     if (sample == nullptr || !sample->loaded || voice.playback.playing.get() == 0) continue;
 
-    const float level = voice.level.load(relaxed) * general;
+    const float level = voice.level.get() * general;
     const bool stereoOut = sample->channels == 2;
     if (!voice.playback.restart.pending()) {
       // The kernel scales the voice, or adds it scaled, as it stores each frame: the same float

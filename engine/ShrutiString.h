@@ -13,7 +13,7 @@ public:
   // Passes of the loop: in effect endless.
   static constexpr int32_t kEndlessLoop = std::numeric_limits<int32_t>::max();
 
-  // Main thread. True when the voice was started. A user file is prepared as a loop once, on the
+  // Control thread. True when the voice was started. A user file is prepared as a loop once, on the
   // freshly loaded record, before any voice can read it; one too short to loop is attached all
   // the same, not looping and not started, and false is returned.
   bool setStringFile(TampuraSoundFile* file) override;

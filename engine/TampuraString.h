@@ -1,8 +1,8 @@
 #pragma once
 
-#include <atomic>
 #include <cstdint>
 
+#include "LatestValue.h"
 #include "StringPlayback.h"
 #include "Tuning.h"
 #include "TuningListener.h"
@@ -11,7 +11,7 @@ class TampuraSoundFile;
 
 // One voice of a drone engine: what the user sets per string (switch, level, pitch, sound file),
 // the pitch ratio from its own pitch and the engine's tuning, and the playback state the kernel
-// renders. The main thread sets it up; the render thread reads the switch, the level and the
+// renders. The control thread sets it up; the render thread reads the switch, the level and the
 // playback state, and plucks it (the tampura scheduler runs on the render thread).
 class TampuraString : public TuningListener {
 public:
@@ -20,20 +20,20 @@ public:
   TampuraString() = default;
   ~TampuraString() override = default;
 
-  // Main thread: the engine's effective tuning changed.
+  // Control thread: the engine's effective tuning changed.
   void tuningChanged(float factor) override;
 
-  // Main thread: attaches a sound file (or none), loading it on first use. True when a sample is
+  // Control thread: attaches a sound file (or none), loading it on first use. True when a sample is
   // available. A sounding string goes on from its position, wrapped into the new length.
   virtual bool setStringFile(TampuraSoundFile* file);
 
-  // Main thread: one part of the string's own pitch. The pitch's own listeners hear of a change;
+  // Control thread: one part of the string's own pitch. The pitch's own listeners hear of a change;
   // the ratio is recomputed either way.
   void setSemitones(int16_t value);
   void setCents(float value);
   void setTenths(int16_t value);
 
-  // After a change of sample rate or block size (main thread at a rate change, render thread at
+  // After a change of sample rate or block size (control thread at a rate change, render thread at
   // a block-size change; never while the other renders this voice).
   void prepare(float outputRate, uint16_t blockSize);
 
@@ -48,8 +48,8 @@ public:
   const char* fileName() const { return fileName_; }
   float globalFactor() const { return globalFactor_; }
 
-  std::atomic<bool> on{false};
-  std::atomic<float> level{0.5f};
+  LatestValue<bool> on{false};     // control sets, render reads
+  LatestValue<float> level{0.5f};  // linear; control sets, render reads
   Tuning pitch;
   StringPlayback playback;
 

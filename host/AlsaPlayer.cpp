@@ -21,7 +21,7 @@ void quietAlsa(const char*, int, const char*, int, const char*, ...) {}
 }  // namespace
 
 AlsaPlayer::AlsaPlayer(int sampleRate, std::string device)
-    : device_(std::move(device)), interleaved_(2 * kChunkFrames) {
+    : device_(std::move(device)), sampleRate_(sampleRate), interleaved_(2 * kChunkFrames) {
   snd_lib_error_set_handler(quietAlsa);
   int error = snd_pcm_open(&pcm_, device_.c_str(), SND_PCM_STREAM_PLAYBACK, 0);
   if (error < 0) {

@@ -4,29 +4,34 @@
 #include <string>
 #include <vector>
 
+#include "AudioOutput.h"
+
 struct _snd_pcm;
 
 namespace dronehost {
 
 // Plays two planar float channels through an ALSA device, the system's default unless named.
 // A device that cannot be opened or set up throws HostFailure naming it.
-class AlsaPlayer {
+class AlsaPlayer : public AudioOutput {
 public:
   explicit AlsaPlayer(int sampleRate, std::string device = "default");
-  ~AlsaPlayer();
+  ~AlsaPlayer() override;
   AlsaPlayer(const AlsaPlayer&) = delete;
   AlsaPlayer& operator=(const AlsaPlayer&) = delete;
 
   // Blocks until the device has taken the frames, or until a signal interrupts the wait; returns
   // false when interrupted (the rest of the block is dropped).
-  bool write(const float* left, const float* right, size_t frames);
+  bool write(const float* left, const float* right, size_t frames) override;
   // Stops at once, dropping what the device still holds.
-  void stop();
+  void stop() override;
+  int sampleRate() const override { return sampleRate_; }
+  std::string description() const override { return "ALSA device '" + device_ + "'"; }
 
 private:
   [[noreturn]] void fail(const std::string& what, int error) const;
 
   std::string device_;
+  int sampleRate_;
   _snd_pcm* pcm_ = nullptr;
   std::vector<float> interleaved_;
 };

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "AudioFileReader.h"
+#include "AudioFileWriter.h"
 #include "BundleLoader.h"
 #include "HostFailure.h"
 #include "HostedComponent.h"
@@ -345,15 +346,13 @@ void listComponents(const HostOptions& options, std::ostream& out) {
   }
 }
 
-namespace {
-
-// An effect's input, opened before the component so that the render can follow its rate; the
-// options come back with that rate unless -r named one.
 void openInput(HostOptions& options, std::optional<AudioFileReader>& input) {
   if (!isEffect(options.component)) return;
   input.emplace(options.input, options.rateGiven ? options.rate : 0);
   options.rate = input->rate();
 }
+
+namespace {
 
 // The frames a render produces: the duration asked, or an effect's input's length.
 int64_t plannedFrames(const HostOptions& options, const std::optional<AudioFileReader>& input) {
@@ -426,22 +425,46 @@ void renderDrone(const HostOptions& given, const BlockSink& sink) {
                });
 }
 
-void playDrone(const HostOptions& options, AlsaPlayer& player) {
+std::unique_ptr<AudioOutput> openPlayback(HostOptions& options,
+                                          const std::optional<AudioFileReader>& input) {
+  std::unique_ptr<AudioOutput> output = openAudioOutput(options);
+  if (input && output->sampleRate() != input->rate()) {
+    throw HostFailure(input->path() + ": sample rate " + std::to_string(input->rate()) +
+                      " Hz, but " + output->description() + " plays at " +
+                      std::to_string(output->sampleRate()) + " Hz");
+  }
+  options.rate = output->sampleRate();
+  return output;
+}
+
+void sayWherePlaying(const Session& session, const HostOptions& options,
+                     const AudioOutput& output, const char* stop) {
+  if (options.quiet) return;
+  std::string line = "dronehost: playing " + session.component.name() + " on " +
+                     output.description() + " at " + std::to_string(options.rate) + " Hz";
+  if (options.duration) line += " for " + number(static_cast<float>(*options.duration)) + " s";
+  std::fprintf(stderr, "%s; %s\n", line.c_str(), stop);
+}
+
+void playDrone(const HostOptions& given) {
+  HostOptions options = given;
   std::optional<AudioFileReader> input;
-  if (isEffect(options.component)) input.emplace(options.input, options.rate);
+  openInput(options, input);
+  const std::unique_ptr<AudioOutput> output = openPlayback(options, input);
   Session session(options, input ? static_cast<uint32_t>(input->channels()) : 2);
   applyOptions(session, options);
   if (input) connectInput(session, &*input);
   const InterruptSignal interrupt;
+  sayWherePlaying(session, options, *output, "Ctrl-C to stop");
   Progress noProgress(stderr, 0, true);
   const int64_t frames = options.duration ? options.renderFrames() : -1;
   bool interrupted = false;
   renderBlocks(session.component, static_cast<uint32_t>(options.block), frames, noProgress,
                [&](const float* l, const float* r, size_t n) {
-                 interrupted = interrupt.requested() || !player.write(l, r, n);
+                 interrupted = interrupt.requested() || !output->write(l, r, n);
                  return !interrupted;
                });
-  if (interrupted) player.stop();
+  if (interrupted) output->stop();
 }
 
 void writeStateFile(const std::string& path, const cf::Value& state) {

@@ -3,10 +3,11 @@
 #include <cstddef>
 #include <functional>
 #include <iosfwd>
+#include <memory>
+#include <optional>
 
-#include "AlsaPlayer.h"
+#include "AudioOutput.h"
 #include "AudioFileReader.h"
-#include "AudioFileWriter.h"
 #include "BundleLoader.h"
 #include "HostOptions.h"
 #include "HostedComponent.h"
@@ -38,8 +39,18 @@ void renderToFile(const HostOptions& options);
 // The same render, each block handed to `sink` as it comes.
 using BlockSink = std::function<void(const float* left, const float* right, size_t frames)>;
 void renderDrone(const HostOptions& options, const BlockSink& sink);
-// Plays until interrupted, or for options.duration when given.
-void playDrone(const HostOptions& options, AlsaPlayer& player);
+// Plays until interrupted, or for options.duration when given, through openAudioOutput; says
+// on one line what plays where.
+void playDrone(const HostOptions& options);
+// An effect's input, opened before the component so that the render follows its rate: the
+// options get that rate unless -r named one. Nothing for an instrument.
+void openInput(HostOptions& options, std::optional<AudioFileReader>& input);
+// The output for live playback, the options given its rate; an effect's input must have it.
+std::unique_ptr<AudioOutput> openPlayback(HostOptions& options,
+                                          const std::optional<AudioFileReader>& input);
+// "dronehost: playing Kelvaro on <where> at 48000 Hz; <stop>", unless quiet.
+void sayWherePlaying(const Session& session, const HostOptions& options,
+                     const AudioOutput& output, const char* stop);
 // Writes the state after the options to options.output.
 void saveState(const HostOptions& options);
 // A component's state as an .aupreset file, through OutputFile.

@@ -1,6 +1,11 @@
 #include "LiveEditor.h"
 
+#include <X11/keysym.h>
+
 #include <exception>
+#include <filesystem>
+#include <iostream>
+#include <memory>
 #include <optional>
 
 #include "AudioFileReader.h"
@@ -11,6 +16,7 @@
 #include "LivePlayback.h"
 #include "OutputFile.h"
 #include "gui/EventLoop.h"
+#include "gui/MouseButtons.h"
 #include "gui/X11Window.h"
 
 namespace dronehost {
@@ -21,10 +27,22 @@ constexpr double kWatchInterval = 0.05;
 
 }  // namespace
 
-void editDrone(const HostOptions& options) {
+void editDrone(const HostOptions& given) {
+  HostOptions options = given;
   useEditorLanguage(options.language);
+  // A state named but not there yet is where the edit is kept: it starts from the preset.
+  const std::string keepIn = options.stateFile;
+  std::error_code error;
+  if (!keepIn.empty() && !std::filesystem::exists(keepIn, error)) options.stateFile.clear();
+
   std::optional<AudioFileReader> input;
-  if (!options.input.empty()) input.emplace(options.input, options.rate);
+  if (!options.input.empty()) openInput(options, input);
+  std::unique_ptr<AudioOutput> output;
+  try {
+    output = openPlayback(options, input);
+  } catch (const HostFailure& e) {
+    if (!options.quiet) std::cerr << "dronehost: " << e.what() << "; editing without sound\n";
+  }
   Session session(options, input ? static_cast<uint32_t>(input->channels()) : 2);
   applyOptions(session, options);
   if (session.component.isEffect()) connectInput(session, input ? &*input : nullptr);
@@ -37,9 +55,28 @@ void editDrone(const HostOptions& options) {
   const HostedView view(session, window);
   window.resize(view.width(), view.height());
 
-  LivePlayback playback(session.component, options);
-  const InterruptSignal interrupt;
+  auto save = [&] {
+    writeStateFile(keepIn, session.component.classInfo());
+    if (!options.quiet) std::cerr << "dronehost: saved " << keepIn << '\n';
+  };
   std::exception_ptr failure;
+  window.setKeyHandler([&](unsigned long keysym, int32_t modifiers) {
+    if (keepIn.empty() || (keysym != XK_s && keysym != XK_S) || !(modifiers & kControl)) return;
+    try {
+      save();
+    } catch (const HostFailure& e) {
+      std::cerr << "dronehost: " << e.what() << '\n';  // the window stays, the user may retry
+    }
+  });
+
+  if (output) {
+    sayWherePlaying(session, options, *output,
+                    keepIn.empty() ? "close the window or press Ctrl-C to stop"
+                                   : "Ctrl-S saves; close the window or press Ctrl-C to stop");
+  }
+  LivePlayback playback(session.component, std::move(output),
+                        static_cast<uint32_t>(options.block));
+  const InterruptSignal interrupt;
   const EventLoop::TimerId watch = loop.addTimer(kWatchInterval, kWatchInterval, [&] {
     if (interrupt.requested() || window.closeRequested() || playback.ended()) loop.quit();
   });
@@ -60,6 +97,13 @@ void editDrone(const HostOptions& options) {
   loop.removeTimer(watch);
   if (screenshot) loop.removeTimer(*screenshot);
   playback.stop();
+  // What the user did is kept where they asked; otherwise they hear how to keep it next time.
+  if (!keepIn.empty()) {
+    save();
+  } else if (!options.quiet) {
+    std::cerr << "dronehost: the edit was not kept; to keep one, run dronehost edit --state "
+                 "FILE.aupreset (saved on Ctrl-S and when the window closes)\n";
+  }
   if (!playback.failure().empty()) throw HostFailure(playback.failure());
   if (failure) std::rethrow_exception(failure);
 }

@@ -1,20 +1,14 @@
 #include "LivePlayback.h"
 
-#include <iostream>
 #include <vector>
 
-#include "HostFailure.h"
 
 namespace dronehost {
 
-LivePlayback::LivePlayback(HostedComponent& component, const HostOptions& options) {
-  try {
-    player_ = std::make_unique<AlsaPlayer>(options.rate);
-  } catch (const HostFailure& e) {
-    if (!options.quiet) std::cerr << "dronehost: " << e.what() << "; editing without sound\n";
-    return;
-  }
-  const auto block = static_cast<uint32_t>(options.block);
+LivePlayback::LivePlayback(HostedComponent& component, std::unique_ptr<AudioOutput> output,
+                           uint32_t block)
+    : player_(std::move(output)) {
+  if (!player_) return;
   thread_ = std::thread([this, &component, block] { run(component, block); });
 }
 

@@ -5,19 +5,18 @@
 #include <string>
 #include <thread>
 
-#include "AlsaPlayer.h"
+#include "AudioOutput.h"
 #include "HostedComponent.h"
 #include "HostOptions.h"
 
 namespace dronehost {
 
 // A component played live while the main thread runs its editor: a render thread of its own
-// renders block after block, as a host's audio thread does, into the default ALSA device. When
-// no device can be opened it says so on one line (unless quiet) and plays nothing. The
-// component must outlive the playback.
+// renders block after block, as a host's audio thread does, into `output`; without an output it
+// plays nothing. The component must outlive the playback.
 class LivePlayback {
 public:
-  LivePlayback(HostedComponent& component, const HostOptions& options);
+  LivePlayback(HostedComponent& component, std::unique_ptr<AudioOutput> output, uint32_t block);
   ~LivePlayback();
   LivePlayback(const LivePlayback&) = delete;
   LivePlayback& operator=(const LivePlayback&) = delete;
@@ -33,7 +32,7 @@ public:
 private:
   void run(HostedComponent& component, uint32_t block);
 
-  std::unique_ptr<AlsaPlayer> player_;
+  std::unique_ptr<AudioOutput> player_;
   std::atomic<bool> stopping_{false};
   std::atomic<bool> ended_{false};
   std::string failure_;  // written by the render thread before ended_

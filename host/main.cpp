@@ -3,7 +3,6 @@
 #include <exception>
 #include <iostream>
 
-#include "AlsaPlayer.h"
 #include "CommandLine.h"
 #include "DroneSession.h"
 #include "EditorScreenshot.h"
@@ -24,11 +23,9 @@ void run(const HostOptions& options) {
       if (!options.quiet && options.output != "-")
         std::cerr << "dronehost: wrote " << options.output << '\n';
       break;
-    case Command::Play: {
-      AlsaPlayer player(options.rate);
-      playDrone(options, player);
+    case Command::Play:
+      playDrone(options);
       break;
-    }
     case Command::State:
       saveState(options);
       break;

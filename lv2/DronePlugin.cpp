@@ -10,6 +10,7 @@
 #include <lv2/midi/midi.h>
 
 #include "AudioResource.h"
+#include "BundleFolder.h"
 #include "DronesUris.h"
 #include "IntegerRule.h"
 #include "Kelvaro.h"
@@ -53,13 +54,16 @@ DroneUrids::DroneUrids(LV2_URID_Map& map)
 
 template <class Engine>
 DronePlugin<Engine>::DronePlugin(const DronePluginKind& k, double sampleRate,
-                                 const HostFeatures& features)
-    : kind(k),
+                                 const HostFeatures& features, const std::string& bundlePath)
+    : resources(bundlePath.empty() ? std::vector<std::string>{}
+                                   : std::vector<std::string>{bundleResourcesOf(bundlePath)}),
+      kind(k),
       layout(DronePortLayout::of(k)),
       host(features),
       urids(*features.map),
       table(parameterTableOf(k.family)),
       sa(factoryPresets(k.family).front().saNote, factoryPresets(k.family).front().saNote) {
+  engine.setResourceLocator(&resources);
   lv2_atom_forge_init(&forge, host.map);
   // As the Audio Unit does at initialisation: block size first, then the rate.
   renderer.prepare(engine, host.engineBlock());
@@ -319,7 +323,7 @@ std::string DronePlugin<Engine>::attach(uint32_t slot, const std::string& name,
   const std::lock_guard lock(soundFileLoadMutex());
   const auto index = static_cast<int32_t>(slot);
   if (userChoice && !name.empty()) {
-    const AudioResource probe(name);
+    const AudioResource probe(name, &resources);
     if (!probe.ok) {
       const char* voice = kind.family == DroneFamily::Tampura ? "string" : "voice";
       host.log.warning("%s; %s %u keeps its sound file",

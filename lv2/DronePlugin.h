@@ -12,6 +12,7 @@
 #include "DronePluginKinds.h"
 #include "EngineBlockRenderer.h"
 #include "FactoryPresets.h"
+#include "FolderResourceLocator.h"
 #include "HostFeatures.h"
 #include "PluginVersion.h"
 #include "SaControl.h"
@@ -42,7 +43,10 @@ class DronePlugin {
 public:
   static constexpr int32_t kVersion = kPluginVersion;
 
-  DronePlugin(const DronePluginKind& kind, double sampleRate, const HostFeatures& host);
+  // bundlePath: the bundle folder the host names, whose Contents/Resources hold the built-in
+  // samples.
+  DronePlugin(const DronePluginKind& kind, double sampleRate, const HostFeatures& host,
+              const std::string& bundlePath = {});
 
   void connectPort(uint32_t port, void* data);
   void activate();
@@ -61,6 +65,7 @@ public:
   Engine engine{kVersion};
 
 private:
+  FolderResourceLocator resources;
   static constexpr uint32_t kAllSlots = (1u << kSoundFileSlots) - 1;
 
   void applyParameterPorts();

@@ -21,8 +21,8 @@ DronePlugin<Engine>* plugin(LV2_Handle instance) {
 }
 
 template <class Engine>
-LV2_Handle instantiate(const LV2_Descriptor* descriptor, double sampleRate, const char*,
-                       const LV2_Feature* const* features) {
+LV2_Handle instantiate(const LV2_Descriptor* descriptor, double sampleRate,
+                       const char* bundlePath, const LV2_Feature* const* features) {
   const std::optional<HostFeatures> host = HostFeatures::from(features);
   if (!host) return nullptr;
   const DronePluginKind* kind = findDronePluginKind(descriptor->URI);
@@ -32,7 +32,7 @@ LV2_Handle instantiate(const LV2_Descriptor* descriptor, double sampleRate, cons
     return nullptr;
   }
   try {
-    return new DronePlugin<Engine>(*kind, sampleRate, *host);
+    return new DronePlugin<Engine>(*kind, sampleRate, *host, bundlePath ? bundlePath : "");
   } catch (const std::exception& e) {
     host->log.error("%s could not start: %s", kind->name, e.what());
     return nullptr;

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "BundleResourceLocator.h"
 #include "PluginVersion.h"
 #include "RenderPath.h"
 #include "au/AudioUnitTypes.h"
@@ -22,7 +23,7 @@ public:
   AbstractDroneAU& operator=(const AbstractDroneAU&) = delete;
 
   // Publishes a value in the host's parameter store: the instruments also set the engine, the
-  // effects only store it. Main thread (presets, the view).
+  // effects only store it. Control thread (presets, the view).
   virtual void SetParameter(AudioUnitParameterID inID, AudioUnitParameterValue inValue) = 0;
 
   Engine engine{kVersion};
@@ -32,5 +33,7 @@ public:
   RenderPath renderPath;
 
 protected:
-  explicit AbstractDroneAU(ComponentInstance instance) : componentInstance(instance) {}
+  explicit AbstractDroneAU(ComponentInstance instance) : componentInstance(instance) {
+    engine.setResourceLocator(&bundleResourceLocator());
+  }
 };

@@ -24,7 +24,7 @@
 // parameter info and value strings, factory presets, saved state with the sound files under
 // "vstdata", and the view description.
 //
-// Main thread throughout; the render operations are the instrument's and the effect's.
+// Control thread throughout; the render operations are the instrument's and the effect's.
 template <class UnitBase, class AbstractAU>
 class DroneUnit : public UnitBase, public AbstractAU {
 public:

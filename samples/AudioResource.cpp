@@ -8,14 +8,11 @@
 #include <utility>
 
 #include "AIFFReader_File.h"
-#include "OwnBundle.h"
+#include "ResourceLocator.h"
 #include "SPCMIReader.h"
 #include "SharedReaders.h"
 #include "SndfileDecoder.h"
 #include "WAVEReader_File.h"
-#include "cf/Bundle.h"
-#include "cf/String.h"
-#include "cf/URL.h"
 
 namespace {
 
@@ -46,9 +43,25 @@ bool endsWithAny(std::string_view text, std::initializer_list<std::string_view> 
   return false;
 }
 
+bool isAscii(std::string_view text) {
+  for (const char c : text) {
+    if (static_cast<unsigned char>(c) > 0x7F) return false;
+  }
+  return true;
+}
+
+std::string lowercased(std::string_view text) {
+  std::string lower(text);
+  for (char& c : lower) {
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  }
+  return lower;
+}
+
 }  // namespace
 
-AudioResource::AudioResource(std::string n) : name(std::move(n)) {
+AudioResource::AudioResource(std::string n, const ResourceLocator* locator)
+    : name(std::move(n)), resources(locator) {
   try {
     ok = load();
   } catch (...) {
@@ -96,35 +109,28 @@ bool AudioResource::load() {
 }
 
 bool AudioResource::loadBuiltIn(const std::string& resourceName) {
-  const cf::Bundle& own = ownBundle();
-  const cf::Bundle& main = cf::Bundle::main();
-  const auto exact = cf::String::fromASCII(resourceName.c_str());
-  if (!exact) return refuse(SoundFileStatus::NotFound, "no built-in sample of that name");
-  const cf::String lower = exact->lowercased();
+  if (resources == nullptr || resourceName.empty() || !isAscii(resourceName)) {
+    return refuse(SoundFileStatus::NotFound, "no built-in sample of that name");
+  }
+  const std::string lower = lowercased(resourceName);
 
-  // By type first, then: own bundle before the host's, the exact name before the lower-case one.
-  const std::array<std::pair<const cf::Bundle*, const cf::String*>, 4> places{
-      {{&own, &*exact}, {&main, &*exact}, {&own, &lower}, {&main, &lower}}};
-  std::optional<cf::URL> url;
+  // By type first, then the exact name before the lower-case one; the locator asks the own
+  // bundle before the host's.
+  std::optional<std::string> path;
   bool spcmi = false;
-  for (const char* typeName : {"spcmi", "aiff", "aif"}) {
-    const auto type = cf::String::fromASCII(typeName);
-    for (const auto& [bundle, resource] : places) {
-      url = bundle->resourceURL(*resource, *type);
-      if (url) break;
-    }
-    if (url) {
-      spcmi = type->str() == "spcmi";
+  for (const char* type : {"spcmi", "aiff", "aif"}) {
+    path = resources->resourcePath(resourceName, type);
+    if (!path) path = resources->resourcePath(lower, type);
+    if (path) {
+      spcmi = std::string_view(type) == "spcmi";
       break;
     }
   }
-  if (!url) return refuse(SoundFileStatus::NotFound, "no built-in sample of that name");
-
-  char path[kBuiltInPathCapacity];
-  if (!url->fileSystemPath(true, path, sizeof path)) {
+  if (!path) return refuse(SoundFileStatus::NotFound, "no built-in sample of that name");
+  if (path->empty() || path->size() >= kBuiltInPathCapacity) {
     return refuse(SoundFileStatus::NotFound, "the built-in sample's path is too long");
   }
-  return spcmi ? loadSPCMI(path) : loadWith(sharedAiffReader(), path, false);
+  return spcmi ? loadSPCMI(*path) : loadWith(sharedAiffReader(), *path, false);
 }
 
 bool AudioResource::loadWith(AUDIOReader& reader, const std::string& path, bool fallback) {

@@ -7,20 +7,23 @@
 #include "SoundFileStatus.h"
 
 class AUDIOReader;
+class ResourceLocator;
 
 // Resolves one sample name to a decoded record. A name that begins with "::" names a sample
-// shipped in the plug-in bundle; any other name is a file path whose extension chooses the
+// shipped with the plug-in, found through the front end's locator; any other name is a file path whose extension chooses the
 // reader. A user file the built-in readers refuse for what it holds is decoded by the
 // SndfileDecoder instead, and ".flac", ".ogg", ".oga" and ".opus" files go to it directly.
 // Loader thread: loads read files; the shared readers serve one load at a time.
 class AudioResource {
 public:
-  explicit AudioResource(std::string name);
+  // `resources`: where the built-in samples are; without it a "::" name is not found.
+  explicit AudioResource(std::string name, const ResourceLocator* resources = nullptr);
   virtual ~AudioResource();
   AudioResource(const AudioResource&) = delete;
   AudioResource& operator=(const AudioResource&) = delete;
 
   std::string name;
+  const ResourceLocator* resources;
   std::unique_ptr<AudioData> data;  // the caller takes it when ok
   bool ok = false;
   SoundFileResult result;  // why the load failed; status Loaded when ok

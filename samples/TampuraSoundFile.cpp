@@ -2,11 +2,14 @@
 
 #include "AudioResource.h"
 
-AudioData* TampuraSoundFile::obtainData() {
+AudioData* TampuraSoundFile::obtainData(const ResourceLocator* resources) {
   if (!loadAttempted) {
     loadAttempted = true;
-    if (!name.empty()) {
-      AudioResource resource(name);
+    if (name.empty()) {
+      result = SoundFileResult::failed(SoundFileStatus::NoName, "no sound file");
+    } else {
+      AudioResource resource(name, resources);
+      result = resource.result;
       if (resource.ok) data = std::move(resource.data);
     }
   }

@@ -6,6 +6,9 @@
 
 #include "AudioData.h"
 #include "NamedObj.h"
+#include "SoundFileStatus.h"
+
+class ResourceLocator;
 
 // One named, use-counted entry of an engine's sound-file cache. The sample is decoded the first
 // time a string uses the file and released when no string uses it any more.
@@ -15,9 +18,10 @@ public:
   explicit TampuraSoundFile(std::string fileName) : NamedObj(std::move(fileName)) {}
   ~TampuraSoundFile() override = default;
 
-  // The decoded sample, loading it by name on the first call after creation or unloading. A
-  // failed load (or an empty name) is not retried until the file has been unloaded.
-  AudioData* obtainData();
+  // The decoded sample, loading it by name on the first call after creation or unloading (a
+  // built-in one found through `resources`). A failed load (or an empty name) is not retried
+  // until the file has been unloaded; `result` keeps why it failed.
+  AudioData* obtainData(const ResourceLocator* resources = nullptr);
 
   // Back to "not loaded" so that the next use reads the file again. The released record is
   // handed to the caller, who frees it once no render can still be reading it; null when
@@ -26,5 +30,6 @@ public:
 
   std::unique_ptr<AudioData> data;
   bool loadAttempted = false;
+  SoundFileResult result;  // of the last load
   int32_t useCount = 0;
 };

@@ -14,9 +14,11 @@
 #include "Kelvaro.h"
 #include "LevelDecibels.h"
 #include "Miravel.h"
+#include "BundleFolder.h"
 #include "OwnBundle.h"
 #include "PluginVersion.h"
 #include "TampuraVstEditor.h"
+#include "cf/Bundle.h"
 #include "cf/Locale.h"
 #include "gui/CBitmap.h"
 #include "gui/X11Window.h"
@@ -76,7 +78,8 @@ DroneUI::DroneUI(const DronePluginKind& kind, LV2UI_Write_Function write,
 std::unique_ptr<DroneUI> DroneUI::create(const DronePluginKind& kind,
                                          LV2UI_Write_Function write,
                                          LV2UI_Controller controller, LV2UI_Widget* widget,
-                                         const LV2_Feature* const* features) {
+                                         const LV2_Feature* const* features,
+                                         const char* bundlePath) {
   auto* map = static_cast<LV2_URID_Map*>(const_cast<void*>(findFeature(features, LV2_URID__map)));
   const void* parent = findFeature(features, LV2_UI__parent);
   auto* log = static_cast<LV2_Log_Log*>(const_cast<void*>(findFeature(features, LV2_LOG__log)));
@@ -87,9 +90,11 @@ std::unique_ptr<DroneUI> DroneUI::create(const DronePluginKind& kind,
                  parent == nullptr ? "parent window (" LV2_UI__parent ")" : "port writing");
     return nullptr;
   }
-  // The pictures are resources of the bundle this library lies in, found as the samples are
-  // (hosts name the library's own folder as the UI's bundle path).
-  CBitmap::setResourceBundle(&ownBundle());
+  // The pictures are resources of the bundle the host names; without a name, of the bundle
+  // this library lies in.
+  const cf::Bundle* pictures =
+      bundlePath != nullptr ? cf::Bundle::open(bundleFolderOf(bundlePath)) : nullptr;
+  CBitmap::setResourceBundle(pictures != nullptr ? pictures : &ownBundle());
 
   std::unique_ptr<DroneUI> ui(new DroneUI(kind, write, controller, map));
   const bool tampura = kind.family == DroneFamily::Tampura;

@@ -23,7 +23,8 @@ public:
   static std::unique_ptr<DroneUI> create(const DronePluginKind& kind,
                                          LV2UI_Write_Function write, LV2UI_Controller controller,
                                          LV2UI_Widget* widget,
-                                         const LV2_Feature* const* features);
+                                         const LV2_Feature* const* features,
+                                         const char* bundlePath = nullptr);
   ~DroneUI();
   DroneUI(const DroneUI&) = delete;
   DroneUI& operator=(const DroneUI&) = delete;

@@ -14,7 +14,7 @@ namespace {
 
 DroneUI* ui(LV2UI_Handle handle) { return static_cast<DroneUI*>(handle); }
 
-LV2UI_Handle instantiate(const LV2UI_Descriptor*, const char* pluginUri, const char*,
+LV2UI_Handle instantiate(const LV2UI_Descriptor*, const char* pluginUri, const char* bundlePath,
                          LV2UI_Write_Function write, LV2UI_Controller controller,
                          LV2UI_Widget* widget, const LV2_Feature* const* features) {
   const DronePluginKind* kind = pluginUri ? findDronePluginKind(pluginUri) : nullptr;
@@ -23,7 +23,7 @@ LV2UI_Handle instantiate(const LV2UI_Descriptor*, const char* pluginUri, const c
     return nullptr;
   }
   try {
-    return DroneUI::create(*kind, write, controller, widget, features).release();
+    return DroneUI::create(*kind, write, controller, widget, features, bundlePath).release();
   } catch (const std::exception& e) {
     LV2Logger().error("%s: the user interface could not open: %s", kind->name, e.what());
     return nullptr;

@@ -40,7 +40,7 @@ TEST(Miravel, StartsWithQualityHighNeutralTuningsAndSilentVoices) {
   EXPECT_EQ(engine.getGeneralSemitones(), 0);
   EXPECT_EQ(engine.getGeneralCents(), 0);
   EXPECT_EQ(engine.getGeneralTenths(), 0);
-  EXPECT_EQ(engine.sampleRate.load(), 0.0f);
+  EXPECT_EQ(engine.sampleRate.get(), 0.0f);
   EXPECT_EQ(engine.bufferFrames, 0);
   for (int32_t i = 0; i < Miravel::kVoiceCount; ++i) {
     SCOPED_TRACE(i);
@@ -60,7 +60,7 @@ TEST(Miravel, RateAndBlockSizeChangesPrepareEveryVoice) {
   ASSERT_TRUE(engine.selectFile(1, "::reed"));
 
   engine.changeSampleRate(48000.0);
-  EXPECT_EQ(engine.sampleRate.load(), 48000.0f);
+  EXPECT_EQ(engine.sampleRate.get(), 48000.0f);
   engine.changeBlockSize(256);
   EXPECT_EQ(engine.bufferFrames, 256);
   EXPECT_GE(engine.bufferCapacity, 256);

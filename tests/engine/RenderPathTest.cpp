@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
-#include <atomic>
 #include <memory>
 #include <vector>
 
+#include "LatestValue.h"
 #include "RenderGuard.h"
 #include "RenderPath.h"
 #include "TampuraSoundFile.h"
@@ -18,7 +18,7 @@ struct FakeEngine {
   TampuraString voices[5];
   std::unique_ptr<float[]> mixLeft;
   std::unique_ptr<float[]> mixRight;
-  std::atomic<float> generalLevel{1.0f};
+  LatestValue<float> generalLevel{1.0f};
   RenderGuard renderGuard;
   int blockSizeChanges = 0;
   int advances = 0;
@@ -54,8 +54,8 @@ std::vector<float> ramp(int n, float start, float step) {
 
 void sounding(TampuraString& voice, TampuraSoundFile& file, float level) {
   voice.setStringFile(&file);
-  voice.on = true;
-  voice.level = level;
+  voice.on.set(true);
+  voice.level.set(level);
   voice.pluck();
 }
 
@@ -90,7 +90,7 @@ TEST(RenderPath, InstrumentScalesAndSumsMonoAndStereoVoices) {
   const auto sl = ramp(32, 0.01f, 0.01f), sr = ramp(32, -0.5f, 0.02f), m = ramp(32, 0.3f, -0.03f);
   auto stereo = fileWith({sl, sr});
   auto mono = fileWith({m});
-  engine.generalLevel = 0.8f;
+  engine.generalLevel.set(0.8f);
 
   // One mono voice alone: both channels carry it.
   sounding(engine.voices[1], *mono, 0.5f);

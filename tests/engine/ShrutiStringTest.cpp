@@ -149,7 +149,7 @@ TEST(ShrutiString, BuiltInSampleLoopsUnpreparedOverItsWholeLength) {
   EXPECT_TRUE(v.playback.loopEnabled.get());
   EXPECT_EQ(v.playback.loopCount.get(), 2147483647);
   // Started although it is switched off: it is heard once switched on.
-  EXPECT_FALSE(v.on.load());
+  EXPECT_FALSE(v.on.get());
   EXPECT_EQ(v.playback.playing.get(), 1);
 
   const std::vector<float> out = render(v, 250);

@@ -2,6 +2,8 @@
 // in each language, their failures, and the live editor in a window on a virtual X display.
 #include <cairo.h>
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -15,6 +17,10 @@
 #include "HostFailure.h"
 #include "TempDir.h"
 #include "VirtualDisplay.h"
+
+// Last: Xlib's macros (None, Bool) would otherwise clash with the test framework's names.
+#include <X11/Xlib.h>
+#include <X11/keysym.h>
 
 using namespace dronehost;
 using namespace dronehost_run;
@@ -51,32 +57,6 @@ std::string resource(const char* name) {
   return (fs::path(DRONES_TEST_BUNDLE_RESOURCES) / name).string();
 }
 
-// Sets an environment variable for one scope (the programs a test runs inherit it).
-class ScopedVariable {
-public:
-  ScopedVariable(const char* name, const char* value) : name_(name) {
-    if (const char* old = std::getenv(name)) old_ = old;
-    if (value) {
-      setenv(name, value, 1);
-    } else {
-      unsetenv(name);
-    }
-  }
-  ~ScopedVariable() {
-    if (old_) {
-      setenv(name_, old_->c_str(), 1);
-    } else {
-      unsetenv(name_);
-    }
-  }
-  ScopedVariable(const ScopedVariable&) = delete;
-  ScopedVariable& operator=(const ScopedVariable&) = delete;
-
-private:
-  const char* name_;
-  std::optional<std::string> old_;
-};
-
 // The leak checker of a sanitizer build lists the suppressions it used (the font library's
 // lifetime allocations) on stderr at exit; the tests of one-line messages read the program's
 // own lines only.
@@ -86,10 +66,6 @@ std::string withoutSuppressionReport() {
          "print_suppressions=0";
 }
 
-bool onPath(const char* program) {
-  const std::string command = std::string("command -v ") + program + " >/dev/null 2>&1";
-  return std::system(command.c_str()) == 0;
-}
 
 }  // namespace
 
@@ -176,4 +152,86 @@ TEST(DronehostEditor, EditShowsTheEditorInAWindowOfTheDisplay) {
   EXPECT_EQ(shot->width, background->width);
   EXPECT_EQ(shot->height, background->height);
   EXPECT_GT(shot->colours.size(), 100u);  // the panel, not a blank window
+}
+
+namespace {
+
+// Presses Ctrl-S in the top-level window called `title` on `display`, once it is there.
+bool pressControlS(const std::string& display, const char* title) {
+  Display* x = XOpenDisplay(display.c_str());
+  if (!x) return false;
+  bool sent = false;
+  for (int attempt = 0; attempt < 200 && !sent; ++attempt) {
+    Window root = 0, parent = 0, *children = nullptr;
+    unsigned int count = 0;
+    XQueryTree(x, DefaultRootWindow(x), &root, &parent, &children, &count);
+    for (unsigned int i = 0; i < count && !sent; ++i) {
+      char* name = nullptr;
+      if (XFetchName(x, children[i], &name) && name && std::string(name) == title) {
+        XEvent key{};
+        key.xkey.type = KeyPress;
+        key.xkey.display = x;
+        key.xkey.window = children[i];
+        key.xkey.root = root;
+        key.xkey.state = ControlMask;
+        key.xkey.keycode = XKeysymToKeycode(x, XK_s);
+        key.xkey.same_screen = True;
+        sent = XSendEvent(x, children[i], True, KeyPressMask, &key) != 0;
+        XFlush(x);
+      }
+      if (name) XFree(name);
+    }
+    if (children) XFree(children);
+    if (!sent) usleep(20000);
+  }
+  XCloseDisplay(x);
+  return sent;
+}
+
+}  // namespace
+
+// The edit is kept in the state it was started from: on Ctrl-S while the window is open, and
+// when it closes; without a state, closing says how to keep one.
+TEST(DronehostEditor, EditSavesItsStateOnControlSAndOnClose) {
+  if (!onPath("Xvfb")) GTEST_SKIP() << "Xvfb is not installed";
+  const VirtualDisplay display;
+  ASSERT_TRUE(display.running()) << "Xvfb did not start";
+  const ScopedVariable useDisplay("DISPLAY", display.name().c_str());
+  const ScopedVariable noServer("JACK_DEFAULT_SERVER", "dronehost-absent");
+  const ScopedVariable noSound("AUDIODEV", "null");
+  const ScopedVariable leakReport("LSAN_OPTIONS", withoutSuppressionReport().c_str());
+  fixtures::TempDir folder, logs;
+
+  // The window stays open until the test stops it, so only Ctrl-S can have saved the file.
+  const pid_t pid = startIn(folder.path, DRONEHOST_PATH,
+                            {"edit", "--state", "mine.aupreset", "--set", "PR_G_SPEED=150",
+                             "--screenshot-after", "120", "shot.png"},
+                            logs.file("log"));
+  ASSERT_TRUE(pressControlS(display.name(), "Kelvaro"));
+  for (int i = 0; i < 1000 && !fs::exists(folder.path / "mine.aupreset"); ++i) usleep(20000);
+  EXPECT_TRUE(fs::exists(folder.path / "mine.aupreset")) << "Ctrl-S saved nothing";
+  int status = 0;
+  ASSERT_EQ(waitpid(pid, &status, WNOHANG), 0) << "the editor ended by itself";
+  kill(pid, SIGTERM);  // as Ctrl-C in its terminal: the edit closes, saving once more
+  ASSERT_EQ(waitpid(pid, &status, 0), pid);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << slurp(logs.path / "log");
+  EXPECT_NE(slurp(logs.path / "log").find("saved mine.aupreset"), std::string::npos);
+
+  // Reopened and closed, it is saved again, and keeps what the first edit set.
+  const ProgramRun reopened =
+      runIn(folder.path, {"edit", "--state", "mine.aupreset", "--screenshot-after", "0.5", "b.png"});
+  EXPECT_EQ(reopened.exitCode, kExitSuccess) << reopened.err;
+  EXPECT_NE(reopened.err.find("saved mine.aupreset"), std::string::npos) << reopened.err;
+  const ProgramRun fromSaved = runIn(folder.path, {"render", "-q", "-d", "1", "--seed", "1",
+                                                   "--state", "mine.aupreset", "-o", "a.wav"});
+  const ProgramRun direct = runIn(folder.path, {"render", "-q", "-d", "1", "--seed", "1", "--set",
+                                                "PR_G_SPEED=150", "-o", "b.wav"});
+  EXPECT_EQ(fromSaved.exitCode, kExitSuccess) << fromSaved.err;
+  EXPECT_EQ(slurp(folder.path / "a.wav"), slurp(folder.path / "b.wav"));
+
+  const ProgramRun unkept = runIn(folder.path, {"edit", "--screenshot-after", "0.5", "c.png"});
+  EXPECT_EQ(unkept.exitCode, kExitSuccess) << unkept.err;
+  EXPECT_NE(unkept.err.find("the edit was not kept; to keep one, run dronehost edit --state"),
+            std::string::npos)
+      << unkept.err;
 }

@@ -32,23 +32,6 @@ bool hasTemporaryFile(const fs::path& folder) {
   return false;
 }
 
-// dronehost started in `folder` with stderr to `errPath`; returns its process id.
-pid_t start(const fs::path& folder, const std::vector<std::string>& args,
-            const std::string& errPath) {
-  const pid_t pid = fork();
-  if (pid == 0) {
-    if (chdir(folder.c_str()) != 0) _exit(127);
-    const int err = open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    if (err < 0 || dup2(err, STDERR_FILENO) < 0) _exit(127);
-    std::vector<char*> argv{const_cast<char*>(DRONEHOST_PATH)};
-    for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-    argv.push_back(nullptr);
-    execv(DRONEHOST_PATH, argv.data());
-    _exit(127);
-  }
-  return pid;
-}
-
 SF_INFO infoOf(const std::string& path) {
   SF_INFO info{};
   SNDFILE* f = sf_open(path.c_str(), SFM_READ, &info);
@@ -66,8 +49,8 @@ TEST(DronehostOutput, AnInterruptedRenderLeavesTheOldOutput) {
     SCOPED_TRACE(signal);
     fixtures::TempDir folder, logs;
     { std::ofstream(folder.file("out.wav")) << "the earlier render"; }
-    const pid_t pid =
-        start(folder.path, {"render", "-d", "3600", "-o", "out.wav"}, logs.file("err"));
+    const pid_t pid = startIn(folder.path, DRONEHOST_PATH, {"render", "-d", "3600", "-o", "out.wav"},
+                              logs.file("err"));
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
     while (!hasTemporaryFile(folder.path) && std::chrono::steady_clock::now() < deadline)
       std::this_thread::sleep_for(std::chrono::milliseconds(10));

@@ -341,7 +341,7 @@ TEST_F(DronehostRender, StandardOutputTakesAWaveStream) {
 
 // Other programs read the float output without complaint.
 TEST_F(DronehostRender, SoxReadsTheFloatOutputWithoutWarnings) {
-  if (std::system("command -v sox >/dev/null 2>&1") != 0) GTEST_SKIP() << "no sox";
+  if (!onPath("sox")) GTEST_SKIP() << "no sox";
   expectSuccess(run({"render", "-q", "-d", "1", "-o", "d.wav"}));
   const std::string command = "cd '" + folder.path.string() + "' && sox d.wav -n stat 2>log";
   ASSERT_EQ(std::system(command.c_str()), 0);

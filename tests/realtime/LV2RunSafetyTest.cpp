@@ -29,7 +29,6 @@
 #include "ParameterInfoRecord.h"
 #include "RealtimeProbe.h"
 #include "UserSoundFiles.h"
-#include "cf/Bundle.h"
 
 namespace {
 
@@ -56,7 +55,8 @@ public:
     const LV2_Feature* features[] = {&mapF, &unmapF, &scheduleF, nullptr};
     const std::optional<HostFeatures> host = HostFeatures::from(features);
     if (!host) return;
-    plugin = std::make_unique<DronePlugin<Engine>>(kind, 48000.0, *host);
+    // The bundle path a host gives: the built-in samples are found in it.
+    plugin = std::make_unique<DronePlugin<Engine>>(kind, 48000.0, *host, DRONES_TEST_BUNDLE_DIR);
     // As a host loads the first factory preset: its values on the ports, its sound files.
     plugin->engine.applyProgram(0);
 
@@ -251,13 +251,7 @@ void checkRun(const DronePluginKind& kind) {
 
 }  // namespace
 
-class LV2RunSafety : public testing::TestWithParam<const char*> {
-protected:
-  static void SetUpTestSuite() {
-    // As a host registers the bundle: its built-in samples are then found.
-    cf::Bundle::open(DRONES_TEST_BUNDLE_DIR);
-  }
-};
+class LV2RunSafety : public testing::TestWithParam<const char*> {};
 
 TEST_P(LV2RunSafety, RunAllocatesNothingAndTakesNoLockWhileControlsAndSoundFilesChange) {
   const DronePluginKind* kind = findDronePluginKind(GetParam());

@@ -7,6 +7,7 @@
 
 #include "Kelvaro.h"
 #include "Miravel.h"
+#include "BundleResourceLocator.h"
 #include "OwnBundle.h"
 #include "PluginVersion.h"
 #include "ProcessRandom.h"
@@ -35,6 +36,7 @@ struct Rendered {
 // Applies a factory program and renders `seconds` of the drone in host-sized blocks.
 template <class Engine>
 Rendered renderProgram(Engine& engine, int32_t program, double seconds) {
+  engine.setResourceLocator(&bundleResourceLocator());
   engine.changeSampleRate(44100.0);
   engine.applyProgram(program);
   RenderPath path;
@@ -94,9 +96,11 @@ void expectDrone(const char* what, const Rendered& r, double quietestDb) {
 TEST(FactoryPrograms, BuiltInNamesResolveInTheBuildsBundle) {
   EXPECT_EQ(ownBundle().identifier(), ownBundleIdentifier());
   Kelvaro tampura(kPluginVersion);
+  tampura.setResourceLocator(&bundleResourceLocator());
   EXPECT_TRUE(tampura.selectFile(0, "::Pancham-20040724-Sa"));
   EXPECT_TRUE(tampura.selectFile(1, "::Pancham-20040724-SaSoft"));
   Miravel shruti(kPluginVersion);
+  shruti.setResourceLocator(&bundleResourceLocator());
   for (const char* name : {"::Note-Acc-3-E-440", "::Note-Acc-3-F-440", "::Note-Acc-3-G-440"}) {
     EXPECT_TRUE(shruti.selectFile(0, name)) << name;
   }

@@ -9,6 +9,7 @@
 
 #include "AudioResource.h"
 #include "BundleFixtures.h"
+#include "BundleResourceLocator.h"
 #include "OwnBundle.h"
 #include "SoundFixtures.h"
 #include "SpcmiFixtures.h"
@@ -124,7 +125,7 @@ TEST_F(BuiltInSample, FirstMatchByTypeThenBundleThenCase) {
     SCOPED_TRACE(c.what);
     for (const File& f : c.files) put(f.where, f.name);
 
-    AudioResource resource(request);
+    AudioResource resource(request, &bundleResourceLocator());
     EXPECT_EQ(resource.name, request);
     if (!c.used) {
       EXPECT_FALSE(resource.ok);
@@ -157,8 +158,8 @@ TEST_F(BuiltInSample, PathMustFitInItsBuffer) {
   ASSERT_EQ(put(Where::Main, fits + ".spcmi").string().size(), 511u);
   ASSERT_EQ(put(Where::Main, tooLong + ".spcmi").string().size(), 512u);
 
-  EXPECT_TRUE(AudioResource("::" + fits).ok);
-  AudioResource failed("::" + tooLong);
+  EXPECT_TRUE(AudioResource("::" + fits, &bundleResourceLocator()).ok);
+  AudioResource failed("::" + tooLong, &bundleResourceLocator());
   EXPECT_FALSE(failed.ok);
   EXPECT_EQ(failed.data, nullptr);
 }
@@ -170,7 +171,7 @@ TEST_F(BuiltInSample, NamesThatCannotBeLookedUpFail) {
       (resourcesOf(Where::Own) / "Broken.aif").string()));
 
   for (const char* name : {"::T\xC3\xB3n", "::", "::Missing", "::Broken"}) {
-    AudioResource resource(name);
+    AudioResource resource(name, &bundleResourceLocator());
     EXPECT_FALSE(resource.ok) << name;
     EXPECT_EQ(resource.data, nullptr) << name;
   }

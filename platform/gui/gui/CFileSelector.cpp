@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <vector>
 
@@ -154,6 +155,8 @@ std::optional<std::string> desktopDialog(const CFileSelectRequest& request) {
     if (!answer->empty() && answer->back() == '\n') answer->pop_back();
     return answer;
   }
+  // Neither is installed. The button would seem to do nothing; the user hears why, on one line.
+  std::fprintf(stderr, "%s\n", CFileSelector::kNoDialogMessage);
   return std::nullopt;
 }
 

@@ -35,8 +35,13 @@ class CFileSelector {
 public:
   explicit CFileSelector(void* effect) : effect_(effect) {}
 
+  // Said on stderr when neither dialog program is installed.
+  static constexpr const char* kNoDialogMessage =
+      "no file dialog to choose a file with: install zenity (or kdialog)";
+
   // 1 when a file was chosen and its path written into the request's buffer; 0 when the user
-  // cancelled, no dialog program is available, or the path does not fit the buffer.
+  // cancelled, no dialog program is available (said on stderr), or the path does not fit the
+  // buffer.
   long run(CFileSelectRequest* request);
 
   void* getEffect() const { return effect_; }

@@ -21,6 +21,7 @@ struct X11Window::State {
   CCoord width = 0;
   CCoord height = 0;
   bool closeRequested = false;
+  X11Window::KeyHandler onKey;
 };
 
 namespace {
@@ -96,6 +97,8 @@ X11Window::X11Window(CCoord width, CCoord height, const std::string& title, unsi
                            static_cast<unsigned>(s.height), 0, CopyFromParent, InputOutput,
                            CopyFromParent, CWBackPixel | CWEventMask, &attributes);
   if (!parent) {
+    // Keys only for a window of our own: a host's child window leaves them to the host.
+    XSelectInput(s.display, s.window, attributes.event_mask | KeyPressMask);
     XStoreName(s.display, s.window, title.c_str());
     s.deleteWindow = XInternAtom(s.display, "WM_DELETE_WINDOW", False);
     XSetWMProtocols(s.display, s.window, &s.deleteWindow, 1);
@@ -170,6 +173,12 @@ void X11Window::processEvents() {
         s.height = event.xconfigure.height;
         cairo_xlib_surface_set_size(s.surface, s.width, s.height);
         break;
+      case KeyPress:
+        if (s.onKey) {
+          XKeyEvent& e = event.xkey;
+          s.onKey(XLookupKeysym(&e, 0), kitModifiers(e.state));
+        }
+        break;
       case ClientMessage:
         if (static_cast<Atom>(event.xclient.data.l[0]) == s.deleteWindow && s.deleteWindow)
           s.closeRequested = true;
@@ -178,6 +187,8 @@ void X11Window::processEvents() {
     }
   }
 }
+
+void X11Window::setKeyHandler(KeyHandler handler) { state_->onKey = std::move(handler); }
 
 void X11Window::attachFrame(CFrame* frame) { state_->frame = frame; }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include "gui/PlatformWindow.h"
@@ -24,6 +25,11 @@ public:
   unsigned long windowId() const;
   // True once the user closed the window (the window manager's close button).
   bool closeRequested() const;
+
+  // A top-level window's key presses: the key's symbol (X's keysym, without modifiers) and the
+  // kit's modifier flags.
+  using KeyHandler = std::function<void(unsigned long keysym, int32_t modifiers)>;
+  void setKeyHandler(KeyHandler handler);
 
   // Handles every pending X event (the loop calls it when the connection has input).
   void processEvents();

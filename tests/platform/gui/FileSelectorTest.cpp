@@ -159,7 +159,10 @@ TEST_F(DesktopDialog, CancelOrAnAnswerTooLongGivesZero) {
 TEST_F(DesktopDialog, KdialogWhenThereIsNoZenityAndZeroWhenThereIsNeither) {
   CFileSelector selector(nullptr);
   CFileSelectRequest r = request(sizeof buffer_);
+  testing::internal::CaptureStderr();
   EXPECT_EQ(selector.run(&r), 0);
+  EXPECT_EQ(testing::internal::GetCapturedStderr(),
+            "no file dialog to choose a file with: install zenity (or kdialog)\n");
 
   install("kdialog", "/home/sa/Sa.aif\n");
   r.title = kAwkwardTitle;

@@ -1,0 +1,109 @@
+// Live playback as a user starts it: through a JACK server when one runs (a private server on
+// JACK's dummy driver, started and stopped by the test), else through ALSA, to the device that
+// --device or AUDIODEV names. No sound card is needed.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <string>
+#include <vector>
+
+#include "DronehostRun.h"
+#include "HostFailure.h"
+#include "TempDir.h"
+
+using namespace dronehost;
+using namespace dronehost_run;
+
+namespace {
+
+// A JACK server of the test's own, on the dummy driver, under a name no other server has.
+class PrivateJackServer {
+public:
+  explicit PrivateJackServer(int rate)
+      : name_("dronehost-test-" + std::to_string(getpid())), home_(), logs_() {
+    if (!onPath("jackd") || !onPath("jack_wait")) return;
+    // Whatever the server keeps of its own goes into a home of the test's.
+    const ScopedVariable home("HOME", home_.path.c_str());
+    const ScopedVariable noReservation("JACK_NO_AUDIO_RESERVATION", "1");
+    pid_ = startIn(home_.path, "jackd",
+                   {"--no-realtime", "-n", name_, "-d", "dummy", "-r", std::to_string(rate),
+                    "-p", "256"},
+                   logs_.file("jackd.log"));
+    const std::string wait = "jack_wait -s '" + name_ + "' -w -t 10 >'" + logs_.file("wait") +
+                             "' 2>&1";
+    running_ = std::system(wait.c_str()) == 0;
+  }
+  ~PrivateJackServer() {
+    if (pid_ <= 0) return;
+    kill(pid_, SIGTERM);
+    int status = 0;
+    waitpid(pid_, &status, 0);
+  }
+  PrivateJackServer(const PrivateJackServer&) = delete;
+  PrivateJackServer& operator=(const PrivateJackServer&) = delete;
+
+  bool running() const { return running_; }
+  const std::string& name() const { return name_; }
+
+private:
+  std::string name_;
+  fixtures::TempDir home_, logs_;
+  pid_t pid_ = -1;
+  bool running_ = false;
+};
+
+}  // namespace
+
+TEST(DronehostPlay, PlaysThroughAJackServerWhenOneRunsAtItsRate) {
+  if (!onPath("jackd")) GTEST_SKIP() << "jackd is not installed";
+  const PrivateJackServer server(44100);
+  ASSERT_TRUE(server.running()) << "the JACK server did not start";
+  const ScopedVariable useServer("JACK_DEFAULT_SERVER", server.name().c_str());
+  fixtures::TempDir folder;
+  const ProgramRun played = runIn(folder.path, {"play", "-c", "miravel", "-d", "0.5"});
+  EXPECT_EQ(played.exitCode, kExitSuccess) << played.err;
+  EXPECT_EQ(played.err, "dronehost: playing Miravel on JACK server '" + server.name() +
+                            "', ports system:playback_1 and system:playback_2 at 44100 Hz for "
+                            "0.5 s; Ctrl-C to stop\n");
+  // Named ports instead of the server's playback ports; a rate the server does not run refused.
+  const ProgramRun toOne =
+      runIn(folder.path, {"play", "-q", "-d", "0.2", "--device", "system:playback_2"});
+  EXPECT_EQ(toOne.exitCode, kExitSuccess) << toOne.err;
+  const ProgramRun wrongRate = runIn(folder.path, {"play", "-d", "0.2", "-r", "48000"});
+  EXPECT_EQ(wrongRate.exitCode, kExitUsage);
+  EXPECT_EQ(wrongRate.err,
+            "dronehost: -r 48000: the JACK server runs at 44100 Hz (leave out -r to follow it)\n");
+}
+
+TEST(DronehostPlay, WithoutJackItPlaysOnTheAlsaDeviceNamed) {
+  const ScopedVariable noServer("JACK_DEFAULT_SERVER",
+                                ("dronehost-absent-" + std::to_string(getpid())).c_str());
+  fixtures::TempDir folder;
+  struct Case {
+    const char* audiodev;  // null: unset
+    std::vector<std::string> args;
+    int exitCode;
+    std::string err;
+  };
+  const Case cases[] = {
+      {nullptr, {"--device", "null"}, kExitSuccess,
+       "dronehost: playing Kelvaro on ALSA device 'null' at 48000 Hz for 0.2 s; Ctrl-C to stop\n"},
+      {"null", {}, kExitSuccess,
+       "dronehost: playing Kelvaro on ALSA device 'null' at 48000 Hz for 0.2 s; Ctrl-C to stop\n"},
+      {"dronehost_no_such_pcm", {}, kExitFailed,
+       "dronehost: cannot open the audio device 'dronehost_no_such_pcm'"},
+      {"dronehost_no_such_pcm", {"--device", "null"}, kExitSuccess, "ALSA device 'null'"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.err);
+    const ScopedVariable audiodev("AUDIODEV", c.audiodev);
+    std::vector<std::string> args = {"play", "-d", "0.2"};
+    args.insert(args.end(), c.args.begin(), c.args.end());
+    const ProgramRun r = runIn(folder.path, args);
+    EXPECT_EQ(r.exitCode, c.exitCode) << r.err;
+    EXPECT_NE(r.err.find(c.err), std::string::npos) << r.err;
+    EXPECT_EQ(r.err.find('\n'), r.err.size() - 1) << r.err;
+  }
+}
