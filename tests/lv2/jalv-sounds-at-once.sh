@@ -4,14 +4,19 @@
 # Usage: jalv-sounds-at-once.sh BUNDLE
 set -u
 bundle=$1
-for tool in jackd jalv jack_rec jack_lsp sox; do
+for tool in jackd jalv jack_rec jack_lsp jack_wait sox; do
   command -v "$tool" >/dev/null || { echo "SKIP: $tool is not installed"; exit 0; }
 done
 work=$(mktemp -d)
 pids=""
+# Newest first, each gone before the next is stopped: a JACK server stopped while a client
+# still leaves it dies on the broken socket, and keeps its slot in JACK's registry of servers
+# (eight in all, for every user of the machine) and its clients' semaphores in /dev/shm.
 cleanup() {
-  for pid in $pids; do kill "$pid" 2>/dev/null; done
-  for pid in $pids; do wait "$pid" 2>/dev/null; done
+  for pid in $pids; do
+    kill "$pid" 2>/dev/null
+    wait "$pid" 2>/dev/null
+  done
   rm -rf "$work"
 }
 trap cleanup EXIT
@@ -20,13 +25,15 @@ server="drones-sound-$$"
 export JACK_DEFAULT_SERVER=$server
 JACK_NO_AUDIO_RESERVATION=1 jackd -n "$server" -d dummy -r 48000 -p 256 >"$work/jackd.log" 2>&1 &
 pids="$!"
-sleep 1
+# Every wait below is for an event, with a bound only so that a broken tool cannot hang the test.
+jack_wait -w -t 10 >/dev/null 2>&1 ||
+  { echo "FAIL: jackd did not start"; cat "$work/jackd.log"; exit 1; }
 # jalv's console reads commands from its input, a pipe this script holds open while it records.
 mkfifo "$work/commands"
 LV2_PATH="$work/lv2" jalv urn:ovnr:drones:kelvaro <"$work/commands" >"$work/jalv.log" 2>&1 &
 pids="$! $pids"
 exec 4>"$work/commands"
-for _ in $(seq 50); do
+for _ in $(seq 200); do
   jack_lsp 2>/dev/null | grep -q "Kelvaro:out_right" && break
   sleep 0.1
 done
