@@ -1,11 +1,16 @@
 // Sixty seconds of the tampura's factory program 0 at 48 kHz in blocks of 512: rendered by
 // dronehost's session (the bundle loaded, the component opened and driven through its entry
-// point) and by the engine's render function alone, on the same work. Prints the ratio of the
-// two times; the host should add at most a tenth.
+// point) and by the engine's render function alone, on the same work; then both writing the
+// render as a 24-bit WAVE file, dronehost through its own writer, the engine through libsndfile
+// in large pieces. Prints the ratios of the times; the host should add at most a tenth in memory
+// and a fifth writing the file.
 #include <benchmark/benchmark.h>
+#include <sndfile.h>
+#include <stdlib.h>
 
 #include <algorithm>
 #include <cstdio>
+#include <filesystem>
 #include <map>
 #include <string>
 #include <vector>
@@ -65,6 +70,79 @@ void engineAlone(benchmark::State& state) {
   }
 }
 
+// A folder of the benchmark's own for the files it writes, removed at exit.
+class ScratchFolder {
+public:
+  ScratchFolder() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "host-bench-XXXXXX").string();
+    if (mkdtemp(pattern.data())) path_ = pattern;
+  }
+  ~ScratchFolder() {
+    std::error_code ignored;
+    if (!path_.empty()) std::filesystem::remove_all(path_, ignored);
+  }
+  std::string file(const char* name) const { return (std::filesystem::path(path_) / name).string(); }
+  bool made() const { return !path_.empty(); }
+
+private:
+  std::string path_;
+};
+
+const ScratchFolder& scratch() {
+  static const ScratchFolder folder;
+  return folder;
+}
+
+void dronehostWritingS24(benchmark::State& state) {
+  if (!scratch().made()) return state.SkipWithError("no scratch folder");
+  dronehost::HostOptions options;
+  options.bundle = DRONES_BUNDLE_DIR;
+  options.rate = kRate;
+  options.block = kBlock;
+  options.duration = kSeconds;
+  options.quiet = true;
+  options.format = dronehost::SampleFormat::Pcm24;
+  options.output = scratch().file("host.wav");
+  for (auto _ : state) dronehost::renderToFile(options);
+}
+
+void engineWritingS24(benchmark::State& state) {
+  if (!scratch().made()) return state.SkipWithError("no scratch folder");
+  cf::Bundle::open(DRONES_BUNDLE_DIR);
+  const auto frames = static_cast<int64_t>(kSeconds * kRate);
+  constexpr int64_t kChunkFrames = 1 << 16;
+  for (auto _ : state) {
+    Kelvaro engine(kEngineVersion);
+    engine.changeSampleRate(kRate);
+    RenderPath path;
+    path.initialize(engine, kBlock);
+    engine.applyProgram(0);
+    SF_INFO info{};
+    info.samplerate = kRate;
+    info.channels = 2;
+    info.format = SF_FORMAT_WAV | SF_FORMAT_PCM_24;
+    SNDFILE* file = sf_open(scratch().file("engine.wav").c_str(), SFM_WRITE, &info);
+    if (!file) return state.SkipWithError("libsndfile cannot write the file");
+    sf_command(file, SFC_SET_CLIPPING, nullptr, SF_TRUE);
+    std::vector<float> left(kBlock), right(kBlock), interleaved(2 * kChunkFrames);
+    int64_t pending = 0;
+    for (int64_t done = 0; done < frames; done += kBlock) {
+      const auto n = static_cast<uint32_t>(std::min<int64_t>(kBlock, frames - done));
+      path.renderInstrument(engine, left.data(), right.data(), n);
+      for (uint32_t i = 0; i < n; ++i) {
+        interleaved[static_cast<size_t>(2 * (pending + i))] = left[i];
+        interleaved[static_cast<size_t>(2 * (pending + i) + 1)] = right[i];
+      }
+      pending += n;
+      if (pending + kBlock > kChunkFrames || done + n >= frames) {
+        sf_writef_float(file, interleaved.data(), pending);
+        pending = 0;
+      }
+    }
+    sf_close(file);
+  }
+}
+
 // Keeps each run's time per iteration, to print the ratio once both have run.
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
@@ -81,16 +159,22 @@ public:
 
 BENCHMARK(throughDronehost)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(engineAlone)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(dronehostWritingS24)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(engineWritingS24)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   RatioReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
-  const auto host = reporter.seconds.find("throughDronehost");
-  const auto engine = reporter.seconds.find("engineAlone");
-  if (host != reporter.seconds.end() && engine != reporter.seconds.end() && engine->second > 0)
-    std::printf("dronehost / engine alone: %.3f (goal at most 1.10)\n",
-                host->second / engine->second);
+  auto ratio = [&reporter](const char* host, const char* engine, const char* what,
+                           double goal) {
+    const auto h = reporter.seconds.find(host);
+    const auto e = reporter.seconds.find(engine);
+    if (h != reporter.seconds.end() && e != reporter.seconds.end() && e->second > 0)
+      std::printf("%s: %.3f (goal at most %.2f)\n", what, h->second / e->second, goal);
+  };
+  ratio("throughDronehost", "engineAlone", "dronehost / engine alone, in memory", 1.10);
+  ratio("dronehostWritingS24", "engineWritingS24", "dronehost / engine alone, writing s24", 1.20);
   benchmark::Shutdown();
   return 0;
 }

@@ -6,7 +6,7 @@
 
 // A text field showing a string set by the program (not a formatted control value), in the
 // font and colours of its display base, over its background colour; a transparent background
-// leaves the panel below visible. The text is Mac Roman bytes. Main thread.
+// leaves the panel below visible. The text is Mac Roman bytes. Control thread.
 class CLabel : public CParamDisplay {
 public:
   static constexpr int32_t kMaxTextBytes = 256;

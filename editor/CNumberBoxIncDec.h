@@ -14,7 +14,7 @@ class UINumberBoxIncDecListener;
 // the decrement button. Not a view itself: the buttons belong to the container, the box to the
 // widget group that made it. One press makes one step; a step that would leave
 // [minimum, maximum] is refused whole. The owner sets the value without notifying anyone.
-// Main thread.
+// Control thread.
 class CNumberBoxIncDec : public CControlListener {
 public:
   // Tags of the two buttons.

@@ -10,7 +10,7 @@ class FaderListener;
 class KVViewEditor;
 
 // The six level faders (strings 1 to 5, then the general level) with their dB texts. A
-// Command-click on a string fader sets all five string faders at once. Main thread.
+// Command-click on a string fader sets all five string faders at once. Control thread.
 class KVFaderGUI : public UISliderListener {
 public:
   static constexpr int32_t kFaderCount = 6;

@@ -11,7 +11,7 @@ class KVViewEditor;
 class NoteLengthListener;
 
 // The tampura's five gap boxes (400 to 20000 ms in steps of 100) with their texts in seconds.
-// Main thread.
+// Control thread.
 class KVNoteLengthGUI : public UINumberBoxIncDecListener {
 public:
   static constexpr int32_t kBoxCount = 5;

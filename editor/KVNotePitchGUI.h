@@ -13,7 +13,7 @@ class NotePitchListener;
 
 // The pitch boxes: three rows (semitones -24..24, cents -50..50, tenths of a cent -10..10) of
 // six columns (strings 1 to 5, then the general tuning), each box with its decimal text. The
-// reset buttons zero a whole row through the ResetPitchListener side. Main thread.
+// reset buttons zero a whole row through the ResetPitchListener side. Control thread.
 class KVNotePitchGUI : public UINumberBoxIncDecListener, public ResetPitchListener {
 public:
   static constexpr int32_t kColumnCount = 6;

@@ -8,7 +8,7 @@ class COnOffButton;
 class KVViewEditor;
 class OnOffListener;
 
-// The five string switches. Main thread.
+// The five string switches. Control thread.
 class KVOnOffGUI : public UIPressedReleasedListener {
 public:
   static constexpr int32_t kSwitchCount = 5;

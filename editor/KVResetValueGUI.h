@@ -9,7 +9,7 @@ class KVViewEditor;
 class ResetPitchListener;
 
 // The three reset buttons beside the pitch rows: each sets its row (semitones, cents, tenths)
-// of every string and of the general tuning back to 0. Main thread.
+// of every string and of the general tuning back to 0. Control thread.
 class KVResetValueGUI : public UIPressedReleasedListener {
 public:
   static constexpr int32_t kButtonCount = 3;

@@ -10,7 +10,7 @@ class SelectFileListener;
 
 // The six sound-file buttons: one per string and one for all strings. A press opens the file
 // dialog titled in the editor's language and hands the chosen file to the engine; a string
-// whose file was accepted is switched on. Main thread.
+// whose file was accepted is switched on. Control thread.
 class KVSelectFileGUI : public UIPressedReleasedListener {
 public:
   static constexpr int32_t kButtonCount = 6;

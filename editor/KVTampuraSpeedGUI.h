@@ -13,7 +13,7 @@ class KVViewEditor;
 class NoteLengthListener;
 
 // The tampura's speed box (10 to 300 percent) with its text, and the fuzz slider, the amount of
-// random speed variation (0 to 1 as the slider gives it). Main thread.
+// random speed variation (0 to 1 as the slider gives it). Control thread.
 class KVTampuraSpeedGUI : public UINumberBoxIncDecListener, public UISliderListener {
 public:
   static constexpr int32_t kFuzzIndex = 1;  // the slider's route: base tag + 1

@@ -12,7 +12,7 @@
 // number boxes' buttons: it routes each value change by the control's tag to the widget group
 // that made the control, and refuses clicks whose only modifier is Shift. The flags of other
 // modified clicks are kept for the change they cause (Command on a string fader moves all five).
-// Main thread.
+// Control thread.
 class KVViewEditor : public CViewContainer, public CControlListener {
 public:
   explicit KVViewEditor(const CRect& size);

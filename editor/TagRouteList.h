@@ -18,7 +18,7 @@ struct TagRoute {
 };
 
 // Each route is pushed at the front, and a tag takes the first route from the front that
-// matches it. Main thread.
+// matches it. Control thread.
 template <class Group>
 using TagRouteList = LinkedList<TagRoute<Group>>;
 

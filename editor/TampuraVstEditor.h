@@ -28,7 +28,7 @@ class SelectFileListener;
 // background picture, kept in eight widget groups. User actions leave through the listeners
 // (the host view's fan-out lists; the engine itself for sound files); changes that start in the
 // engine come back through the reflect operations, which store the new values and texts for
-// the next idle pass. Built by the host view on the main thread.
+// the next idle pass. Built by the host view on the control thread.
 class TampuraVstEditor : public AEffGUIEditor, public TampuraEditorReflectChangeListener {
 public:
   // noteLength: null for the shruti box, which then has no gap, speed or fuzz controls.

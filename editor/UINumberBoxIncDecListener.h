@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-// A widget group of number boxes, told each value a box stepped to. Main thread.
+// A widget group of number boxes, told each value a box stepped to. Control thread.
 class UINumberBoxIncDecListener {
 public:
   virtual ~UINumberBoxIncDecListener() = default;

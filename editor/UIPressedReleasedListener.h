@@ -3,7 +3,7 @@
 #include <cstdint>
 
 // A widget group of buttons, told by the routing container which of its buttons went down or
-// up. Main thread.
+// up. Control thread.
 class UIPressedReleasedListener {
 public:
   virtual ~UIPressedReleasedListener() = default;

@@ -3,7 +3,7 @@
 #include <cstdint>
 
 // A widget group of sliders, told by the routing container of each move of one of them.
-// allFaders: the click carried Command (the kit's kControl). Main thread.
+// allFaders: the click carried Command (the kit's kControl). Control thread.
 class UISliderListener {
 public:
   virtual ~UISliderListener() = default;

@@ -6,7 +6,7 @@
 
 // An engine's general tuning and transposition, and their component-wise sum, the effective
 // tuning, whose listeners (the engine's voices, in string order) are told its factor whenever a
-// component of it changes. Main thread only.
+// component of it changes. Control thread only.
 class EngineTuning {
 public:
   void setGeneralSemitones(int16_t value) { set(general, &Tuning::semitones, value); }

@@ -10,7 +10,7 @@
 
 // The tampura engine: five plucked strings on the shared engine base, with the pluck scheduler
 // that plays them in an endless cycle, each string's gap, the speed and the random speed
-// variation (fuzz). The handlers run on the main thread; the render path calls
+// variation (fuzz). The handlers run on the control thread; the render path calls
 // changeBlockSize and advanceScheduler on the render thread.
 class Kelvaro : public DroneEngine<TampuraString>, public NoteLengthListener {
 public:
@@ -37,10 +37,10 @@ public:
   float getFuzz() const override;
 
   // Voices prepared for the scheduler's rate and block size; mix buffers grown to bufferFrames
-  // and cleared. Main thread at a rate change, render thread at a block-size change.
+  // and cleared. Control thread at a rate change, render thread at a block-size change.
   void prepare();
 
-  // Main thread (host adapter): the stream's sample rate changed. Restarts the cycle.
+  // Control thread (host adapter): the stream's sample rate changed. Restarts the cycle.
   void changeSampleRate(double rate);
 
   // Render thread (render path), also usable at initialisation with the host's maximum block:

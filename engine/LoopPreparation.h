@@ -7,7 +7,7 @@
 // Turns a user's sound file into a seamless loop, in place: the head of the sample fades in
 // over a copy of its tail, which fades out with the complementary gain, and the tail is then
 // dropped, so that the frame after the new last one is the old frame the tail began with.
-// Main thread, on a record that no voice can read yet (it rewrites the samples and the length).
+// Control thread, on a record that no voice can read yet (it rewrites the samples and the length).
 class LoopPreparation {
 public:
   static constexpr int32_t kMinFrames = 128;

@@ -19,11 +19,11 @@ public:
   static bool getParameterInfo(int32_t index, ParameterInfoRecord& record);
 
   // Gives every voice the engine's sample rate and block size (fade ramps, steps) and grows the
-  // mix buffers to bufferFrames. Main thread at a rate change, render thread at a block-size
+  // mix buffers to bufferFrames. Control thread at a rate change, render thread at a block-size
   // change; never both at once.
   void prepare();
 
-  // Host adapter, main thread: the stream's sample rate changed.
+  // Host adapter, control thread: the stream's sample rate changed.
   void changeSampleRate(double rate);
 
   // Render thread: the host's block size changed.

@@ -21,7 +21,7 @@ struct ParameterTargets {
   TampuraEditorReflectChangeListener* editor;
 };
 
-// Main thread: converts the value as the row says, sets it through the row's engine operation
+// Control thread: converts the value as the row says, sets it through the row's engine operation
 // and then tells the editor of the change (the quality excepted).
 void setRoutedParameter(const ParameterTableRow& row, float value, const ParameterTargets& to);
 

@@ -4,7 +4,7 @@
 
 // The random numbers of the whole process (the tampura's pluck variation). Seeded once from the
 // time by the first engine; later engines leave the sequence alone. Lock-free, so the render
-// thread (a schedule recompute at a cycle wrap) and the main thread may draw at the same time.
+// thread (a schedule recompute at a cycle wrap) and the control thread may draw at the same time.
 class ProcessRandom {
 public:
   ProcessRandom() = delete;

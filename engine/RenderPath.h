@@ -18,7 +18,7 @@ public:
   // The longest block a voice renders in one call.
   static constexpr uint32_t kMaxFrames = 65535;
 
-  // Main thread, at initialisation, before any render: sizes everything for the host's maximum
+  // Control thread, at initialisation, before any render: sizes everything for the host's maximum
   // frames per slice and prepares the engine for it.
   template <class Engine>
   void initialize(Engine& engine, uint32_t maxFrames);

@@ -7,7 +7,7 @@
 
 // A pitch as semitones, cents and tenths of a cent, with the listeners told its frequency factor.
 // Used for each voice's own pitch and for the engines' general tuning, transposition and
-// effective tuning. Main thread only; the render thread never reads it.
+// effective tuning. Control thread only; the render thread never reads it.
 struct Tuning {
   Tuning() = default;
   Tuning(const Tuning&) = delete;

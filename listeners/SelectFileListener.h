@@ -4,7 +4,7 @@
 #include <string>
 
 // Sound-file choice for the strings (indexes 0 to 4), implemented by the engines and called by
-// the sound-file controls and the program loader on the main thread. A name is a file path or
+// the sound-file controls and the program loader on the control thread. A name is a file path or
 // the name of a built-in sample set ("::" first).
 class SelectFileListener {
 public:

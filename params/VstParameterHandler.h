@@ -6,7 +6,7 @@
 
 // The numbered parameters and the sound-file slots of an engine, addressed by index or by the
 // text key that programs and saved state use. Implemented by both engines; programs, saved state
-// and the host adapter reach an engine through it on the main thread. Indices, keys and slots
+// and the host adapter reach an engine through it on the control thread. Indices, keys and slots
 // outside the engine's tables are ignored by the setters; the getters answer 0.0, "UNKNOWN", ""
 // or -1.
 class VstParameterHandler {

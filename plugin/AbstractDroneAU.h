@@ -23,7 +23,7 @@ public:
   AbstractDroneAU& operator=(const AbstractDroneAU&) = delete;
 
   // Publishes a value in the host's parameter store: the instruments also set the engine, the
-  // effects only store it. Main thread (presets, the view).
+  // effects only store it. Control thread (presets, the view).
   virtual void SetParameter(AudioUnitParameterID inID, AudioUnitParameterValue inValue) = 0;
 
   Engine engine{kVersion};

@@ -10,7 +10,7 @@
 // MiravelAbstractAU, so each family has a list of its own. Entries are appended at construction
 // and the first one of an instance is removed at destruction.
 //
-// Main thread only, without a lock: it changes only when a component opens or closes.
+// Control thread only, without a lock: it changes only when a component opens or closes.
 template <class Plugin>
 class InstanceRegistry {
 public:

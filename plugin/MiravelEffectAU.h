@@ -10,6 +10,7 @@ public:
   explicit MiravelEffectAU(ComponentInstance inInstance);
 };
 
-// The component's entry point, exported by the bundle.
+// The component's entry point, exported by the bundle: called on the control thread for every
+// selector but the render ones, which come on the render thread.
 extern "C" __attribute__((visibility("default"))) OSStatus MiravelEffectAUEntry(ComponentParameters* params,
                                                                    ComponentBase* storage);

@@ -11,12 +11,20 @@ double equalTempered(int semitonesFromA4) { return 440.0 * std::pow(2.0, semiton
 const double kSa = equalTempered(-21);  // C3
 
 // The string of the built-in samples: its upper partials ring longer than the published C3
-// string's (a new, bright steel string), so the buzz they carry lasts.
+// string's (a new, bright steel string), so the buzz they carry lasts, and the thread sits a
+// little further from the end, where the buzz blooms more slowly and holds longer. The
+// fingertip slides off a little more slowly than the model's default.
 TampuraTone::Settings builtInString() {
   TampuraTone::Settings s;
   s.material.s3 = 2.0e-6;
+  s.thread->window = RaisedCosineWindow{0.0065, 0.0012};
+  s.pluck.release = 0.0023;
   return s;
 }
+
+// The second polarisation this far from the first: a beat of about one per minute on the
+// fundamental, and one every 2-3 s on the twentieth partial, where the buzz is.
+constexpr double kPolarisationCents = 0.25;
 
 }  // namespace
 
@@ -34,11 +42,12 @@ const std::vector<BuiltInSample>& BuiltInSamples::all() {
 
 TampuraTone::Settings BuiltInSamples::tampura(bool softPluck) {
   // The string is tuned once, with the normal pluck; the soft pluck plays the same string.
-  static const TampuraTone::Settings tuned = TampuraTone::tunedTo(builtInString(), kSa);
+  static const TampuraTone::Settings tuned = TampuraTone::withPolarisation(
+      TampuraTone::tunedTo(builtInString(), kSa), kSa, kPolarisationCents);
   TampuraTone::Settings s = tuned;
   if (softPluck) {
     // A longer, gentler press with the flesh of the finger, which slides off slowly.
-    s.pluck = PluckPulse{-0.25, 0.120, 4.0, 0.007};
+    s.pluck = PluckPulse{-0.25, 0.100, 5.0, 0.004};
   }
   return s;
 }

@@ -10,9 +10,7 @@
 namespace {
 
 constexpr int kOversampling = 2;
-// The second microphone's distance from the first, in oversampled steps (79 us): small enough
-// that the note's partials up to the tenth stay well in phase between the channels.
-constexpr size_t kMicrophoneOffset = 7;
+
 
 std::vector<double> slice(const std::vector<double>& v, size_t from, size_t count) {
   from = std::min(from, v.size());
@@ -32,17 +30,28 @@ TampuraTone::Forces TampuraTone::simulate(const Settings& s, double seconds) {
     bridge[n] = string.bridgeForce();
     nut[n] = string.nutForce();
   }
-  // The far microphone hears the body a little later.
-  std::vector<double> late(steps, 0.0);
-  for (size_t n = kMicrophoneOffset; n < steps; ++n) late[n] = bridge[n - kMicrophoneOffset];
+  if (s.polarisation) {
+    ModalString::Material m = s.material;
+    m.tension = s.polarisation->tension;
+    ModalString other(m, std::nullopt, s.thread, s.pluckWindow, rate);
+    const double share = s.polarisation->bodyShare;
+    for (size_t n = 0; n < steps; ++n) {
+      other.step(s.polarisation->pluckShare * s.pluck.force(static_cast<double>(n) / rate));
+      bridge[n] += share * other.bridgeForce();
+      nut[n] += share * other.nutForce();
+    }
+  }
   const Decimator decimator;
-  return {decimator.process(bridge), decimator.process(late), decimator.process(nut)};
+  return {decimator.process(bridge), decimator.process(nut)};
 }
 
 StereoSample TampuraTone::render(const Settings& s) {
   Forces f = simulate(s, s.seconds);
+  // Both microphones hear the same force at the same time (a delay between them would comb
+  // the sum in mono); they differ in how the body's modes reach them.
+  std::vector<double> right = f.bridge;
   BodyFilter::leftMicrophone(s.outputRate).process(f.bridge);
-  BodyFilter::rightMicrophone(s.outputRate).process(f.lateBridge);
+  BodyFilter::rightMicrophone(s.outputRate).process(right);
   BodyFilter::neck(s.outputRate).process(f.nut);
 
   const double releaseAt = s.pluck.rise;  // the pluck lets go here
@@ -52,7 +61,7 @@ StereoSample TampuraTone::render(const Settings& s) {
   StereoSample out;
   out.rate = s.outputRate;
   out.left = slice(f.bridge, start, frames);
-  out.right = slice(f.lateBridge, start, frames);
+  out.right = slice(right, start, frames);
   const std::vector<double> nut = slice(f.nut, start, frames);
 
   // The neck, quietly in both: its force is the bridge's with every other partial turned over,
@@ -98,10 +107,24 @@ double TampuraTone::measuredFundamental(const Settings& s, double nominalHz) {
 }
 
 TampuraTone::Settings TampuraTone::tunedTo(Settings s, double targetHz) {
+  // The first polarisation alone.
+  const std::optional<Settings::Polarisation> polarisation = s.polarisation;
+  s.polarisation.reset();
   for (int pass = 0; pass < 2; ++pass) {
     const double measured = measuredFundamental(s, targetHz);
     const double ratio = targetHz / measured;
     s.material.tension *= ratio * ratio;
   }
+  s.polarisation = polarisation;
+  return s;
+}
+
+TampuraTone::Settings TampuraTone::withPolarisation(Settings s, double targetHz, double cents) {
+  Settings other = s;
+  other.bridge.reset();
+  other.polarisation.reset();
+  other = tunedTo(other, targetHz * std::pow(2.0, cents / 1200.0));
+  s.polarisation = s.polarisation.value_or(Settings::Polarisation{});
+  s.polarisation->tension = other.material.tension;
   return s;
 }

@@ -23,6 +23,16 @@ public:
     double leadIn = 0.010;  // s kept before the release, faded in
     double fadeOut = 1.5;   // s at the end, faded to zero
     double neckLevelDb = -17.0;  // the nut's force through the neck, against the body
+    // The string's other polarisation, swinging along the bridge's surface: it never strikes
+    // the bridge, sounds a fraction of a cent away (so the two beat slowly, a shimmer that
+    // lives on after the buzz), takes a share of the pluck and drives the body less. The
+    // thread holds it as it holds the first.
+    struct Polarisation {
+      double tension = 0.0;      // N; withPolarisation sets it
+      double pluckShare = 0.7;   // of the pluck's force
+      double bodyShare = 0.35;   // of its support forces reaching the body
+    };
+    std::optional<Polarisation> polarisation;
   };
 
   // The sound, starting leadIn before the string is let go.
@@ -32,14 +42,17 @@ public:
   // included, which raise it) at targetHz, as measuredFundamental hears it; corrected twice.
   static Settings tunedTo(Settings settings, double targetHz);
 
+  // The settings with the second polarisation, tuned `cents` from targetHz (the first
+  // polarisation is tuned to targetHz by tunedTo; the second has no bridge to raise its pitch).
+  static Settings withPolarisation(Settings settings, double targetHz, double cents);
+
   // The fundamental of the nut-side force from 0.5 to 4.5 s after the release, where the sound
   // is loud (the pitch sinks by a cent or two as the buzz dies away): Hz.
   static double measuredFundamental(const Settings& settings, double nominalHz);
 
 private:
   struct Forces {
-    // At the output rate; lateBridge is the bridge force as the farther microphone hears it.
-    std::vector<double> bridge, lateBridge, nut;
+    std::vector<double> bridge, nut;  // at the output rate
   };
   static Forces simulate(const Settings& settings, double seconds);
 };

@@ -24,7 +24,7 @@
 // view too, so the switch a chosen file turns on is the host's parameter as well.
 //
 // The view adds itself to its lists first and the engine second, so an editor change reaches the
-// engine before the host's parameter store. Main thread throughout.
+// engine before the host's parameter store. Control thread throughout.
 template <class Family>
 class DroneAUView : public AUCarbonViewBase,
                     public SelectFileListener,

@@ -92,9 +92,10 @@ TEST(BuiltInSamples, EverySampleSoundsItsNoteWithinACent) {
                   cents(hz, e.pitchHz));
       EXPECT_NEAR(cents(hz, e.pitchHz), 0.0, 1.0) << "channel " << c;
       if (e.loops) continue;
-      // Once the attack is over the pitch holds: one-second pieces up to 8 s.
+      // Once the attack is over (the bloom peaks by 0.8 s) the pitch holds: one-second pieces
+      // up to 9 s.
       double low = 1e9, high = -1e9;
-      for (double t = 0.5; t <= 7.5; t += 1.0) {
+      for (double t = 1.0; t <= 8.0; t += 1.0) {
         const double at =
             cents(spectralPeakHz(slice(x, kRelease + t, kRelease + t + 1.0), kRate,
                                  0.97 * e.pitchHz, 1.03 * e.pitchHz),
@@ -102,8 +103,9 @@ TEST(BuiltInSamples, EverySampleSoundsItsNoteWithinACent) {
         low = std::min(low, at);
         high = std::max(high, at);
       }
-      std::printf("pitch %-24s ch %d: drift 0.5-8.5 s %+.2f ... %+.2f cents\n", e.name.c_str(), c,
+      std::printf("pitch %-24s ch %d: drift 1-9 s %+.2f ... %+.2f cents\n", e.name.c_str(), c,
                   low, high);
+      EXPECT_LE(high - low, 2.0) << "channel " << c;
     }
   }
 }
@@ -279,6 +281,7 @@ TEST(BuiltInSamples, TampuraRisesToAPeakWithinTheFirstSecondThenDecays) {
         "%.1f at 3 s, %.1f at 6 s, %.1f at 12 s\n",
         name, a.levelDb(0.1), peak, peakAt, decay, a.levelDb(3.0), a.levelDb(6.0),
         a.levelDb(12.0));
+    EXPECT_LE(decay, 12.0);
     EXPECT_GT(peakAt, 0.2);
     EXPECT_LE(peakAt, 1.0);
     EXPECT_LT(a.levelDb(0.1), peak - 6.0);
@@ -319,13 +322,16 @@ TEST(BuiltInSamples, TampuraBuzzesEarlyAndFarMoreThanTheStringWithoutItsBridge) 
   const double early = a.meanOver(0.5, 0.9, 0.05, buzz(a));
   const double late = a.meanOver(2.0, 3.0, 0.05, buzz(a));
   const double freeEarly = b.meanOver(0.5, 0.9, 0.05, buzz(b));
-  EXPECT_GT(early, late + 6.0);
+  EXPECT_GT(early, late + 6.0) << "the buzz does not bloom early";
   EXPECT_GT(early, freeEarly + 10.0);
   EXPECT_GT(early, 5.0);
-  // The buzz band: a high partial dominates early, and the dominant partial sinks later.
+  // The buzz band: a high partial dominates early, and the dominant partial sweeps down later
+  // (bursts may carry it back up for a while).
   auto partial = [&a](double t) { return a.strongestUpperPartial(kRelease + t); };
+  int lowest = 100;
+  for (double t = 1.0; t <= 3.0 + 1e-9; t += 0.05) lowest = std::min(lowest, partial(t));
   EXPECT_GE(a.meanOver(0.4, 0.8, 0.05, partial), 14.0);
-  EXPECT_LT(a.meanOver(2.0, 3.0, 0.05, partial), a.meanOver(0.4, 0.8, 0.05, partial) - 5.0);
+  EXPECT_LT(lowest, a.meanOver(0.4, 0.8, 0.05, partial) - 5.0);
 }
 
 TEST(BuiltInSamples, TampuraBuzzLastsAndComesBackInBursts) {
@@ -350,7 +356,8 @@ TEST(BuiltInSamples, TampuraBuzzLastsAndComesBackInBursts) {
         "buzz %-24s: %.1f dB at 0.5-0.9 s, above +3 dB until %.2f s, a burst of %.1f dB after "
         "2 s\n",
         name, early, lastAbove, burst);
-    EXPECT_GE(early, 11.0);
+    EXPECT_GE(early, 13.0);
+    EXPECT_LE(early, 15.0);
     EXPECT_GE(lastAbove, 3.0);
     EXPECT_GE(burst, 3.0);
   }
@@ -378,5 +385,6 @@ TEST(BuiltInSamples, SoftPluckStartsQuieterAndStillBuzzes) {
       "onset 10-30 ms below the peak: normal %.1f dB, soft %.1f dB; soft buzz %.1f dB at "
       "0.5-0.9 s, %.1f dB at 2-3 s\n",
       onset(hard), onset(soft), s.meanOver(0.5, 0.9, 0.05, buzz), s.meanOver(2.0, 3.0, 0.05, buzz));
+  EXPECT_LT(onset(soft), onset(hard) - 3.0);
   EXPECT_GT(s.meanOver(0.5, 0.9, 0.05, buzz), s.meanOver(2.0, 3.0, 0.05, buzz) + 6.0);
 }

@@ -85,9 +85,9 @@ TEST(BodyFilter, AirResonanceNearSaPlateRangeLoudestAndASlowFallAboveFiveKiloher
     }
     EXPECT_GT(topHz, 1000.0);
     EXPECT_LT(topHz, 5000.0);
-    // The gourd's air: a local peak near Sa, well under the plate's range but far from silent.
-    EXPECT_GT(body.gainDb(128.0), body.gainDb(80.0) + 6.0);
-    EXPECT_GT(body.gainDb(128.0), body.gainDb(200.0) + 3.0);
+    // The gourd's air: a bump near Sa over the rising trend of the plate's radiation, well
+    // under the plate's range but far from silent.
+    EXPECT_GT(body.gainDb(128.0), 0.5 * (body.gainDb(80.0) + body.gainDb(200.0)) + 3.0);
     EXPECT_LT(body.gainDb(130.0) - top, -20.0);
     EXPECT_GT(body.gainDb(130.0) - top, -35.0);
     // The sizzle carries: 10 kHz within 12 dB of the best, and nothing drops off a cliff.
