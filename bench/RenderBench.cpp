@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "Kelvaro.h"
+#include "KernelTable.h"
 #include "PluginVersion.h"
 #include "RenderPath.h"
 
@@ -42,11 +43,21 @@ void writeSample(const std::string& path) {
   sf_close(f);
 }
 
+// Arguments: block frames, quality (0 "Medium", 1 "Correct", 2 "High"), kernel set (0 portable,
+// 1 AVX2, 2 AVX-512; skipped when this processor lacks it).
 void fiveStereoVoices(benchmark::State& state) {
   const auto block = static_cast<uint32_t>(state.range(0));
+  const auto quality = static_cast<int>(state.range(1));
+  const auto set = static_cast<InstructionSet>(state.range(2));
+  if (!useKernels(set)) {
+    state.SkipWithError("this processor lacks these kernels");
+    return;
+  }
+  state.SetLabel(std::string(interpolationQualityText(static_cast<InterpolationQuality>(quality))) +
+                 ", " + instructionSetName(set));
   Kelvaro engine(kPluginVersion);
   engine.changeSampleRate(kOutputRate);
-  engine.setQuality(2);
+  engine.setQuality(quality);
   const int semitones[] = {-5, 0, 0, 0, -12};
   for (int s = 0; s < 5; ++s) {
     if (!engine.selectFile(s, gSample)) state.SkipWithError("sample did not load");
@@ -71,11 +82,13 @@ void fiveStereoVoices(benchmark::State& state) {
   // Seconds of audio per second of rendering.
   state.counters["realtime_x"] =
       benchmark::Counter(frames / kOutputRate, benchmark::Counter::kIsRate);
+  useKernels(detectedInstructionSet());
 }
 
 }  // namespace
 
-BENCHMARK(fiveStereoVoices)->Arg(64)->Arg(512);
+BENCHMARK(fiveStereoVoices)->ArgsProduct({{512}, {0, 1, 2}, {0, 1, 2}});
+BENCHMARK(fiveStereoVoices)->ArgsProduct({{64}, {2}, {1, 2}});
 
 int main(int argc, char** argv) {
   char dir[] = "/tmp/render-bench-XXXXXX";

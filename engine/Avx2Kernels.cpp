@@ -10,6 +10,7 @@
 #include <cstring>
 
 #include "FrameByFrame.h"
+#include "PositionRuns.h"
 #include "FusedDivision.h"
 
 #pragma GCC push_options
@@ -29,10 +30,10 @@ struct FourLanes {
     return Vec(_mm256_fmadd_pd(__m256d(a), __m256d(b), __m256d(c)));
   }
 
-  static Vec positions(double& next, double step) {
-    const double a = next, b = a + step, c = b + step, d = c + step;
-    next = d + step;
-    return Vec(_mm256_setr_pd(a, b, c, d));
+  static constexpr bool closedForm = true;
+  static Vec run(double start, double increment, int g) {
+    const Vec n = Vec(_mm256_setr_pd(0, 1, 2, 3)) + static_cast<double>(g * width);
+    return fma(n, broadcast(increment), broadcast(start));
   }
 
   static void index(const Vec& p, int32_t (&i)[width], Vec& di) {
@@ -90,7 +91,7 @@ struct FourLanes {
     y[1] = FVec(_mm_movehl_ps(e23, e01));
   }
 
-  static void store(float* out, const Vec& v) { storeFloats(out, toFloat(v)); }
+  static FVec loadFloats(const float* x) { return FVec(_mm_loadu_ps(x)); }
   static void storeFloats(float* out, const FVec& v) { _mm_storeu_ps(out, __m128(v)); }
 
 private:

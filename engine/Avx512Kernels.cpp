@@ -10,6 +10,7 @@
 #include <cstdint>
 
 #include "FrameByFrame.h"
+#include "PositionRuns.h"
 #include "FusedDivision.h"
 
 #pragma GCC push_options
@@ -33,13 +34,10 @@ struct EightLanes {
     return Vec(_mm512_fmadd_pd(__m512d(a), __m512d(b), __m512d(c)));
   }
 
-  static Vec positions(double& next, double step) {
-    double p[width];
-    p[0] = next;
-#pragma GCC unroll 8
-    for (int lane = 1; lane < width; ++lane) p[lane] = p[lane - 1] + step;
-    next = p[width - 1] + step;
-    return Vec(_mm512_setr_pd(p[0], p[1], p[2], p[3], p[4], p[5], p[6], p[7]));
+  static constexpr bool closedForm = true;
+  static Vec run(double start, double increment, int g) {
+    const Vec n = Vec(_mm512_setr_pd(0, 1, 2, 3, 4, 5, 6, 7)) + static_cast<double>(g * width);
+    return fma(n, broadcast(increment), broadcast(start));
   }
 
   static void index(const Vec& p, int32_t (&i)[width], Vec& di) {
@@ -88,7 +86,7 @@ struct EightLanes {
     }
   }
 
-  static void store(float* out, const Vec& v) { storeFloats(out, toFloat(v)); }
+  static FVec loadFloats(const float* x) { return FVec(_mm256_loadu_ps(x)); }
   static void storeFloats(float* out, const FVec& v) { _mm256_storeu_ps(out, __m256(v)); }
 };
 

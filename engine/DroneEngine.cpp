@@ -34,26 +34,19 @@ DroneEngine<Voice>::~DroneEngine() {
 }
 
 template <class Voice>
-bool DroneEngine<Voice>::selectFile(int32_t stringIndex, const std::string& name) {
-  if (!valid(stringIndex)) return false;
-  // A string keeps its file's name whole, as programs and saved states then write it: a longer
-  // name would be saved cut and name another file next time, so it is refused and the string
-  // keeps its file.
-  if (name.size() >= Voice::kFileNameCapacity) return false;
-  // Counted before the old one is released, so choosing the file already in use keeps it loaded.
-  TampuraSoundFile& chosen = soundFiles.entryFor(name);
-  ++chosen.useCount;
-  TampuraSoundFile*& previous = attached[stringIndex];
-  if (previous == nullptr) previous = &soundFiles.entryFor(voices[stringIndex].fileName());
-  std::unique_ptr<AudioData> released = soundFiles.release(*previous);
-  previous = &chosen;
-  chosen.obtainData(resources);
-  const bool ok = voices[stringIndex].setStringFile(&chosen);
-  if (released) {
+SoundFileResult DroneEngine<Voice>::requestFile(int32_t stringIndex, const std::string& name) {
+  typename SoundFileSlots<Voice>::Load load = slots.load(stringIndex, name);
+  const bool installed = slots.install(load);
+  if (load.released) {
     renderGuard.waitForBlockBoundary();
-    released.reset();
+    load.released.reset();
   }
-  return ok;
+  return SoundFileSlots<Voice>::outcome(load, installed);
+}
+
+template <class Voice>
+bool DroneEngine<Voice>::selectFile(int32_t stringIndex, const std::string& name) {
+  return requestFile(stringIndex, name).ok();
 }
 
 template <class Voice>

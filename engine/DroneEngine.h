@@ -14,12 +14,10 @@
 #include "ParameterTable.h"
 #include "RenderGuard.h"
 #include "SelectFileListener.h"
-#include "SoundFileCache.h"
+#include "SoundFileSlots.h"
 #include "TampuraEditorReflectChangeListener.h"
 #include "VstParameterHandler.h"
 #include "VstProgramManager.h"
-
-class ResourceLocator;
 
 // What the tampura and the shruti engine share: five voices, their sound files, levels, switches
 // and pitches, the general tuning, transposition and level, the quality, the mix buffers of the
@@ -51,9 +49,12 @@ public:
   // The engine's parameters: their ids, keys and routes, for the front ends to look up.
   const ParameterTable& parameterTable() const { return parameters; }
 
-  // Sound files. The string's old file is released after it is switched to the new one, and its
-  // sample freed only once no render block can still read it.
+  // Sound files, through the slots: load, install and free on the calling thread (control). The
+  // string's old file is released after it is switched to the new one, and its sample freed
+  // only once no render block can still read it.
   bool selectFile(int32_t stringIndex, const std::string& name) override;
+  // The same, answering why a file was not taken.
+  SoundFileResult requestFile(int32_t stringIndex, const std::string& name);
   void switchOn(int32_t stringIndex) override;
   bool selectFileForAll(const std::string& name) override;
   void switchOnAll() override;
@@ -100,7 +101,7 @@ public:
 
   // Where the built-in samples ("::" names) are found; set by the front end before any sound
   // file is selected. Without one, built-in names are not found.
-  void setResourceLocator(const ResourceLocator* locator) { resources = locator; }
+  void setResourceLocator(const ResourceLocator* locator) { slots.setResourceLocator(locator); }
 
   // Applies program `number` (nothing for a number outside the list).
   void applyProgram(int32_t number);
@@ -116,7 +117,8 @@ public:
   std::unique_ptr<float[]> mixRight;
   EngineTuning tuning;
   LatestValue<float> generalLevel{1.0f};  // control sets, render reads
-  SoundFileCache soundFiles;
+  SoundFileSlots<Voice> slots{voices};
+  SoundFileCache& soundFiles = slots.cache;
   int32_t bufferFrames = 0;  // frames of one host block
   int32_t bufferCapacity = 0;
   RenderGuard renderGuard;  // brackets every render block (render path)
@@ -138,11 +140,8 @@ private:
   }
 
   const ParameterTable& parameters;
-  const ResourceLocator* resources = nullptr;
   int32_t quality = 2;
   TampuraEditorReflectChangeListener* editor = nullptr;
-  // The cache entry each string uses, so a name cut to the voice's field never releases another.
-  TampuraSoundFile* attached[kVoiceCount] = {};
   char versionText[256] = {};
   const char* buildDate = __DATE__ " " __TIME__;
 };

@@ -49,8 +49,9 @@ struct LinearFrame {
     const auto i = static_cast<int32_t>(p);
     const float f = linearFraction(p, i);
     float tail[reach + 1];
-    ch.out[0][k] = interpolateLinear(f, readTaps<reach>(ch.in[0], i, r, tail));
-    if constexpr (Stereo) ch.out[1][k] = interpolateLinear(f, readTaps<reach>(ch.in[1], i, r, tail));
+    const float left = interpolateLinear(f, readTaps<reach>(ch.in[0], i, r, tail));
+    ch.putFrame(Stereo, k, left,
+                Stereo ? interpolateLinear(f, readTaps<reach>(ch.in[1], i, r, tail)) : 0.0f);
   }
 };
 
@@ -61,8 +62,9 @@ struct CubicFrame {
     const auto i = static_cast<int32_t>(p);
     const double t = cubicT(p, i);
     float tail[reach + 1];
-    ch.out[0][k] = interpolateCubic(t, readTaps<reach>(ch.in[0], i, r, tail));
-    if constexpr (Stereo) ch.out[1][k] = interpolateCubic(t, readTaps<reach>(ch.in[1], i, r, tail));
+    const float left = interpolateCubic(t, readTaps<reach>(ch.in[0], i, r, tail));
+    ch.putFrame(Stereo, k, left,
+                Stereo ? interpolateCubic(t, readTaps<reach>(ch.in[1], i, r, tail)) : 0.0f);
   }
 };
 
@@ -73,9 +75,9 @@ struct QuinticFrame {
     const auto i = static_cast<int32_t>(p);
     const QuinticWeights w = quinticWeights(quinticT(p, i));
     float tail[reach + 1];
-    ch.out[0][k] = interpolateQuintic(w.w, readTaps<reach>(ch.in[0], i, r, tail));
-    if constexpr (Stereo)
-      ch.out[1][k] = interpolateQuintic(w.w, readTaps<reach>(ch.in[1], i, r, tail));
+    const float left = interpolateQuintic(w.w, readTaps<reach>(ch.in[0], i, r, tail));
+    ch.putFrame(Stereo, k, left,
+                Stereo ? interpolateQuintic(w.w, readTaps<reach>(ch.in[1], i, r, tail)) : 0.0f);
   }
 };
 

@@ -4,10 +4,11 @@
 // for that instruction set alone. Render thread.
 //
 // Lanes provides: width (frames per vector) and groups (vectors per run); Vec and FVec (width
-// doubles and floats); positions(next, step): width positions from next on, one step apart, next
-// moved past them; index(p, i, di): the frame indexes of p, as integers and as doubles;
+// doubles and floats); either closedForm = false and positions(next, step): width positions from
+// next on, one step apart, next moved past them, or closedForm = true and run(start, increment,
+// g): vector g of a run, start + n * increment for its frames n, with one fused rounding; index(p, i, di): the frame indexes of p, as integers and as doubles;
 // toFloat(v); taps<N>(x, i, limit, y) and taps2(x, i, limit, y): y[m] = x[i[lane] + m] as
-// doubles (N = 4 or 6) or floats (2), reading nothing at or past x + limit; store(out, v) and
+// doubles (N = 4 or 6) or floats (2), reading nothing at or past x + limit; loadFloats(p) and
 // storeFloats(out, v); Division, the quotient policy of the interpolators.
 
 template <class Lanes>
@@ -49,6 +50,23 @@ struct LaneKernels {
     Lanes::taps2(rows, row, width * 2, y);
   }
 
+  // Output frames k ... of channel c (and of channel 1 too where a mono layout feeds both), as
+  // BlockChannels::put does them one by one.
+  static void putChannel(const BlockChannels& ch, int c, uint32_t k, FVec v) {
+    const BlockOutput& o = ch.output;
+    if (o.mix != BlockMix::Write) {
+      v = v * o.level;
+      if (o.mix == BlockMix::Add) v = Lanes::loadFloats(ch.out[c] + k) + v;
+    }
+    Lanes::storeFloats(ch.out[c] + k, v);
+  }
+
+  template <bool Stereo>
+  static void put(const BlockChannels& ch, int c, uint32_t k, const FVec& v) {
+    putChannel(ch, c, k, v);
+    if (!Stereo && ch.output.monoToBoth) putChannel(ch, 1, k, v);
+  }
+
   // One vector of frames at positions p into out[c] + k, for each rendered channel.
   struct Linear {
     using Frame = LinearFrame;
@@ -62,7 +80,7 @@ struct LaneKernels {
       for (int c = 0; c < (Stereo ? 2 : 1); ++c) {
         FVec y[2];
         taps2(ch.in[c], i, r, y);
-        Lanes::storeFloats(ch.out[c] + k, linearOf(f, y[0], y[1]));
+        put<Stereo>(ch, c, k, linearOf(f, y[0], y[1]));
       }
     }
   };
@@ -79,7 +97,7 @@ struct LaneKernels {
       for (int c = 0; c < (Stereo ? 2 : 1); ++c) {
         Vec y[4];
         taps<4>(ch.in[c], i, r, y);
-        Lanes::store(ch.out[c] + k, cubicOf<Vec, Division>(t, y[0], y[1], y[2], y[3]));
+        put<Stereo>(ch, c, k, Lanes::toFloat(cubicOf<Vec, Division>(t, y[0], y[1], y[2], y[3])));
       }
     }
   };
@@ -96,7 +114,7 @@ struct LaneKernels {
       for (int c = 0; c < (Stereo ? 2 : 1); ++c) {
         Vec y[6];
         taps<6>(ch.in[c], i, r, y);
-        Lanes::store(ch.out[c] + k, quinticSumOf(w.w, y));
+        put<Stereo>(ch, c, k, Lanes::toFloat(quinticSumOf(w.w, y)));
       }
     }
   };
@@ -109,13 +127,22 @@ struct LaneKernels {
                      const PlaybackRegion& r, BlockCursor& c) {
     using Frame = typename Interpolator::Frame;
     double position = c.position;
+    [[maybe_unused]] PositionRuns runs;
     uint32_t k = 0;
     while (k < frames) {
       if (frames - k >= runFrames) {
         Vec p[Lanes::groups];
         double next = position;
+        if constexpr (Lanes::closedForm) {
+          if (!runs.holds(position)) runs.aim(position, step);
+          next = runs.usable ? __builtin_fma(runFrames, runs.increment, position) : runs.upper;
+          if (!(next < runs.upper)) next = r.endFrame;  // frame by frame for a while
 #pragma GCC unroll 8
-        for (Vec& v : p) v = Lanes::positions(next, step);
+          for (int g = 0; g < Lanes::groups; ++g) p[g] = Lanes::run(position, runs.increment, g);
+        } else {
+#pragma GCC unroll 8
+          for (Vec& v : p) v = Lanes::positions(next, step);
+        }
         if (next < r.endFrame) {
 #pragma GCC unroll 8
           for (int g = 0; g < Lanes::groups; ++g)

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "FrameByFrame.h"
+#include "PositionRuns.h"
 #include "InstructionSetKernels.h"
 
 namespace {
@@ -31,6 +32,7 @@ struct TwoLanes {
   using Index = int32_t __attribute__((vector_size(8)));
   using Division = ExactDivision;
 
+  static constexpr bool closedForm = false;
   static Vec positions(double& next, double step) {
     const double a = next, b = a + step;
     next = b + step;
@@ -69,7 +71,7 @@ struct TwoLanes {
     y[1] = __builtin_shufflevector(a, b, 1, 3);
   }
 
-  static void store(float* out, const Vec& v) { storeFloats(out, toFloat(v)); }
+  static FVec loadFloats(const float* x) { return load2(x); }
   static void storeFloats(float* out, const FVec& v) { std::memcpy(out, &v, sizeof v); }
 };
 

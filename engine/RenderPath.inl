@@ -2,6 +2,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "BlockState.h"
+
 namespace render_detail {
 
 inline void scale(float* x, float g, uint32_t n) {
@@ -54,10 +56,20 @@ bool RenderPath::renderVoices(Engine& engine, float* left, float* right, uint32_
     const auto* sample = voice.playback.sample.get();
     if (sample == nullptr || !sample->loaded || voice.playback.playing.get() == 0) continue;
 
+    const float level = voice.level.get() * general;
+    const bool stereoOut = sample->channels == 2;
+    if (!voice.playback.restart.pending()) {
+      // The kernel scales the voice, or adds it scaled, as it stores each frame: the same float
+      // operations as the passes below, without them.
+      const BlockOutput mix{sounded ? BlockMix::Add : BlockMix::Scale, level, true};
+      if (voice.playback.renderBlock(stereoOut, left, right, n, mix) != 0) sounded = true;
+      continue;
+    }
+
+    // A restart fades what the voice rendered before it is scaled.
     float* l = sounded ? engine.mixLeft.get() : left;
     float* r = sounded ? engine.mixRight.get() : right;
-    const float level = voice.level.get() * general;
-    const int channels = voice.playback.renderBlock(sample->channels == 2, l, r, n);
+    const int channels = voice.playback.renderBlock(stereoOut, l, r, n);
     if (channels == 0) continue;
     voice.applyPendingRestart(channels, l, r, frames);
 

@@ -13,8 +13,13 @@ public:
   // Passes of the loop: in effect endless.
   static constexpr int32_t kEndlessLoop = std::numeric_limits<int32_t>::max();
 
-  // Control thread. True when the voice was started. A user file is prepared as a loop once, on the
-  // freshly loaded record, before any voice can read it; one too short to loop is attached all
-  // the same, not looping and not started, and false is returned.
-  bool setStringFile(TampuraSoundFile* file) override;
+  // Loader thread: a user file's record is prepared as a loop once, on the freshly loaded record,
+  // before any voice can read it.
+  static Attachment prepareAttachment(TampuraSoundFile* file);
+
+  // True when the voice was started. A file too short to loop is attached all the same, not
+  // looping and not started, and false is returned.
+  bool attach(const Attachment& attachment) override;
+
+  bool setStringFile(TampuraSoundFile* file) override { return attach(prepareAttachment(file)); }
 };

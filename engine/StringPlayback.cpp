@@ -28,7 +28,8 @@ void StringPlayback::setEnd(int32_t frame) {
   if (p >= frame) position.set(frame > 0 ? wrapToEnd(p, frame) : 0.0);
 }
 
-int StringPlayback::renderBlock(bool stereoOut, float* left, float* right, uint16_t frames) {
+int StringPlayback::renderBlock(bool stereoOut, float* left, float* right, uint16_t frames,
+                                const BlockOutput& output) {
   const AudioData* s = sample.get();
   if (s == nullptr || !s->loaded || playing.get() != 1) return 0;
 
@@ -57,7 +58,11 @@ int StringPlayback::renderBlock(bool stereoOut, float* left, float* right, uint1
 
   // Channels other than one or two are played as mono from channel 0.
   const bool stereo = stereoOut && s->channels == 2 && s->right != nullptr && right != nullptr;
-  const BlockChannels ch{{s->left, stereo ? s->right : s->left}, {left, stereo ? right : left}};
+  const bool toRight = stereo || (output.monoToBoth && right != nullptr);
+  BlockOutput o = output;
+  o.monoToBoth = !stereo && toRight;
+  const BlockChannels ch{
+      {s->left, stereo ? s->right : s->left}, {left, toRight ? right : left}, o};
   if (currentStep == 1.0)
     copyBlock(ch, stereo, frames, region, cursor);
   else

@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "AudioData.h"
+#include "BlockState.h"
 #include "InterpolationQuality.h"
 #include "LatestValue.h"
 #include "PendingRequest.h"
@@ -26,7 +27,10 @@ public:
   // rendered) and returns the number of channels written: 0 (nothing written: no loaded
   // sample, not playing, empty region), 1, or 2 for a two-channel sample with stereoOut. A
   // voice that ends inside the block writes 0.0 to the rest of it. Allocates and locks nothing.
-  int renderBlock(bool stereoOut, float* left, float* right, uint16_t frames);
+  // `output` may instead scale the frames by a level, or add them so scaled to what the buffers
+  // hold, and feed a mono layout to right as well.
+  int renderBlock(bool stereoOut, float* left, float* right, uint16_t frames,
+                  const BlockOutput& output = {});
 
   // Region assignment, with the position kept inside: a position at or past a new end wraps to
   // its integer part modulo end (0 for an empty region), one below a new begin moves to begin.

@@ -40,7 +40,12 @@ void TampuraString::setTenths(int16_t value) {
   recomputeRatio();
 }
 
-bool TampuraString::setStringFile(TampuraSoundFile* file) {
+TampuraString::Attachment TampuraString::prepareAttachment(TampuraSoundFile* file) {
+  return {file, file != nullptr ? file->obtainData() : nullptr};
+}
+
+bool TampuraString::attach(const Attachment& attachment) {
+  TampuraSoundFile* file = attachment.file;
   if (file == nullptr) {
     fileName_[0] = '\0';
     playback.sample.publish(nullptr);
@@ -54,7 +59,7 @@ bool TampuraString::setStringFile(TampuraSoundFile* file) {
   std::memcpy(fileName_, file->name.data(), n);
   fileName_[n] = '\0';
 
-  const AudioData* data = file->obtainData();
+  const AudioData* data = attachment.data;
   const bool usable = data != nullptr && data->loaded;
   // Region first, then the sample: a render in between sees the old sample with a region that
   // its own length cut, never a region longer than what it reads.

@@ -8,6 +8,7 @@
 #include "TuningListener.h"
 
 class TampuraSoundFile;
+struct AudioData;
 
 // One voice of a drone engine: what the user sets per string (switch, level, pitch, sound file),
 // the pitch ratio from its own pitch and the engine's tuning, and the playback state the kernel
@@ -23,9 +24,26 @@ public:
   // Control thread: the engine's effective tuning changed.
   void tuningChanged(float factor) override;
 
-  // Control thread: attaches a sound file (or none), loading it on first use. True when a sample is
+  // What attaching a sound file hands from the loader to the voice: the file, its record as the
+  // loader readied it, and what a shruti voice's loop preparation of that load did.
+  struct Attachment {
+    TampuraSoundFile* file = nullptr;
+    AudioData* data = nullptr;
+    bool loopable = true;          // the record loops (always for a tampura string)
+    int32_t preparedFrom = -1;     // the frames before this load's loop preparation, or -1
+  };
+
+  // Loader thread: the file's record, loaded on first use, readied for this kind of voice (a
+  // tampura string plays it as it is). Touches no voice.
+  static Attachment prepareAttachment(TampuraSoundFile* file);
+
+  // The thread that owns the voice's setup (control, or render in the LV2 port): attaches the
+  // prepared file (or none) by storing its region and then its record. True when a sample is
   // available. A sounding string goes on from its position, wrapped into the new length.
-  virtual bool setStringFile(TampuraSoundFile* file);
+  virtual bool attach(const Attachment& attachment);
+
+  // Both steps at once, on the control thread.
+  virtual bool setStringFile(TampuraSoundFile* file) { return attach(prepareAttachment(file)); }
 
   // Control thread: one part of the string's own pitch. The pitch's own listeners hear of a change;
   // the ratio is recomputed either way.

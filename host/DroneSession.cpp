@@ -19,7 +19,7 @@
 #include "OutputFile.h"
 #include "Progress.h"
 #include "ShrutiParameterTable.h"
-#include "SoundFileState.h"
+#include "PrintableName.h"
 #include "TampuraParameterTable.h"
 #include "au/AudioUnitProperties.h"
 #include "au/AudioUnitStatus.h"
@@ -27,6 +27,9 @@
 
 namespace dronehost {
 namespace {
+
+// Strings (or voices) of every component.
+constexpr int kStringCount = 5;
 
 constexpr ComponentKind kAllKinds[] = {ComponentKind::Tampura, ComponentKind::TampuraEffect,
                                        ComponentKind::Shruti, ComponentKind::ShrutiEffect};
@@ -181,73 +184,39 @@ void renderBlocks(HostedComponent& component, uint32_t block, int64_t frames, Pr
   progress.finish();
 }
 
-// Whether `path` sounds on the component: a second instance of it plays the file on every
-// string, all switched on at full level, for up to two seconds. The component takes any name
-// into its state, so the sound is what tells a file its engine could load.
-bool fileSounds(const Session& session, const HostOptions& options, const cf::Value& state,
-                const std::string& path) {
-  HostedComponent probe(session.bundle, session.entry);
-  const auto block = static_cast<uint32_t>(options.block);
-  probe.configure(options.rate, block, 2);
-  probe.initialize();
-  SoundFileState files(state);
-  for (int slot = 1; slot <= files.slotCount(); ++slot) files.setFile(slot, path);
-  if (probe.restoreClassInfo(files.state()) != noErr) return false;
-  for (const HostedComponent::Parameter& p : probe.parameters()) {
-    const std::string name = p.info.cfNameString.str();
-    const bool level = name == "General Level" ||
-                       (name.starts_with("String ") &&
-                        (name.ends_with(" Level") || name.ends_with(" switch")));
-    if (level) probe.setParameter(p.id, p.info.maxValue);
-  }
-  if (probe.isEffect()) probe.setInputCallback({silentInput, nullptr});
-  bool sounds = false;
-  Progress none(stderr, 0, true);
-  renderBlocks(probe, block, 2 * static_cast<int64_t>(options.rate), none,
-               [&sounds](const float* l, const float* r, size_t n) {
-                 for (size_t i = 0; i < n && !sounds; ++i) sounds = l[i] != 0.0f || r[i] != 0.0f;
-                 return !sounds;
-               });
-  return sounds;
-}
-
-// The files travel in the state, as a host restoring a saved song hands them over. The state
-// keeps any name, so each file is then tried on a second instance (fileSounds).
+// Each file goes to the component through its own sound-file property, which loads it at once
+// and answers why it was not taken.
 void applyFiles(Session& session, const HostOptions& options) {
   HostedComponent& component = session.component;
-  SoundFileState files(component.classInfo());
-  std::vector<std::pair<std::string, std::string>> wanted;  // as given, absolute path
   for (const StringFile& file : options.files) {
     // Built-in samples go by their resource names ("::name"); files by absolute paths, so a
     // saved state finds them from any folder.
     const std::string path = file.path.starts_with("::")
                                  ? file.path
                                  : std::filesystem::absolute(file.path).string();
-    const int count = files.slotCount();
-    if (file.string && *file.string > count) {
-      throw HostFailure("--file " + std::to_string(*file.string) + "=" + file.path + ": the " +
-                            std::string(componentName(options.component)) + " has " +
-                            std::to_string(count) + " strings",
+    const std::string which =
+        "--file " + (file.string ? std::to_string(*file.string) : std::string("all")) + "=" +
+        printableName(file.path);
+    if (file.string && *file.string > kStringCount) {
+      throw HostFailure(which + ": the " + std::string(componentName(options.component)) +
+                            " has " + std::to_string(kStringCount) + " strings",
                         kExitUsage);
     }
-    for (int slot = 1; slot <= count; ++slot) {
-      if (file.string && *file.string != slot) continue;
-      files.setFile(slot, path);
+    DronesSoundFile request{};
+    request.string = file.string ? static_cast<uint32_t>(*file.string - 1)
+                                 : kDronesSoundFileAllStrings;
+    if (path.size() >= sizeof request.path) throw HostFailure(which + ": the path is too long");
+    path.copy(request.path, path.size());
+    DronesSoundFile status{};
+    if (component.setGlobalProperty(kDronesProperty_SoundFile, &request, sizeof request) !=
+            noErr ||
+        component.getGlobalProperty(kDronesProperty_SoundFile, 0, &status, sizeof status) !=
+            noErr) {
+      throw HostFailure(which + ": the " + component.name() +
+                        " component offers no way to set a sound file");
     }
-    wanted.emplace_back(file.string ? std::to_string(*file.string) : "all", path);
-  }
-  if (component.restoreClassInfo(files.state()) != noErr) {
-    throw HostFailure(component.name() + ": refused its own state with the sound files");
-  }
-  const cf::Value state = component.classInfo();
-  std::vector<std::string> checked;
-  for (const auto& [which, path] : wanted) {
-    if (std::find(checked.begin(), checked.end(), path) != checked.end()) continue;
-    if (!fileSounds(session, options, state, path)) {
-      throw HostFailure("--file " + which + "=" + path + ": the " +
-                        std::string(componentName(options.component)) + " cannot load the file");
-    }
-    checked.push_back(path);
+    status.reason[sizeof status.reason - 1] = '\0';
+    if (status.status != 0) throw HostFailure(which + ": " + status.reason);
   }
 }
 
@@ -256,13 +225,18 @@ void applyFiles(Session& session, const HostOptions& options) {
 void warnIfSilent(const Session& session, const HostOptions& options) {
   const ParameterTable& keys = keysOf(options.component);
   const std::string prefix = keys.parameterIndex("PR_MV_S_1_ON") >= 0 ? "PR_MV_S_" : "PR_S_";
-  const SoundFileState files(session.component.classInfo());
   std::string withoutFile;
-  for (int slot = 1; slot <= files.slotCount(); ++slot) {
+  for (int slot = 1; slot <= kStringCount; ++slot) {
     const int32_t id = keys.parameterIndex(prefix + std::to_string(slot) + "_ON");
     if (id < 0 || session.component.parameter(static_cast<AudioUnitParameterID>(id)) < 0.5f)
       continue;
-    if (!files.file(slot).empty()) return;
+    char name[1024] = {};
+    if (session.component.getGlobalProperty(kDronesProperty_SoundFileName,
+                                            static_cast<AudioUnitElement>(slot - 1), name,
+                                            sizeof name) == noErr &&
+        name[0] != '\0') {
+      return;
+    }
     withoutFile += (withoutFile.empty() ? "" : ", ") + std::to_string(slot);
   }
   if (withoutFile.empty()) return;
@@ -381,22 +355,43 @@ int64_t plannedFrames(const HostOptions& options, const std::optional<AudioFileR
 
 }  // namespace
 
+namespace {
+
+// The frames of a render, once an effect's input is open.
+int64_t openAndPlan(HostOptions& options, std::optional<AudioFileReader>& input) {
+  openInput(options, input);
+  return plannedFrames(options, input);
+}
+
+// A render set up as the options ask: the effect's input open (its rate the render's unless -r
+// named one), the component configured with every option applied and the input connected.
+struct PreparedRender {
+  explicit PreparedRender(const HostOptions& given)
+      : options(given),
+        frames(openAndPlan(options, input)),
+        session(options, input ? static_cast<uint32_t>(input->channels()) : 2) {
+    applyOptions(session, options);
+    if (input) connectInput(session, &*input);
+  }
+  HostOptions options;
+  std::optional<AudioFileReader> input;
+  int64_t frames;
+  Session session;
+};
+
+}  // namespace
+
 void renderToFile(const HostOptions& given) {
   const InterruptSignal interrupt;
   try {
-    HostOptions options = given;
-    std::optional<AudioFileReader> input;
-    openInput(options, input);
-    const int64_t frames = plannedFrames(options, input);
-    Session session(options, input ? static_cast<uint32_t>(input->channels()) : 2);
-    applyOptions(session, options);
-    if (input) connectInput(session, &*input);
-    if (!options.quiet) warnIfSilent(session, options);
-    AudioFileWriter writer(options.output, options.rate, options.format, frames,
+    PreparedRender render(given);
+    const HostOptions& options = render.options;
+    if (!options.quiet) warnIfSilent(render.session, options);
+    AudioFileWriter writer(options.output, options.rate, options.format, render.frames,
                            options.container);
-    Progress progress(stderr, frames, options.quiet);
-    renderBlocks(session.component, static_cast<uint32_t>(options.block), frames, progress,
-                 [&](const float* l, const float* r, size_t n) {
+    Progress progress(stderr, render.frames, options.quiet);
+    renderBlocks(render.session.component, static_cast<uint32_t>(options.block), render.frames,
+                 progress, [&](const float* l, const float* r, size_t n) {
                    if (interrupt.requested()) return false;
                    writer.write(l, r, n);
                    return true;
@@ -410,16 +405,10 @@ void renderToFile(const HostOptions& given) {
 }
 
 void renderDrone(const HostOptions& given, const BlockSink& sink) {
-  HostOptions options = given;
-  std::optional<AudioFileReader> input;
-  openInput(options, input);
-  const int64_t frames = plannedFrames(options, input);
-  Session session(options, input ? static_cast<uint32_t>(input->channels()) : 2);
-  applyOptions(session, options);
-  if (input) connectInput(session, &*input);
-  Progress progress(stderr, frames, options.quiet);
-  renderBlocks(session.component, static_cast<uint32_t>(options.block), frames, progress,
-               [&sink](const float* l, const float* r, size_t n) {
+  PreparedRender render(given);
+  Progress progress(stderr, render.frames, render.options.quiet);
+  renderBlocks(render.session.component, static_cast<uint32_t>(render.options.block),
+               render.frames, progress, [&sink](const float* l, const float* r, size_t n) {
                  sink(l, r, n);
                  return true;
                });

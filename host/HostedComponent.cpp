@@ -147,4 +147,9 @@ OSStatus HostedComponent::setGlobalProperty(AudioUnitPropertyID id, const void* 
   return AudioUnitSetProperty(unit_, id, kGlobal, 0, data, size);
 }
 
+OSStatus HostedComponent::getGlobalProperty(AudioUnitPropertyID id, AudioUnitElement element,
+                                            void* data, uint32_t size) const {
+  return AudioUnitGetProperty(unit_, id, kGlobal, element, data, &size);
+}
+
 }  // namespace dronehost

@@ -62,8 +62,10 @@ public:
   // Render thread: `frames` frames into the two buffers of `output`, starting at `sampleTime`.
   OSStatus render(uint32_t frames, double sampleTime, AudioBufferList& output);
 
-  // A property set of the host's own choosing; the status.
+  // A property set or get of the host's own choosing; the status.
   OSStatus setGlobalProperty(AudioUnitPropertyID id, const void* data, uint32_t size);
+  OSStatus getGlobalProperty(AudioUnitPropertyID id, AudioUnitElement element, void* data,
+                             uint32_t size) const;
 
 private:
   [[noreturn]] void fail(const std::string& call, OSStatus status) const;

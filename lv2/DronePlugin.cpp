@@ -4,10 +4,13 @@
 #include <lv2/patch/patch.h>
 
 #include <algorithm>
+#include <cmath>
+#include <type_traits>
 #include <cstring>
 #include <vector>
 
 #include <lv2/midi/midi.h>
+#include <lv2/time/time.h>
 
 #include "AudioResource.h"
 #include "BundleFolder.h"
@@ -16,6 +19,7 @@
 #include "Kelvaro.h"
 #include "LevelDecibels.h"
 #include "Miravel.h"
+#include "RoutedValues.h"
 #include "PrintableName.h"
 
 namespace {
@@ -50,7 +54,18 @@ DroneUrids::DroneUrids(LV2_URID_Map& map)
       patchGet(mapUri(map, LV2_PATCH__Get)),
       patchProperty(mapUri(map, LV2_PATCH__property)),
       patchValue(mapUri(map, LV2_PATCH__value)),
-      midiEvent(mapUri(map, LV2_MIDI__MidiEvent)) {}
+      midiEvent(mapUri(map, LV2_MIDI__MidiEvent)),
+      atomFloat(mapUri(map, LV2_ATOM__Float)),
+      atomDouble(mapUri(map, LV2_ATOM__Double)),
+      atomInt(mapUri(map, LV2_ATOM__Int)),
+      atomLong(mapUri(map, LV2_ATOM__Long)),
+      timePosition(mapUri(map, LV2_TIME__Position)),
+      timeBeatsPerMinute(mapUri(map, LV2_TIME__beatsPerMinute)),
+      timeSpeed(mapUri(map, LV2_TIME__speed)),
+      timeBeat(mapUri(map, LV2_TIME__beat)),
+      timeBar(mapUri(map, LV2_TIME__bar)),
+      timeBarBeat(mapUri(map, LV2_TIME__barBeat)),
+      timeBeatsPerBar(mapUri(map, LV2_TIME__beatsPerBar)) {}
 
 template <class Engine>
 DronePlugin<Engine>::DronePlugin(const DronePluginKind& k, double sampleRate,
@@ -62,7 +77,8 @@ DronePlugin<Engine>::DronePlugin(const DronePluginKind& k, double sampleRate,
       host(features),
       urids(*features.map),
       table(parameterTableOf(k.family)),
-      sa(factoryPresets(k.family).front().saNote, factoryPresets(k.family).front().saNote) {
+      sa(factoryPresets(k.family).front().saNote, factoryPresets(k.family).front().saNote),
+      rate(sampleRate) {
   engine.setResourceLocator(&resources);
   lv2_atom_forge_init(&forge, host.map);
   // As the Audio Unit does at initialisation: block size first, then the rate.
@@ -97,6 +113,8 @@ void DronePlugin<Engine>::connectPort(uint32_t port, void* data) {
     saNotePort = static_cast<const float*>(data);
   } else if (port == layout.a4()) {
     a4Port = static_cast<const float*>(data);
+  } else if (layout.tampura && port == layout.tempoSync()) {
+    tempoSyncPort = static_cast<const float*>(data);
   } else if (port == layout.notify()) {
     notify = static_cast<LV2_Atom_Sequence*>(data);
   } else if (port == layout.outLeft() || port == layout.outRight()) {
@@ -117,6 +135,7 @@ template <class Engine>
 void DronePlugin<Engine>::run(uint32_t frames) {
   readMessages();
   applyParameterPorts();
+  placeCycle();
   float* left = outputs[0];
   float* right = outputs[1];
   if (left != nullptr && right != nullptr) {
@@ -131,6 +150,7 @@ void DronePlugin<Engine>::run(uint32_t frames) {
     }
   }
   writeNotifications();
+  tempo.advance(frames, rate);
 }
 
 template <class Engine>
@@ -145,6 +165,11 @@ void DronePlugin<Engine>::applyParameterPorts() {
   if (namesChanged) {
     namesChanged = false;
     if (sa.takeReference(referenceNote())) applySaOffset();
+  }
+  const bool sync = tempoSyncPort != nullptr && *tempoSyncPort > 0.5f;
+  if (sync != syncSwitch) {
+    syncSwitch = sync;
+    updateSync();
   }
   const float note = saNotePort != nullptr ? *saNotePort : NAN;
   const float a4 = a4Port != nullptr ? *a4Port : NAN;
@@ -174,7 +199,119 @@ template <class Engine>
 void DronePlugin<Engine>::setParameter(uint32_t index, float value) {
   values[index] = value;
   const ParameterTableRow& row = *table.row(static_cast<int32_t>(index));
+  if (syncActive && (row.route == ParameterRoute::Gap || row.route == ParameterRoute::Speed)) {
+    applySyncedTiming();
+    return;
+  }
   engine.setParameter(row.index, withSaOffset(row, value, sa.offset()));
+}
+
+template <class Engine>
+std::optional<double> DronePlugin<Engine>::numberOf(const LV2_Atom* atom) const {
+  if (atom == nullptr) return std::nullopt;
+  const void* body = LV2_ATOM_BODY_CONST(atom);
+  if (atom->type == urids.atomFloat && atom->size >= sizeof(float)) {
+    return *static_cast<const float*>(body);
+  }
+  if (atom->type == urids.atomDouble && atom->size >= sizeof(double)) {
+    return *static_cast<const double*>(body);
+  }
+  if (atom->type == urids.atomInt && atom->size >= sizeof(int32_t)) {
+    return *static_cast<const int32_t*>(body);
+  }
+  if (atom->type == urids.atomLong && atom->size >= sizeof(int64_t)) {
+    return static_cast<double>(*static_cast<const int64_t*>(body));
+  }
+  return std::nullopt;
+}
+
+template <class Engine>
+void DronePlugin<Engine>::takePosition(const LV2_Atom_Object& position, int64_t frames) {
+  if (!layout.tampura) return;
+  const LV2_Atom *bpm = nullptr, *speed = nullptr, *beat = nullptr, *bar = nullptr,
+                 *barBeat = nullptr, *beatsPerBar = nullptr;
+  lv2_atom_object_get(&position, urids.timeBeatsPerMinute, &bpm, urids.timeSpeed, &speed,
+                      urids.timeBeat, &beat, urids.timeBar, &bar, urids.timeBarBeat, &barBeat,
+                      urids.timeBeatsPerBar, &beatsPerBar, 0);
+  TempoSync::Position at{numberOf(bpm), numberOf(speed), numberOf(beat)};
+  if (!at.beat && numberOf(bar) && numberOf(barBeat) && numberOf(beatsPerBar)) {
+    at.beat = *numberOf(bar) * *numberOf(beatsPerBar) + *numberOf(barBeat);
+  }
+  // The beat at the start of the run, where the plug-in keeps it.
+  const double tempoNow = at.beatsPerMinute.value_or(0.0);
+  if (at.beat && tempoNow > 0.0 && frames > 0) {
+    *at.beat -= at.speed.value_or(1.0) * static_cast<double>(frames) * tempoNow / (60.0 * rate);
+  }
+  if (tempo.take(at)) updateSync();
+}
+
+template <class Engine>
+void DronePlugin<Engine>::updateSync() {
+  const bool wanted = layout.tampura && syncSwitch && tempo.hasTempo();
+  if (wanted) {
+    syncActive = true;
+    applySyncedTiming();
+  } else if (syncActive) {
+    // Back to the ports' gaps and speed.
+    syncActive = false;
+    for (const ParameterTableRow& row : table.rows()) {
+      if (row.route == ParameterRoute::Gap || row.route == ParameterRoute::Speed) {
+        engine.setParameter(row.index, values[static_cast<size_t>(row.index)]);
+      }
+    }
+  }
+}
+
+template <class Engine>
+void DronePlugin<Engine>::applySyncedTiming() {
+  const ParameterTableRow* speedRow = rowOfRoute(table, ParameterRoute::Speed);
+  if (speedRow == nullptr) return;
+  const int32_t speed =
+      routedInteger(speedRow->conversion, values[static_cast<size_t>(speedRow->index)]);
+  const double beatMs = tempo.beatMilliseconds();
+  for (const ParameterTableRow& row : table.rows()) {
+    if (row.route != ParameterRoute::Gap) continue;
+    const int32_t gap = routedInteger(row.conversion, values[static_cast<size_t>(row.index)]);
+    const int32_t beats = TempoSync::beatsOfGap(gap, speed, beatMs);
+    syncedBeats[static_cast<size_t>(row.voice)] = beats;
+    engine.setParameter(row.index, static_cast<float>(std::lround(beats * beatMs)));
+  }
+  engine.setParameter(speedRow->index, 100.0f);
+}
+
+template <class Engine>
+void DronePlugin<Engine>::placeCycle() {
+  if constexpr (std::is_same_v<Engine, Kelvaro>) {
+    const bool jump = tempo.takeJump();
+    if (!syncActive || !tempo.rolling()) return;
+    TSP& scheduler = engine.scheduler;
+    int32_t cycleBeats = 0;
+    for (int32_t v = 0; v < TSP::kStringCount; ++v) {
+      if (scheduler.on[v].get()) cycleBeats += syncedBeats[static_cast<size_t>(v)];
+    }
+    const int32_t cycle = scheduler.cycleLength.get();
+    if (cycleBeats == 0 || cycle <= 0) return;
+    const double beat = tempo.beatAhead(renderer.framesToNextBlock(), rate);
+    const int32_t target = TempoSync::cyclePosition(beat, cycleBeats, cycle);
+    const int32_t now = scheduler.position.get();
+    if (!jump) {
+      // Within a block the cycle runs on by itself; beyond, it is put back on the beat, but
+      // never across a string's start point, which would repeat or skip a pluck.
+      const int32_t block = scheduler.blockSize.get();
+      int32_t ahead = (target - now) % cycle;
+      if (ahead > cycle / 2) ahead -= cycle;
+      if (ahead < -cycle / 2) ahead += cycle;
+      if (std::abs(ahead) <= block) return;
+      const int32_t from = ahead > 0 ? now : target;
+      const int32_t span = std::abs(ahead) + block;
+      for (int32_t v = 0; v < TSP::kStringCount; ++v) {
+        if (!scheduler.on[v].get()) continue;
+        const int32_t past = ((scheduler.starts[v].get() - from) % cycle + cycle) % cycle;
+        if (past <= span) return;
+      }
+    }
+    scheduler.position.set(target);
+  }
 }
 
 template <class Engine>
@@ -246,6 +383,8 @@ void DronePlugin<Engine>::readMessages() {
     const auto& object = reinterpret_cast<const LV2_Atom_Object&>(atom);
     if (object.body.otype == urids.patchGet) {
       unreportedSlots = kAllSlots;
+    } else if (object.body.otype == urids.timePosition) {
+      takePosition(object, event->time.frames);
     } else if (object.body.otype == urids.patchSet) {
       takeSet(object);
     }

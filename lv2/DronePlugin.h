@@ -16,6 +16,7 @@
 #include "HostFeatures.h"
 #include "PluginVersion.h"
 #include "SaControl.h"
+#include "TempoSync.h"
 #include "SoundFileMessages.h"
 #include "SoundFileStateValues.h"
 
@@ -25,6 +26,9 @@ struct DroneUrids {
   LV2_URID atomObject, atomBlank, atomPath, atomString, atomURID, atomSequence;
   LV2_URID patchSet, patchGet, patchProperty, patchValue;
   LV2_URID midiEvent;
+  LV2_URID atomFloat, atomDouble, atomInt, atomLong;
+  LV2_URID timePosition, timeBeatsPerMinute, timeSpeed, timeBeat, timeBar, timeBarBeat,
+      timeBeatsPerBar;
   std::array<LV2_URID, kSoundFileSlots> soundFiles{};  // the slots' parameters
 };
 
@@ -77,6 +81,13 @@ private:
   void selectPreset(uint32_t number);
   // The note Sa sounds at in the samples the slots hold now.
   int32_t referenceNote() const;
+  // The tampura's tempo sync (nothing for the shruti box): a time:Position `frames` into the
+  // run; the gaps and speed the engine gets; the cycle placed on the host's beat.
+  void takePosition(const LV2_Atom_Object& position, int64_t frames);
+  void updateSync();
+  void applySyncedTiming();
+  void placeCycle();
+  std::optional<double> numberOf(const LV2_Atom* atom) const;
   void readMessages();
   void takeSet(const LV2_Atom_Object& set);
   void writeNotifications();
@@ -99,6 +110,12 @@ private:
   const float* saNotePort = nullptr;
   const float* a4Port = nullptr;
   SaControl sa;
+  const float* tempoSyncPort = nullptr;
+  bool syncSwitch = false;  // the port, as last seen
+  bool syncActive = false;  // switched on and the host told a tempo
+  TempoSync tempo;
+  std::array<int32_t, kSoundFileSlots> syncedBeats{};  // each string's gap in beats
+  double rate;
   const LV2_Atom_Sequence* control = nullptr;
   LV2_Atom_Sequence* notify = nullptr;
   float* outputs[2] = {};

@@ -28,6 +28,8 @@ public:
   void reset() { next = block; }
 
   uint32_t blockFrames() const { return block; }
+  // Frames handed out before the engine renders its next block (0: the next frame starts one).
+  uint32_t framesToNextBlock() const { return block - next; }
 
   // Writes (add false) or adds (add true) `frames` frames of drone to both outputs.
   template <class Engine>

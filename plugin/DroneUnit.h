@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -10,6 +11,7 @@
 #include "ParameterTableRow.h"
 #include "ProcessRandom.h"
 #include "SoundFileStateText.h"
+#include "SoundFileStatus.h"
 #include "au/AUBase.h"
 #include "au/AudioUnitParameterInfo.h"
 #include "cf/Array.h"
@@ -29,6 +31,7 @@ template <class UnitBase, class AbstractAU>
 class DroneUnit : public UnitBase, public AbstractAU {
 public:
   static constexpr const char* kSoundFilesKey = "vstdata";
+  static constexpr uint32_t kSoundFileNameBytes = 1024;
 
   OSStatus Version() override { return AbstractAU::kVersion; }
 
@@ -73,6 +76,16 @@ public:
   OSStatus GetPropertyInfo(AudioUnitPropertyID inID, AudioUnitScope inScope,
                            AudioUnitElement inElement, uint32_t& outDataSize,
                            bool& outWritable) override {
+    if (inScope == kAudioUnitScope_Global && inID == kDronesProperty_SoundFile) {
+      outDataSize = sizeof(DronesSoundFile);
+      outWritable = true;
+      return noErr;
+    }
+    if (inScope == kAudioUnitScope_Global && inID == kDronesProperty_SoundFileName) {
+      outDataSize = kSoundFileNameBytes;
+      outWritable = false;
+      return noErr;
+    }
     if (inID != kDronesProperty_RandomSeed || inScope != kAudioUnitScope_Global) {
       return UnitBase::GetPropertyInfo(inID, inScope, inElement, outDataSize, outWritable);
     }
@@ -81,9 +94,30 @@ public:
     return noErr;
   }
 
+  OSStatus GetProperty(AudioUnitPropertyID inID, AudioUnitScope inScope,
+                       AudioUnitElement inElement, void* outData) override {
+    if (inID == kDronesProperty_SoundFileName && inScope == kAudioUnitScope_Global) {
+      if (outData == nullptr || inElement >= static_cast<uint32_t>(this->engine.getStringFileCount())) {
+        return kAudioUnitErr_InvalidPropertyValue;
+      }
+      const std::string name = this->engine.getStringFileName(static_cast<int32_t>(inElement));
+      std::snprintf(static_cast<char*>(outData), kSoundFileNameBytes, "%s", name.c_str());
+      return noErr;
+    }
+    if (inID != kDronesProperty_SoundFile || inScope != kAudioUnitScope_Global) {
+      return UnitBase::GetProperty(inID, inScope, inElement, outData);
+    }
+    if (outData == nullptr) return kAudioUnitErr_InvalidPropertyValue;
+    std::memcpy(outData, &lastSoundFile, sizeof lastSoundFile);
+    return noErr;
+  }
+
   OSStatus SetProperty(AudioUnitPropertyID inID, AudioUnitScope inScope,
                        AudioUnitElement inElement, const void* inData,
                        uint32_t inDataSize) override {
+    if (inID == kDronesProperty_SoundFile && inScope == kAudioUnitScope_Global) {
+      return requestSoundFile(inData, inDataSize);
+    }
     if (inID != kDronesProperty_RandomSeed || inScope != kAudioUnitScope_Global) {
       return UnitBase::SetProperty(inID, inScope, inElement, inData, inDataSize);
     }
@@ -263,7 +297,36 @@ private:
     this->engine.changeSampleRate(rate);
   }
 
+  // Main thread: a sound file set directly (our own property): loaded into the string (or every
+  // string) at once, its outcome kept for the host to read.
+  OSStatus requestSoundFile(const void* inData, uint32_t inDataSize) {
+    if (inData == nullptr || inDataSize != sizeof(DronesSoundFile)) {
+      return kAudioUnitErr_InvalidPropertyValue;
+    }
+    DronesSoundFile request;
+    std::memcpy(&request, inData, sizeof request);
+    const char* end = static_cast<const char*>(std::memchr(request.path, '\0', sizeof request.path));
+    if (end == nullptr) return kAudioUnitErr_InvalidPropertyValue;
+    const std::string path(static_cast<const char*>(request.path), end);
+    const int32_t count = this->engine.getStringFileCount();
+    const bool all = request.string == kDronesSoundFileAllStrings;
+    if (!all && request.string >= static_cast<uint32_t>(count)) {
+      return kAudioUnitErr_InvalidPropertyValue;
+    }
+    SoundFileResult outcome;
+    for (int32_t slot = 0; slot < count; ++slot) {
+      if (!all && static_cast<uint32_t>(slot) != request.string) continue;
+      const SoundFileResult result = this->engine.requestFile(slot, path);
+      if (outcome.ok() && !result.ok()) outcome = result;
+    }
+    lastSoundFile = request;
+    lastSoundFile.status = static_cast<uint32_t>(outcome.status);
+    std::snprintf(lastSoundFile.reason, sizeof lastSoundFile.reason, "%s", outcome.reason.c_str());
+    return noErr;
+  }
+
   bool parametersSynchronised = false;
+  DronesSoundFile lastSoundFile{};
   OSType viewSubType;
   // Made once, in number order; they live as long as the component and are handed out by address.
   std::vector<AUPreset> factoryPresets;

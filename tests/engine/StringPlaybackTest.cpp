@@ -637,6 +637,55 @@ TEST(StringPlaybackLayout, ChannelsWrittenFollowTheSampleAndStereoOut) {
   }
 }
 
+// A level applied, or the voice added at a level, while the kernel stores each frame gives the
+// bits of writing the frames and then scaling or adding them in a pass of their own, silent
+// tail included (0.0 times a negative level is -0.0).
+TEST(StringPlaybackLayout, ScaledAndAddedOutputIsTheWrittenOutputScaledAndAdded) {
+  const AudioData mono = makeSample(1, 300);
+  const AudioData stereo = makeSample(2, 300);
+  struct Path {
+    double step;
+    InterpolationQuality quality;
+  };
+  const Path paths[] = {{1.0, InterpolationQuality::High},
+                        {0.75, InterpolationQuality::Medium},
+                        {1.3, InterpolationQuality::Correct},
+                        {0.6, InterpolationQuality::High}};
+  constexpr uint16_t kBlock = 200;  // every voice stops within three blocks
+  for (const Path& path : paths) {
+    for (const AudioData* d : {&mono, &stereo}) {
+      for (BlockMix mix : {BlockMix::Scale, BlockMix::Add}) {
+        SCOPED_TRACE(testing::Message() << "step " << path.step << ", " << d->channels
+                                        << " channels, mix " << int(mix));
+        const float level = -0.37f;
+        StringPlayback plain, fused;
+        for (StringPlayback* v : {&plain, &fused}) {
+          attach(*v, *d);
+          v->quality.set(path.quality);
+          setStep(*v, path.step);
+        }
+        for (int block = 0; block < 3; ++block) {
+          const Block written = render(plain, kBlock, true);
+          std::vector<float> left(kBlock, 0.25f), right(kBlock, -0.5f);
+          std::vector<float> expectedLeft = left, expectedRight = right;
+          const int channels = fused.renderBlock(true, left.data(), right.data(), kBlock,
+                                                 BlockOutput{mix, level, true});
+          ASSERT_EQ(channels, written.result);
+          for (int k = 0; k < kBlock && channels > 0; ++k) {
+            const float l = written.left[k] * level;
+            const float r = (channels == 2 ? written.right[k] : written.left[k]) * level;
+            expectedLeft[k] = mix == BlockMix::Add ? expectedLeft[k] + l : l;
+            expectedRight[k] = mix == BlockMix::Add ? expectedRight[k] + r : r;
+          }
+          ASSERT_TRUE(sameBits(left.data(), expectedLeft.data(), kBlock)) << block;
+          ASSERT_TRUE(sameBits(right.data(), expectedRight.data(), kBlock)) << block;
+        }
+        EXPECT_EQ(fused.playing.get(), 0);
+      }
+    }
+  }
+}
+
 // ---------------------------------------------------------------------------------------------
 // Region clamp
 

@@ -1,6 +1,7 @@
 // dronehost driving the built bundle end to end: what it renders, the options that shape it,
 // saved state, and every bad input as one line with no file left behind.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sndfile.h>
 
 #include <algorithm>
@@ -234,6 +235,7 @@ TEST_F(DronehostRender, BadInputIsOneLineAndLeavesNoFile) {
   {
     std::ofstream(file("broken.aupreset")) << "<?xml version=\"1.0\"?><plist><dict><key>x";
     std::ofstream(file("text.wav")) << "not a sound";
+    ASSERT_EQ(mkfifo(file("fifo.wav").c_str(), 0600), 0);
   }
   struct Case {
     std::vector<std::string> args;
@@ -247,7 +249,9 @@ TEST_F(DronehostRender, BadInputIsOneLineAndLeavesNoFile) {
       {{"render", "--set", "PR_G_SPEED=fast"}, kExitUsage, "'fast' is not a number"},
       {{"render", "--set", "PR_G_SPEED=1000"}, kExitUsage, "out of the range 25 to 300"},
       {{"render", "-c", "shruti", "--set", "PR_G_SPEED=100"}, kExitUsage, "'PR_G_SPEED'"},
-      {{"render", "--file", "2=missing.wav"}, kExitFailed, "missing.wav: the tampura cannot"},
+      {{"render", "--file", "2=missing.wav"}, kExitFailed, "--file 2=missing.wav: not found"},
+      {{"render", "--file", "1=fifo.wav"}, kExitFailed, "fifo.wav: not a regular file (a FIFO)"},
+      {{"render", "--file", "3=a\nb.wav"}, kExitFailed, "--file 3=a\\nb.wav: not found"},
       {{"render", "--file", "all=text.wav"}, kExitFailed, "all="},
       {{"state", "-o", "s.aupreset", "--file", "1=text.wav"}, kExitFailed, "text.wav"},
       {{"render", "--state", "missing.aupreset"}, kExitFailed, "missing.aupreset: not found"},

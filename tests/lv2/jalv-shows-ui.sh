@@ -5,13 +5,17 @@
 set -u
 bundle=$1 screenshot=$2 output=$3
 for tool in Xvfb jackd jalv.gtk3; do
-  command -v "$tool" >/dev/null || { echo "SKIP: $tool is not installed"; exit 0; }
+  [ -n "$(command -v "$tool")" ] || { echo "SKIP: $tool is not installed"; exit 0; }
 done
 work=$(mktemp -d)
 pids=""
+# One at a time, the latest first: a JACK server ended while its clients still go leaves its
+# name behind in the machine's server registry, which holds only a few.
 cleanup() {
-  for pid in $pids; do kill "$pid" 2>/dev/null; done
-  for pid in $pids; do wait "$pid" 2>/dev/null; done
+  for pid in $pids; do
+    kill "$pid" 2>>"$work/cleanup.log"
+    wait "$pid"
+  done
   rm -rf "$work"
 }
 trap cleanup EXIT
@@ -22,22 +26,33 @@ pids="$!"
 for _ in $(seq 50); do [ -s "$work/display" ] && break; sleep 0.1; done
 DISPLAY=":$(cat "$work/display")"
 export DISPLAY
+. "$(dirname "$0")/jack-server.sh"
 server="drones-lv2-$$"
-JACK_NO_AUDIO_RESERVATION=1 jackd -n "$server" -d dummy -r 48000 -p 256 >"$work/jackd.log" 2>&1 &
-pids="$! $pids"
-sleep 1
+start_jack_server "$server" "$work/jackd.log" || {
+  echo "FAIL: no JACK server would start"; cat "$work/jackd.log"; exit 1; }
 JACK_DEFAULT_SERVER=$server LV2_PATH="$work/lv2" \
   jalv.gtk3 -c PR_S_1_ON=1 urn:ovnr:drones:kelvaro >"$work/jalv.log" 2>&1 &
 jalv=$!
 pids="$jalv $pids"
-sleep 4
-if ! kill -0 "$jalv" 2>/dev/null; then
-  echo "FAIL: jalv ended early"; cat "$work/jalv.log"; exit 1
-fi
+# jalv names its UI, then maps and paints the window: each is waited for, not timed, so that a
+# busy machine only makes the test slower. The bounds are there for a host that never gets there.
+for _ in $(seq 100); do
+  grep -q "UI:" "$work/jalv.log" && break
+  kill -0 "$jalv" 2>>"$work/jalv.log" || {
+    echo "FAIL: jalv ended early"; cat "$work/jalv.log"; exit 1; }
+  sleep 0.1
+done
 grep -q "UI:.*urn:ovnr:drones:ui" "$work/jalv.log" || {
   echo "FAIL: jalv did not choose the bundle's UI"; cat "$work/jalv.log"; exit 1; }
-lit=$("$screenshot" "$output") || { echo "FAIL: no screenshot"; exit 1; }
 # The panel is 337 x 267 pixels of pictures; an empty screen or a bare window has far fewer.
+lit=0
+for _ in $(seq 60); do
+  kill -0 "$jalv" 2>>"$work/jalv.log" || {
+    echo "FAIL: jalv ended early"; cat "$work/jalv.log"; exit 1; }
+  lit=$("$screenshot" "$output") || { echo "FAIL: no screenshot"; exit 1; }
+  [ "$lit" -ge 60000 ] && break
+  sleep 0.5
+done
 if [ "$lit" -lt 60000 ]; then
   echo "FAIL: only $lit lit pixels on the screen ($output)"; cat "$work/jalv.log"; exit 1
 fi

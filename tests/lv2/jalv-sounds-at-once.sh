@@ -5,32 +5,35 @@
 set -u
 bundle=$1
 for tool in jackd jalv jack_rec jack_lsp sox; do
-  command -v "$tool" >/dev/null || { echo "SKIP: $tool is not installed"; exit 0; }
+  [ -n "$(command -v "$tool")" ] || { echo "SKIP: $tool is not installed"; exit 0; }
 done
 work=$(mktemp -d)
 pids=""
+# One at a time, the latest first: a JACK server ended while its clients still go leaves its
+# name behind in the machine's server registry, which holds only a few.
 cleanup() {
-  for pid in $pids; do kill "$pid" 2>/dev/null; done
-  for pid in $pids; do wait "$pid" 2>/dev/null; done
+  for pid in $pids; do
+    kill "$pid" 2>>"$work/cleanup.log"
+    wait "$pid"
+  done
   rm -rf "$work"
 }
 trap cleanup EXIT
 mkdir "$work/lv2" && ln -s "$bundle" "$work/lv2/Drones.lv2"
-server="drones-sound-$$"
-export JACK_DEFAULT_SERVER=$server
-JACK_NO_AUDIO_RESERVATION=1 jackd -n "$server" -d dummy -r 48000 -p 256 >"$work/jackd.log" 2>&1 &
-pids="$!"
-sleep 1
+. "$(dirname "$0")/jack-server.sh"
+export JACK_DEFAULT_SERVER="drones-sound-$$"
+start_jack_server "$JACK_DEFAULT_SERVER" "$work/jackd.log" || {
+  echo "FAIL: no JACK server would start"; cat "$work/jackd.log"; exit 1; }
 # jalv's console reads commands from its input, a pipe this script holds open while it records.
 mkfifo "$work/commands"
 LV2_PATH="$work/lv2" jalv urn:ovnr:drones:kelvaro <"$work/commands" >"$work/jalv.log" 2>&1 &
 pids="$! $pids"
 exec 4>"$work/commands"
 for _ in $(seq 50); do
-  jack_lsp 2>/dev/null | grep -q "Kelvaro:out_right" && break
+  jack_lsp 2>>"$work/lsp.log" | grep -q "Kelvaro:out_right" && break
   sleep 0.1
 done
-jack_lsp 2>/dev/null | grep -q "Kelvaro:out_right" || {
+jack_lsp 2>>"$work/lsp.log" | grep -q "Kelvaro:out_right" || {
   echo "FAIL: jalv did not start the plug-in"; cat "$work/jalv.log"; exit 1; }
 jack_rec -f "$work/drone.wav" -d 3 Kelvaro:out_left Kelvaro:out_right >"$work/rec.log" 2>&1
 rms=$(sox "$work/drone.wav" -n stat 2>&1 | awk '/RMS +amplitude/ { print $3 }')

@@ -5,7 +5,7 @@
 set -u
 bundle=$1
 for tool in lv2apply sox; do
-  command -v "$tool" >/dev/null || { echo "SKIP: $tool is not installed"; exit 0; }
+  [ -n "$(command -v "$tool")" ] || { echo "SKIP: $tool is not installed"; exit 0; }
 done
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT

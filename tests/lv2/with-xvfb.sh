@@ -2,16 +2,16 @@
 # Runs a command with DISPLAY on a virtual X server of its own, which ends with it.
 # Usage: with-xvfb.sh COMMAND [ARGUMENT...]
 set -u
-command -v Xvfb >/dev/null || { echo "SKIP: Xvfb is not installed"; exit 0; }
-displayfile=$(mktemp)
-Xvfb -displayfd 3 -noreset -screen 0 800x600x24 3>"$displayfile" >/dev/null 2>&1 &
+[ -n "$(command -v Xvfb)" ] || { echo "SKIP: Xvfb is not installed"; exit 0; }
+work=$(mktemp -d)
+Xvfb -displayfd 3 -noreset -screen 0 800x600x24 3>"$work/display" >"$work/xvfb.log" 2>&1 &
 server=$!
-for _ in $(seq 50); do [ -s "$displayfile" ] && break; sleep 0.1; done
-DISPLAY=":$(cat "$displayfile")"
+for _ in $(seq 50); do [ -s "$work/display" ] && break; sleep 0.1; done
+DISPLAY=":$(cat "$work/display")"
 export DISPLAY
-rm -f "$displayfile"
 "$@"
 status=$?
-kill "$server" 2>/dev/null
-wait "$server" 2>/dev/null
+kill "$server" 2>>"$work/xvfb.log"
+wait "$server"
+rm -rf "$work"
 exit "$status"

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <lv2/atom/forge.h>
 #include <lv2/midi/midi.h>
+#include <lv2/time/time.h>
 #include <lv2/patch/patch.h>
 #include <lv2/urid/urid.h>
 #include <lv2/worker/worker.h>
@@ -65,6 +66,10 @@ public:
     patchProperty = urids.map(LV2_PATCH__property);
     patchValue = urids.map(LV2_PATCH__value);
     midiEvent = urids.map(LV2_MIDI__MidiEvent);
+    timePosition = urids.map(LV2_TIME__Position);
+    timeBeatsPerMinute = urids.map(LV2_TIME__beatsPerMinute);
+    timeSpeed = urids.map(LV2_TIME__speed);
+    timeBeat = urids.map(LV2_TIME__beat);
     for (int slot = 0; slot < kSoundFileSlots; ++slot) {
       slotKeys[slot] = urids.map(
           drones_uris::soundFileParameter(plugin->engine.getStringFileKey(slot)).c_str());
@@ -76,6 +81,7 @@ public:
       pending[i] = controls[i];
       plugin->connectPort(i, &controls[i]);
     }
+    if (layout.tampura) plugin->connectPort(layout.tempoSync(), &tempoSync);
     plugin->connectPort(layout.control(), control);
     plugin->connectPort(layout.notify(), notify);
     plugin->connectPort(layout.outLeft(), outLeft);
@@ -131,6 +137,19 @@ public:
       lv2_atom_forge_atom(&forge, step % 2 ? 3 : 2, midiEvent);
       lv2_atom_forge_write(&forge, message, step % 2 ? 3 : 2);
     }
+    // And the host's transport: tempo, rolling, and now and then a jump.
+    if (blocks % 5 == 0) {
+      LV2_Atom_Forge_Frame position;
+      lv2_atom_forge_frame_time(&forge, 0);
+      lv2_atom_forge_object(&forge, &position, 0, timePosition);
+      lv2_atom_forge_key(&forge, timeBeatsPerMinute);
+      lv2_atom_forge_float(&forge, 60.0f + static_cast<float>(blocks % 120));
+      lv2_atom_forge_key(&forge, timeSpeed);
+      lv2_atom_forge_float(&forge, blocks % 35 == 0 ? 0.0f : 1.0f);
+      lv2_atom_forge_key(&forge, timeBeat);
+      lv2_atom_forge_double(&forge, static_cast<double>(blocks % 97) * 0.37);
+      lv2_atom_forge_pop(&forge, &position);
+    }
     lv2_atom_forge_pop(&forge, &sequence);
     // The notification port: its capacity, for the plug-in to fill.
     reinterpret_cast<LV2_Atom*>(notify)->size = kAtomCapacity - sizeof(LV2_Atom);
@@ -171,7 +190,9 @@ private:
   LV2_Worker_Schedule schedule{&jobs, respond};
   LV2_Atom_Forge forge;
   LV2_URID patchSet = 0, patchProperty = 0, patchValue = 0, midiEvent = 0;
+  LV2_URID timePosition = 0, timeBeatsPerMinute = 0, timeSpeed = 0, timeBeat = 0;
   long blocks = 0;
+  float tempoSync = 1.0f;
   LV2_URID slotKeys[kSoundFileSlots] = {};
   std::vector<float> controls;
   alignas(8) uint8_t control[kAtomCapacity];

@@ -51,3 +51,19 @@ inline constexpr AudioUnitPropertyID kAudioUnitProperty_PresentPreset = 36;
 // Our components' own property (global scope, uint32_t, write only): seeds the process's random
 // generator, so that renders with speed variation repeat.
 inline constexpr AudioUnitPropertyID kDronesProperty_RandomSeed = 64000;
+
+// Our components' own property (global scope; get, set): a sound file for a string, set
+// directly, and why it was not taken. Set: `string` and `path`, loaded at once on the calling
+// thread. Get: the last request with its outcome (`status` 0 when it was taken, else the engine's
+// load status, and `reason`).
+inline constexpr AudioUnitPropertyID kDronesProperty_SoundFile = 64001;
+inline constexpr uint32_t kDronesSoundFileAllStrings = 0xFFFFFFFFu;
+struct DronesSoundFile {
+  uint32_t string;   // 0-based, or kDronesSoundFileAllStrings
+  char path[1024];   // NUL-terminated
+  uint32_t status;   // answered: 0 taken
+  char reason[512];  // answered: NUL-terminated, empty when taken
+};
+// Our components' own property (global scope, element = the 0-based string; get): the name of the
+// string's sound file, NUL-terminated in char[1024], empty when it has none.
+inline constexpr AudioUnitPropertyID kDronesProperty_SoundFileName = 64002;
