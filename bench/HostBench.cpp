@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -30,13 +31,19 @@ constexpr uint32_t kBlock = 512;
 constexpr double kSeconds = 60.0;
 constexpr int32_t kEngineVersion = kPluginVersion;
 
-void throughDronehost(benchmark::State& state) {
+// The work of every case, as dronehost's command line would give it.
+dronehost::HostOptions benchOptions() {
   dronehost::HostOptions options;
   options.bundle = DRONES_BUNDLE_DIR;
   options.rate = kRate;
   options.block = kBlock;
   options.duration = kSeconds;
   options.quiet = true;
+  return options;
+}
+
+void throughDronehost(benchmark::State& state) {
+  const dronehost::HostOptions options = benchOptions();
   for (auto _ : state) {
     float sum = 0.0f;
     dronehost::renderDrone(options, [&sum](const float* l, const float* r, size_t n) {
@@ -46,25 +53,35 @@ void throughDronehost(benchmark::State& state) {
   }
 }
 
+// The engine's render of the same work, block after block into `sink`; false when it stayed
+// silent (it found no samples).
+template <class Sink>
+bool renderEngine(Sink&& sink) {
+  Kelvaro engine(kEngineVersion);
+  engine.setResourceLocator(&bundleResourceLocator());
+  engine.changeSampleRate(kRate);
+  RenderPath path;
+  path.initialize(engine, kBlock);
+  engine.applyProgram(0);
+  std::vector<float> left(kBlock), right(kBlock);
+  const auto frames = static_cast<int64_t>(kSeconds * kRate);
+  bool sounded = false;
+  for (int64_t done = 0; done < frames; done += kBlock) {
+    const auto n = static_cast<uint32_t>(std::min<int64_t>(kBlock, frames - done));
+    sounded = !path.renderInstrument(engine, left.data(), right.data(), n) || sounded;
+    sink(left.data(), right.data(), n, done + n >= frames);
+  }
+  return sounded;
+}
+
 void engineAlone(benchmark::State& state) {
   // The engine finds its built-in samples in the bundle, as the component does.
   cf::Bundle::open(DRONES_BUNDLE_DIR);
-  const auto frames = static_cast<int64_t>(kSeconds * kRate);
   for (auto _ : state) {
-    Kelvaro engine(kEngineVersion);
-    engine.setResourceLocator(&bundleResourceLocator());
-    engine.changeSampleRate(kRate);
-    RenderPath path;
-    path.initialize(engine, kBlock);
-    engine.applyProgram(0);
-    std::vector<float> left(kBlock), right(kBlock);
     float sum = 0.0f;
-    bool sounded = false;
-    for (int64_t done = 0; done < frames; done += kBlock) {
-      const auto n = static_cast<uint32_t>(std::min<int64_t>(kBlock, frames - done));
-      sounded = !path.renderInstrument(engine, left.data(), right.data(), n) || sounded;
-      sum += left[n - 1] + right[0];
-    }
+    const bool sounded = renderEngine([&sum](const float* l, const float* r, uint32_t n, bool) {
+      sum += l[n - 1] + r[0];
+    });
     benchmark::DoNotOptimize(sum);
     if (!sounded) state.SkipWithError("the engine found no samples: silence is no comparison");
   }
@@ -95,12 +112,7 @@ const ScratchFolder& scratch() {
 
 void dronehostWritingS24(benchmark::State& state) {
   if (!scratch().made()) return state.SkipWithError("no scratch folder");
-  dronehost::HostOptions options;
-  options.bundle = DRONES_BUNDLE_DIR;
-  options.rate = kRate;
-  options.block = kBlock;
-  options.duration = kSeconds;
-  options.quiet = true;
+  dronehost::HostOptions options = benchOptions();
   options.format = dronehost::SampleFormat::Pcm24;
   options.output = scratch().file("host.wav");
   for (auto _ : state) dronehost::renderToFile(options);
@@ -109,14 +121,9 @@ void dronehostWritingS24(benchmark::State& state) {
 void engineWritingS24(benchmark::State& state) {
   if (!scratch().made()) return state.SkipWithError("no scratch folder");
   cf::Bundle::open(DRONES_BUNDLE_DIR);
-  const auto frames = static_cast<int64_t>(kSeconds * kRate);
   constexpr int64_t kChunkFrames = 1 << 16;
+  std::vector<float> interleaved(2 * kChunkFrames);
   for (auto _ : state) {
-    Kelvaro engine(kEngineVersion);
-    engine.changeSampleRate(kRate);
-    RenderPath path;
-    path.initialize(engine, kBlock);
-    engine.applyProgram(0);
     SF_INFO info{};
     info.samplerate = kRate;
     info.channels = 2;
@@ -124,35 +131,42 @@ void engineWritingS24(benchmark::State& state) {
     SNDFILE* file = sf_open(scratch().file("engine.wav").c_str(), SFM_WRITE, &info);
     if (!file) return state.SkipWithError("libsndfile cannot write the file");
     sf_command(file, SFC_SET_CLIPPING, nullptr, SF_TRUE);
-    std::vector<float> left(kBlock), right(kBlock), interleaved(2 * kChunkFrames);
     int64_t pending = 0;
-    for (int64_t done = 0; done < frames; done += kBlock) {
-      const auto n = static_cast<uint32_t>(std::min<int64_t>(kBlock, frames - done));
-      path.renderInstrument(engine, left.data(), right.data(), n);
+    const bool sounded = renderEngine([&](const float* l, const float* r, uint32_t n, bool last) {
+      float* to = interleaved.data() + 2 * pending;
       for (uint32_t i = 0; i < n; ++i) {
-        interleaved[static_cast<size_t>(2 * (pending + i))] = left[i];
-        interleaved[static_cast<size_t>(2 * (pending + i) + 1)] = right[i];
+        to[2 * i] = l[i];
+        to[2 * i + 1] = r[i];
       }
       pending += n;
-      if (pending + kBlock > kChunkFrames || done + n >= frames) {
+      if (pending + kBlock > kChunkFrames || last) {
         sf_writef_float(file, interleaved.data(), pending);
         pending = 0;
       }
-    }
+    });
     sf_close(file);
+    if (!sounded) state.SkipWithError("the engine found no samples: silence is no comparison");
   }
 }
 
-// Keeps each run's time per iteration, to print the ratio once both have run.
+// Keeps each case's time per iteration (the median when repeated), to print the ratios once all
+// have run.
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
   void ReportRuns(const std::vector<Run>& runs) override {
-    for (const Run& run : runs)
-      if (run.run_type == Run::RT_Iteration) seconds[run.run_name.function_name] =
-          run.GetAdjustedRealTime();
+    for (const Run& run : runs) {
+      const std::string& name = run.run_name.function_name;
+      if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median") {
+        seconds[name] = run.GetAdjustedRealTime();
+        medians.insert(name);
+      } else if (run.run_type == Run::RT_Iteration && !medians.count(name)) {
+        seconds[name] = run.GetAdjustedRealTime();
+      }
+    }
     ConsoleReporter::ReportRuns(runs);
   }
   std::map<std::string, double> seconds;
+  std::set<std::string> medians;
 };
 
 }  // namespace

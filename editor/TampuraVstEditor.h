@@ -49,8 +49,8 @@ public:
   // Loads every control and text from the engine's getters.
   void refreshAll();
 
-  // The reflect operations. Every host of these components delivers engine changes on the main
-  // thread (the plug-in's views, the LV2 UI and dronehost alike), the thread that draws, so
+  // The reflect operations. Every host of these components delivers engine changes on the
+  // control thread (the plug-in's views, the LV2 UI and dronehost alike), the thread that draws, so
   // they store values and texts directly and mark them for the next idle pass. Each returns at
   // once while the editor is closed, and ignores indexes outside its range.
   void faderChanged(int32_t stringIndex) override;  // 0 to 4, or 5 for the general level

@@ -9,7 +9,6 @@
 #include <utility>
 
 #include "CommandLineApp.h"
-#include "DronehostVersion.h"
 #include "HostFailure.h"
 #include "OutputFormat.h"
 #include "SaTuning.h"
@@ -258,7 +257,7 @@ CommandLineResult CommandLine::parse(int argc, const char* const argv[]) {
 
     app.parse(argc, argv);
     if (raw.version) {
-      result.text = std::string(CommandLineApp::kName) + " " + DRONEHOST_VERSION;
+      result.text = std::string(CommandLineApp::kName) + " " + CommandLineApp::version();
       return result;
     }
     if (line.app.get_subcommands().empty()) {

@@ -1,6 +1,13 @@
 #include "CommandLineApp.h"
 
+#include "PluginVersion.h"
+
 namespace dronehost {
+
+std::string CommandLineApp::version() {
+  return std::to_string((kPluginVersion >> 16) & 0xFF) + "." +
+         std::to_string((kPluginVersion >> 8) & 0xFF) + "." + std::to_string(kPluginVersion & 0xFF);
+}
 
 const std::vector<std::string>& CommandLineApp::componentNames() {
   static const std::vector<std::string> names{

@@ -40,6 +40,8 @@ struct CommandLineApp {
   static constexpr const char* kName = "dronehost";
   static constexpr const char* kSummary =
       "Renders, plays, edits and saves the drones of the plug-in bundle.";
+  // "1.0.0": the bundle's version, which is the program's.
+  static std::string version();
   // The component names -c takes, product names first.
   static const std::vector<std::string>& componentNames();
 

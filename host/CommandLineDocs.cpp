@@ -5,7 +5,6 @@
 
 #include "CommandLine.h"
 #include "CommandLineApp.h"
-#include "DronehostVersion.h"
 
 namespace dronehost {
 namespace {
@@ -63,7 +62,7 @@ std::string CommandLine::manualPage() {
   RawOptions raw;
   const CommandLineApp line(raw);
   std::string page;
-  page += ".TH DRONEHOST 1 \"\" \"dronehost " DRONEHOST_VERSION "\" \"User Commands\"\n";
+  page += ".TH DRONEHOST 1 \"\" \"dronehost " + CommandLineApp::version() + "\" \"User Commands\"\n";
   page += ".SH NAME\ndronehost \\- " + roff(CommandLineApp::kSummary) + "\n";
   page += ".SH SYNOPSIS\n.B dronehost\n.I COMMAND\n[\\fIOPTIONS\\fR]\n.br\n"
           ".B dronehost\n\\-\\-version | \\-\\-help\n";

@@ -391,22 +391,43 @@ int64_t plannedFrames(const HostOptions& options, const std::optional<AudioFileR
 
 }  // namespace
 
+namespace {
+
+// The frames of a render, once an effect's input is open.
+int64_t openAndPlan(HostOptions& options, std::optional<AudioFileReader>& input) {
+  openInput(options, input);
+  return plannedFrames(options, input);
+}
+
+// A render set up as the options ask: the effect's input open (its rate the render's unless -r
+// named one), the component configured with every option applied and the input connected.
+struct PreparedRender {
+  explicit PreparedRender(const HostOptions& given)
+      : options(given),
+        frames(openAndPlan(options, input)),
+        session(options, input ? static_cast<uint32_t>(input->channels()) : 2) {
+    applyOptions(session, options);
+    if (input) connectInput(session, &*input);
+  }
+  HostOptions options;
+  std::optional<AudioFileReader> input;
+  int64_t frames;
+  Session session;
+};
+
+}  // namespace
+
 void renderToFile(const HostOptions& given) {
   const InterruptSignal interrupt;
   try {
-    HostOptions options = given;
-    std::optional<AudioFileReader> input;
-    openInput(options, input);
-    const int64_t frames = plannedFrames(options, input);
-    Session session(options, input ? static_cast<uint32_t>(input->channels()) : 2);
-    applyOptions(session, options);
-    if (input) connectInput(session, &*input);
-    if (!options.quiet) warnIfSilent(session, options);
-    AudioFileWriter writer(options.output, options.rate, options.format, frames,
+    PreparedRender render(given);
+    const HostOptions& options = render.options;
+    if (!options.quiet) warnIfSilent(render.session, options);
+    AudioFileWriter writer(options.output, options.rate, options.format, render.frames,
                            options.container);
-    Progress progress(stderr, frames, options.quiet);
-    renderBlocks(session.component, static_cast<uint32_t>(options.block), frames, progress,
-                 [&](const float* l, const float* r, size_t n) {
+    Progress progress(stderr, render.frames, options.quiet);
+    renderBlocks(render.session.component, static_cast<uint32_t>(options.block), render.frames,
+                 progress, [&](const float* l, const float* r, size_t n) {
                    if (interrupt.requested()) return false;
                    writer.write(l, r, n);
                    return true;
@@ -420,16 +441,10 @@ void renderToFile(const HostOptions& given) {
 }
 
 void renderDrone(const HostOptions& given, const BlockSink& sink) {
-  HostOptions options = given;
-  std::optional<AudioFileReader> input;
-  openInput(options, input);
-  const int64_t frames = plannedFrames(options, input);
-  Session session(options, input ? static_cast<uint32_t>(input->channels()) : 2);
-  applyOptions(session, options);
-  if (input) connectInput(session, &*input);
-  Progress progress(stderr, frames, options.quiet);
-  renderBlocks(session.component, static_cast<uint32_t>(options.block), frames, progress,
-               [&sink](const float* l, const float* r, size_t n) {
+  PreparedRender render(given);
+  Progress progress(stderr, render.frames, render.options.quiet);
+  renderBlocks(render.session.component, static_cast<uint32_t>(render.options.block),
+               render.frames, progress, [&sink](const float* l, const float* r, size_t n) {
                  sink(l, r, n);
                  return true;
                });

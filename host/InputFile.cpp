@@ -1,25 +1,15 @@
 #include "InputFile.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
 
 #include "HostFailure.h"
+#include "SoundFileOpening.h"
 
 namespace dronehost {
 namespace {
-
-const char* kindOf(mode_t mode) {
-  if (S_ISDIR(mode)) return "a folder";
-  if (S_ISFIFO(mode)) return "a FIFO";
-  if (S_ISCHR(mode)) return "a character device";
-  if (S_ISBLK(mode)) return "a block device";
-  if (S_ISSOCK(mode)) return "a socket";
-  return "not a plain file";
-}
 
 [[noreturn]] void refuse(const std::string& path, const std::string& why) {
   throw HostFailure(path + ": " + why);
@@ -27,22 +17,12 @@ const char* kindOf(mode_t mode) {
 
 }  // namespace
 
+// The sound files' own opening: the same checks, the same reasons.
 int openRegularFile(const std::string& path) {
   if (path.empty()) refuse(path, "empty file name");
-  const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-  if (fd < 0) {
-    const int error = errno;
-    refuse(path, error == ENOENT ? "not found" : std::strerror(error));
-  }
-  struct stat st {};
-  if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-    const mode_t mode = st.st_mode;
-    close(fd);
-    refuse(path, std::string("not a regular file (") + kindOf(mode) + ")");
-  }
-  // Reads of a regular file never wait, but the readers expect a plain blocking descriptor.
-  fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
-  return fd;
+  OpenedSoundFile opened = openSoundFile(path.c_str());
+  if (opened.descriptor < 0) refuse(path, opened.result.reason);
+  return opened.descriptor;
 }
 
 std::string readRegularFile(const std::string& path, size_t maxBytes) {

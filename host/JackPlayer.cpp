@@ -15,7 +15,10 @@ namespace dronehost {
 namespace {
 
 constexpr size_t kFrameBytes = 2 * sizeof(float);
-constexpr size_t kRingFrames = 16384;  // a third of a second at 48 kHz
+// The ring's least length: under a tenth of a second at 48 kHz, so an edit is heard soon; at
+// least four of the server's periods, so a busy writer still keeps up.
+constexpr size_t kRingFrames = 4096;
+constexpr size_t kRingPeriods = 4;
 constexpr size_t kChunkFrames = 1024;
 constexpr long kWaitNanoseconds = 2000000;  // while the ring is full
 constexpr int kDrainWaits = 500;            // at most a second to play what is queued
@@ -60,7 +63,8 @@ std::unique_ptr<JackPlayer> JackPlayer::connect(const std::string& ports) {
                                            JackPortIsOutput, 0);
     if (!player->ports_[c]) throw HostFailure("the JACK server refused dronehost's output ports");
   }
-  player->ring_ = jack_ringbuffer_create(kRingFrames * kFrameBytes);
+  const size_t ringFrames = std::max(kRingFrames, kRingPeriods * player->period_);
+  player->ring_ = jack_ringbuffer_create(ringFrames * kFrameBytes);
   if (!player->ring_) throw HostFailure("no memory for the JACK ring buffer");
   player->interleaved_.resize(2 * kChunkFrames);
   jack_set_process_callback(client, process, player.get());

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -273,8 +274,8 @@ TEST(CommandLine, VersionAndTheShortUsage) {
   const CommandLineResult version = parseLine({"--version"});
   EXPECT_EQ(version.exitCode, kExitSuccess);
   EXPECT_FALSE(version.options.has_value());
-  EXPECT_EQ(version.text.rfind("dronehost ", 0), 0u);
-  EXPECT_NE(version.text.find_first_of("0123456789"), std::string::npos);
+  EXPECT_TRUE(std::regex_match(version.text, std::regex("dronehost [0-9]+\\.[0-9]+\\.[0-9]+")))
+      << version.text;
 
   const CommandLineResult bare = parseLine({});
   EXPECT_EQ(bare.exitCode, kExitUsage);

@@ -27,20 +27,21 @@ public:
     // Whatever the server keeps of its own goes into a home of the test's.
     const ScopedVariable home("HOME", home_.path.c_str());
     const ScopedVariable noReservation("JACK_NO_AUDIO_RESERVATION", "1");
-    pid_ = startIn(home_.path, "jackd",
-                   {"--no-realtime", "-n", name_, "-d", "dummy", "-r", std::to_string(rate),
-                    "-p", "256"},
-                   logs_.file("jackd.log"));
-    const std::string wait = "jack_wait -s '" + name_ + "' -w -t 10 >'" + logs_.file("wait") +
-                             "' 2>&1";
-    running_ = std::system(wait.c_str()) == 0;
+    // A machine runs only a few JACK servers at once, and other tests may hold theirs: a
+    // refused start is tried again for a while.
+    for (int attempt = 0; attempt < 20 && !running_; ++attempt) {
+      if (attempt > 0) sleep(1);
+      pid_ = startIn(home_.path, "jackd",
+                     {"--no-realtime", "-n", name_, "-d", "dummy", "-r", std::to_string(rate),
+                      "-p", "256"},
+                     logs_.file("jackd.log"));
+      const std::string wait = "jack_wait -s '" + name_ + "' -w -t 3 >'" +
+                               logs_.file("wait") + "' 2>&1";
+      running_ = std::system(wait.c_str()) == 0;
+      if (!running_) stop();
+    }
   }
-  ~PrivateJackServer() {
-    if (pid_ <= 0) return;
-    kill(pid_, SIGTERM);
-    int status = 0;
-    waitpid(pid_, &status, 0);
-  }
+  ~PrivateJackServer() { stop(); }
   PrivateJackServer(const PrivateJackServer&) = delete;
   PrivateJackServer& operator=(const PrivateJackServer&) = delete;
 
@@ -48,6 +49,14 @@ public:
   const std::string& name() const { return name_; }
 
 private:
+  void stop() {
+    if (pid_ <= 0) return;
+    kill(pid_, SIGTERM);
+    int status = 0;
+    waitpid(pid_, &status, 0);
+    pid_ = -1;
+  }
+
   std::string name_;
   fixtures::TempDir home_, logs_;
   pid_t pid_ = -1;

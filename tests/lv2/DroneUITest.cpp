@@ -112,7 +112,8 @@ TEST_F(DroneUIFixture, ASoundFileButtonSendsAPatchSetAndSwitchesTheStringOn) {
   const CRect r = ui->editorView().selectFileGroup()->button(1)->getFrameRect();
   ui->editorView().getFrame()->click(CPoint((r.left + r.right) / 2, (r.top + r.bottom) / 2), kLButton);
 
-  ASSERT_EQ(written.size(), 2u);
+  // The choice goes out; the string is switched on once the plug-in answers that it took it.
+  ASSERT_EQ(written.size(), 1u);
   const LV2_Atom_Object* set = object(written[0]);
   ASSERT_NE(set, nullptr);
   EXPECT_EQ(written[0].port, 33u);
@@ -127,6 +128,11 @@ TEST_F(DroneUIFixture, ASoundFileButtonSendsAPatchSetAndSwitchesTheStringOn) {
   EXPECT_EQ(value->type, urids.map(LV2_ATOM__Path));
   EXPECT_STREQ(static_cast<const char*>(LV2_ATOM_BODY_CONST(value)), wave.c_str());
 
+  // The plug-in's answer on its notification port: the slot holds the file now.
+  const std::vector<uint8_t> answer = written[0].bytes;
+  ui->portEvent(34, static_cast<uint32_t>(answer.size()), urids.map(LV2_ATOM__eventTransfer),
+                answer.data());
+  ASSERT_EQ(written.size(), 2u);
   EXPECT_EQ(written[1].port, 6u);  // PR_MV_S_2_ON
   float on = 0.0f;
   std::memcpy(&on, written[1].bytes.data(), sizeof on);

@@ -34,14 +34,25 @@ JACK_DEFAULT_SERVER=$server LV2_PATH="$work/lv2" \
   jalv.gtk3 -c PR_S_1_ON=1 urn:ovnr:drones:kelvaro >"$work/jalv.log" 2>&1 &
 jalv=$!
 pids="$jalv $pids"
-sleep 4
-if ! kill -0 "$jalv" 2>>"$work/jalv.log"; then
-  echo "FAIL: jalv ended early"; cat "$work/jalv.log"; exit 1
-fi
+# jalv names its UI, then maps and paints the window: each is waited for, not timed, so that a
+# busy machine only makes the test slower. The bounds are there for a host that never gets there.
+for _ in $(seq 100); do
+  grep -q "UI:" "$work/jalv.log" && break
+  kill -0 "$jalv" 2>>"$work/jalv.log" || {
+    echo "FAIL: jalv ended early"; cat "$work/jalv.log"; exit 1; }
+  sleep 0.1
+done
 grep -q "UI:.*urn:ovnr:drones:ui" "$work/jalv.log" || {
   echo "FAIL: jalv did not choose the bundle's UI"; cat "$work/jalv.log"; exit 1; }
-lit=$("$screenshot" "$output") || { echo "FAIL: no screenshot"; exit 1; }
 # The panel is 337 x 267 pixels of pictures; an empty screen or a bare window has far fewer.
+lit=0
+for _ in $(seq 60); do
+  kill -0 "$jalv" 2>>"$work/jalv.log" || {
+    echo "FAIL: jalv ended early"; cat "$work/jalv.log"; exit 1; }
+  lit=$("$screenshot" "$output") || { echo "FAIL: no screenshot"; exit 1; }
+  [ "$lit" -ge 60000 ] && break
+  sleep 0.5
+done
 if [ "$lit" -lt 60000 ]; then
   echo "FAIL: only $lit lit pixels on the screen ($output)"; cat "$work/jalv.log"; exit 1
 fi
