@@ -420,3 +420,12 @@ TEST_F(DronehostRender, SetTakesKeysExactlyAndRefusesASharedName) {
   EXPECT_EQ(rendered({"-c", "miravel", "--set", "PR_MV_GT_CENTS=3", "-d", "1"}, "k.wav").rate,
             48000);
 }
+
+TEST_F(DronehostRender, AnyFileTheEngineTakesIsAccepted) {
+  // Digital silence is a file like any other, and a float WAV (dronehost's own default output)
+  // loads through the fallback decoder.
+  writeSine(file("silence.wav"), 44100, 1, 1.0, 0.0f);
+  expectSuccess(run({"render", "--file", "1=silence.wav", "-d", "0.5", "-o", "a.wav"}));
+  expectSuccess(run({"render", "-d", "1", "-o", "float.wav"}));
+  expectSuccess(run({"render", "--file", "all=float.wav", "-d", "0.5", "-o", "b.wav"}));
+}
