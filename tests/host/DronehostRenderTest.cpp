@@ -171,6 +171,25 @@ TEST_F(DronehostRender, PresetsByNumberOrNameAndSettingsAfterThem) {
   EXPECT_NE(faster.samples, first.samples);
 }
 
+// --sa and --a4 move the general tuning from the Sa of the preset's samples: the shruti box's
+// first program sounds E3, its "F" programs F3.
+TEST_F(DronehostRender, SaAndA4TuneAsTheGeneralTuningDoes) {
+  const std::vector<std::string> shruti = {"-c", "shruti", "-d", "1"};
+  auto with = [&](std::vector<std::string> more, const std::string& output) {
+    more.insert(more.begin(), shruti.begin(), shruti.end());
+    return rendered(more, output).samples;
+  };
+  EXPECT_EQ(with({"--sa", "G3"}, "a.wav"), with({"--set", "PR_MV_G_SEMI=3"}, "b.wav"));
+  EXPECT_EQ(with({"--sa", "Db3", "--a4", "442"}, "c.wav"),
+            with({"--set", "PR_MV_G_SEMI=-3", "--set", "PR_MV_G_CENTS=7", "--set",
+                  "PR_MV_G_TENTHS=9"},
+                 "d.wav"));
+  EXPECT_EQ(with({"-p", "Pancham Accordeon F", "--sa", "F3"}, "e.wav"),
+            with({"-p", "Pancham Accordeon F"}, "f.wav"));
+  // On top of the settings: a semitone set and Sa a semitone down cancel out.
+  EXPECT_EQ(with({"--set", "PR_MV_G_SEMI=1", "--sa", "D#3"}, "g.wav"), with({}, "h.wav"));
+}
+
 TEST_F(DronehostRender, SeedMakesSpeedVariationRepeat) {
   // A gap set after the variation redraws the schedule at once, with the variation in it.
   const std::vector<std::string> varied = {"--set", "PR_G_FUZZ_AMOUNT=1", "--set",
