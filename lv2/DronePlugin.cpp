@@ -87,8 +87,11 @@ DronePlugin<Engine>::DronePlugin(const DronePluginKind& k, double sampleRate,
   // A new instance sounds at once: factory program 0 with its samples, which the ports' defaults
   // are too.
   {
-    const std::lock_guard lock(soundFileLoadMutex());
+    const std::lock_guard lock(loads);
     engine.applyProgram(0);
+  }
+  for (uint32_t slot = 0; slot < kSoundFileSlots; ++slot) {
+    slotNames[slot] = engine.getStringFileName(static_cast<int32_t>(slot));
   }
   for (const ParameterTableRow& row : table.rows()) {
     const auto i = static_cast<size_t>(row.index);
@@ -133,6 +136,14 @@ void DronePlugin<Engine>::activate() {
 
 template <class Engine>
 void DronePlugin<Engine>::run(uint32_t frames) {
+  if (freePending && host.schedule != nullptr) {
+    // The records the last installs replaced go back to the worker to be freed.
+    const uint32_t job = kFree;
+    if (host.schedule->schedule_work(host.schedule->handle, sizeof job, &job) ==
+        LV2_WORKER_SUCCESS) {
+      freePending = false;
+    }
+  }
   readMessages();
   applyParameterPorts();
   placeCycle();
@@ -457,21 +468,48 @@ void DronePlugin<Engine>::writeNotifications() {
 }
 
 template <class Engine>
-std::string DronePlugin<Engine>::attach(uint32_t slot, const std::string& name,
-                                        bool userChoice) {
-  const std::lock_guard lock(soundFileLoadMutex());
-  const auto index = static_cast<int32_t>(slot);
+std::optional<typename DronePlugin<Engine>::Load> DronePlugin<Engine>::load(
+    uint32_t slot, const std::string& name, bool userChoice) {
   if (userChoice && !name.empty()) {
-    const AudioResource probe(name, &resources);
-    if (!probe.ok) {
+    // Decoded into the cache here; the load below then reads nothing again.
+    const SoundFileResult probe = engine.slots.probe(name);
+    if (!probe.ok()) {
       const char* voice = kind.family == DroneFamily::Tampura ? "string" : "voice";
       host.log.warning("%s; %s %u keeps its sound file",
-                       soundFileFailureLine(name, probe.result.reason).c_str(), voice, slot + 1);
-      return engine.getStringFileName(index);
+                       soundFileFailureLine(name, probe.reason).c_str(), voice, slot + 1);
+      return std::nullopt;
     }
   }
-  engine.setStringFileName(index, name);
-  return engine.getStringFileName(index);
+  Load loaded = engine.slots.load(static_cast<int32_t>(slot), name);
+  if (loaded.slot < 0) {
+    host.log.warning("%s", soundFileFailureLine(name, loaded.result.reason).c_str());
+    return std::nullopt;
+  }
+  {
+    const std::lock_guard lock(nameLock);
+    slotNames[slot] = name;
+  }
+  return loaded;
+}
+
+template <class Engine>
+std::string DronePlugin<Engine>::attach(uint32_t slot, const std::string& name,
+                                        bool userChoice) {
+  const std::lock_guard lock(loads);
+  if (std::optional<Load> loaded = load(slot, name, userChoice)) engine.slots.install(*loaded);
+  return slotName(slot);
+}
+
+template <class Engine>
+std::string DronePlugin<Engine>::slotName(uint32_t slot) const {
+  const std::lock_guard lock(nameLock);
+  return slotNames[slot];
+}
+
+template <class Engine>
+void DronePlugin<Engine>::freeInstalled() {
+  const uint64_t installed = installedLoads.load(std::memory_order_acquire);
+  std::erase_if(retired, [installed](const auto& r) { return r.first <= installed; });
 }
 
 template <class Engine>
@@ -485,21 +523,52 @@ template <class Engine>
 LV2_Worker_Status DronePlugin<Engine>::work(LV2_Worker_Respond_Function respond,
                                             LV2_Worker_Respond_Handle handle, uint32_t size,
                                             const void* data) {
+  const std::lock_guard lock(loads);
+  uint32_t origin = 0;
+  if (data != nullptr && size >= sizeof origin) std::memcpy(&origin, data, sizeof origin);
+  if (origin == kFree && size == sizeof origin) {
+    freeInstalled();
+    return LV2_WORKER_SUCCESS;
+  }
   const std::optional<SoundFileMessage> job = SoundFileMessage::parse(data, size);
   if (!job || job->origin == SoundFileMessage::Report) return LV2_WORKER_ERR_UNKNOWN;
-  const std::string now =
-      attach(job->slot, std::string(job->name, job->length), job->origin == SoundFileMessage::UserChoice);
-  SoundFileMessage answer;
-  if (!answer.set(SoundFileMessage::Report, job->slot, now)) return LV2_WORKER_ERR_UNKNOWN;
-  return respond(handle, answer.wireSize(), &answer);
+  freeInstalled();
+  const std::string name(job->name, job->length);
+  std::optional<Load> loaded =
+      load(job->slot, name, job->origin == SoundFileMessage::UserChoice);
+  InstallMessage answer{};
+  answer.origin = kInstall;
+  answer.slot = job->slot;
+  if (loaded) {
+    answer.number = ++loadCount;
+    answer.attachment = loaded->attachment;
+    if (loaded->released) retired.emplace_back(answer.number, std::move(loaded->released));
+  }
+  answer.recordsToFree = static_cast<uint32_t>(retired.size());
+  // Without a load the install only reports the name the slot keeps.
+  if (!answer.report.set(SoundFileMessage::Report, job->slot, slotName(job->slot))) {
+    return LV2_WORKER_ERR_UNKNOWN;
+  }
+  return respond(handle, sizeof answer, &answer);
 }
 
 template <class Engine>
 LV2_Worker_Status DronePlugin<Engine>::workResponse(uint32_t size, const void* data) {
-  const std::optional<SoundFileMessage> answer = SoundFileMessage::parse(data, size);
-  if (!answer || answer->origin != SoundFileMessage::Report) return LV2_WORKER_ERR_UNKNOWN;
-  reported[answer->slot] = *answer;
-  unreportedSlots |= 1u << answer->slot;
+  if (data == nullptr || size != sizeof(InstallMessage)) return LV2_WORKER_ERR_UNKNOWN;
+  InstallMessage answer;
+  std::memcpy(&answer, data, sizeof answer);
+  if (answer.origin != kInstall || answer.slot >= kSoundFileSlots) return LV2_WORKER_ERR_UNKNOWN;
+  if (answer.number != 0) {
+    // The voice takes the record here, between blocks, where the control ports set it too.
+    Load install;
+    install.slot = static_cast<int32_t>(answer.slot);
+    install.attachment = answer.attachment;
+    engine.slots.install(install);
+    installedLoads.store(answer.number, std::memory_order_release);
+    freePending = freePending || answer.recordsToFree != 0;
+  }
+  reported[answer.slot] = answer.report;
+  unreportedSlots |= 1u << answer.slot;
   namesChanged = true;
   return LV2_WORKER_SUCCESS;
 }
@@ -510,10 +579,9 @@ LV2_State_Status DronePlugin<Engine>::save(LV2_State_Store_Function store,
                                            const LV2_Feature* const* features) {
   const auto [mapPath, freePath] = statePathFeatures(features);
   const StateValueTypes types{urids.atomPath, urids.atomString};
-  const std::lock_guard lock(soundFileLoadMutex());
   for (int32_t slot = 0; slot < kSoundFileSlots; ++slot) {
-    const SavedSoundFile saved =
-        soundFileForState(engine.getStringFileName(slot), types, mapPath, freePath);
+    const SavedSoundFile saved = soundFileForState(slotName(static_cast<uint32_t>(slot)), types,
+                                                   mapPath, freePath);
     const LV2_State_Status status =
         store(handle, urids.soundFiles[static_cast<size_t>(slot)], saved.text.c_str(),
               saved.text.size() + 1, saved.type, LV2_STATE_IS_POD | LV2_STATE_IS_PORTABLE);

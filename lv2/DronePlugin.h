@@ -6,13 +6,19 @@
 #include <lv2/worker/worker.h>
 
 #include <array>
+#include <atomic>
 #include <cstdint>
+#include <memory>
+#include <mutex>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "DronePluginKinds.h"
 #include "EngineBlockRenderer.h"
 #include "FactoryPresets.h"
 #include "FolderResourceLocator.h"
+#include "SoundFileSlots.h"
 #include "HostFeatures.h"
 #include "PluginVersion.h"
 #include "SaControl.h"
@@ -41,11 +47,15 @@ struct DroneUrids {
 //
 // Threads: run and workResponse on the render thread; work on the worker thread; save, restore,
 // activate and construction on the host's other threads, never during run unless the host says
-// so (save). Loads are serialised process-wide (soundFileLoadMutex).
+// so (save). A sound file is loaded on the worker (work), installed in the voice on the render
+// thread (workResponse), where the control ports set the voices too, and the record it replaced
+// freed on the worker again (a free job that run schedules). Loads of one instance take turns
+// (loads); save reads the slots' names only (nameLock), never waiting for a decode.
 template <class Engine>
 class DronePlugin {
 public:
   static constexpr int32_t kVersion = kPluginVersion;
+
 
   // bundlePath: the bundle folder the host names, whose Contents/Resources hold the built-in
   // samples.
@@ -67,6 +77,23 @@ public:
                            const LV2_Feature* const* features);
 
   Engine engine{kVersion};
+
+  using Voice = std::remove_reference_t<decltype(std::declval<Engine&>().voices[0])>;
+  using Load = typename SoundFileSlots<Voice>::Load;
+
+  // What the worker hands the render thread to install: the load's attachment, the number of
+  // the load (for the free that follows) and the name the slot holds then. Plain bytes, as the
+  // worker copies them; the pointers stay within this instance.
+  struct InstallMessage {
+    uint32_t origin;  // kInstall
+    uint32_t slot;
+    uint64_t number;
+    uint32_t recordsToFree;  // retired records waiting for their installs
+    typename Voice::Attachment attachment;
+    SoundFileMessage report;
+  };
+  static constexpr uint32_t kInstall = 100;
+  static constexpr uint32_t kFree = 101;  // a free job: just the origin
 
 private:
   FolderResourceLocator resources;
@@ -91,9 +118,16 @@ private:
   void readMessages();
   void takeSet(const LV2_Atom_Object& set);
   void writeNotifications();
-  // Not the render thread: attaches `name` to the slot and answers the name it holds then. A
-  // user's choice that cannot be read is refused and the slot keeps its file.
+
+  // Worker (or, for an instance that does not run, the restoring thread): loads `name` for the
+  // slot. A user's choice that cannot be read is refused (nothing loads, the slot keeps its
+  // file). The replaced record is kept until its install is done.
+  std::optional<Load> load(uint32_t slot, const std::string& name, bool userChoice);
+  // Not the render thread, when no render runs: load and install at once.
   std::string attach(uint32_t slot, const std::string& name, bool userChoice);
+  // Worker: frees the records whose replacements are installed.
+  void freeInstalled();
+  std::string slotName(uint32_t slot) const;
   void report(uint32_t slot, const std::string& name);
 
   const DronePluginKind& kind;
@@ -127,4 +161,13 @@ private:
   uint32_t unreportedSlots = kAllSlots;
   bool namesChanged = false;  // the Sa's reference note is to be found again
   SoundFileMessage outgoing;  // the render thread's message to the worker
+
+  std::mutex loads;  // one load of this instance at a time (worker, restore, construction)
+  uint64_t loadCount = 0;  // under loads
+  // Records replaced by load number, freed by the worker once that load is installed.
+  std::vector<std::pair<uint64_t, std::unique_ptr<AudioData>>> retired;  // under loads
+  std::atomic<uint64_t> installedLoads{0};  // render thread stores, worker reads
+  bool freePending = false;  // render thread: a free job is to be scheduled
+  mutable std::mutex nameLock;  // held only to copy a name
+  std::array<std::string, kSoundFileSlots> slotNames;  // under nameLock: what save writes
 };

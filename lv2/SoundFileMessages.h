@@ -3,7 +3,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
-#include <mutex>
 #include <optional>
 #include <string_view>
 
@@ -53,10 +52,3 @@ struct SoundFileMessage {
     return m;
   }
 };
-
-// Every sound-file load of the process: the readers are shared by all instances, and a host may
-// run one worker thread per instance. Never taken on the render thread.
-inline std::mutex& soundFileLoadMutex() {
-  static std::mutex mutex;
-  return mutex;
-}

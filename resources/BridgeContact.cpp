@@ -33,3 +33,14 @@ BridgeContact::Step BridgeContact::solve(double yPrev, double w, double m) const
   const double p = d - u;
   return {u, -0.5 * k_ * p * p / u};
 }
+
+BridgeContact::Slope BridgeContact::forceAt(double yPrev, double u) const {
+  const double d = h_ - yPrev;
+  if (d > 0.0) {
+    if (u < d) return {k_ * (d - 0.5 * u), -0.5 * k_};                 // stays in contact
+    return {0.5 * k_ * d * d / u, -0.5 * k_ * d * d / (u * u)};        // lets go
+  }
+  if (u >= d) return {0.0, 0.0};                                       // stays clear
+  const double p = d - u;                                              // lands (u < d <= 0)
+  return {-0.5 * k_ * p * p / u, 0.5 * k_ * p * (u + d) / (u * u)};
+}

@@ -21,6 +21,13 @@ public:
 
   Step solve(double yPrev, double w, double m) const;
 
+  // The discrete-gradient force for a given change u = y_next - y_prev, and its derivative by
+  // u (never positive): what a solver of several coupled contacts needs.
+  struct Slope {
+    double force, derivative;
+  };
+  Slope forceAt(double yPrev, double u) const;
+
 private:
   double k_;
   double h_;

@@ -12,13 +12,19 @@ const double kSa = equalTempered(-21);  // C3
 
 // The string of the built-in samples: its upper partials ring longer than the published C3
 // string's (a new, bright steel string), so the buzz they carry lasts, and the thread sits a
-// little further from the end, where the buzz blooms more slowly and holds longer. The
+// little further from the end, where the buzz blooms more slowly and holds longer. The bridge
+// is curved: 3 mm wide in five contact points, its crest in the middle, its edges 10 um
+// lower, so the contact widens while the string swings wide and draws in as it quietens. The
 // fingertip slides off a little more slowly than the model's default.
 TampuraTone::Settings builtInString() {
   TampuraTone::Settings s;
   s.material.s3 = 2.0e-6;
   s.thread->window = RaisedCosineWindow{0.0065, 0.0012};
-  s.pluck.release = 0.0023;
+  s.bridge->window = RaisedCosineWindow{0.010, 0.003};
+  s.bridge->points = 5;
+  s.bridge->crestAt = 0.010;
+  s.bridge->fall = 10e-6;
+  s.pluck.release = 0.0035;
   return s;
 }
 

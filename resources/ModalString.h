@@ -11,12 +11,17 @@
 // thread between that end and the bridge (a spring-damper the string never leaves), and an
 // external force (the pluck).
 //
-// Each mode steps with its exact frequency and decay; the bridge force is a two-point discrete
-// gradient and the thread force a centred spring-damper, so every step solves one scalar
-// equation in closed form and the numerical energy (energy()) can only fall by the damping: the
-// scheme is stable for any stiffness and step. The one rule is that no mode lies above Nyquist.
+// Each mode steps with its exact frequency and decay; each bridge contact's force is a two-point
+// discrete gradient and the thread force a centred spring-damper, so a bridge of one contact
+// point solves one scalar equation in closed form per step, and a curved bridge of several
+// solves the points' coupled equations by Newton's method (they set the gradient of a strictly
+// convex function to zero: one solution, found to rounding). The numerical energy (energy())
+// can only fall by the damping: the scheme is stable for any stiffness and step. The one rule
+// is that no mode lies above Nyquist.
 class ModalString {
 public:
+  static constexpr size_t kMaxContactPoints = 8;
+
   struct Material {
     double length = 1.0;                // m
     double massPerLength = 4.83e-4;     // kg/m
@@ -32,6 +37,13 @@ public:
     RaisedCosineWindow window{0.010, 0.002};
     double stiffness = 4.39e8;  // N/m
     double height = 0.0;        // m; at 0 the string at rest just touches it
+    // A curved bridge: `points` contacts side by side across the window, each as wide as its
+    // share and as stiff, the surface falling away from its crest at crestAt (m) as a parabola,
+    // `fall` (m) lower at a distance of the whole width. A string swinging wide lies on more
+    // of it; as it quietens, the contact draws in towards the crest.
+    int points = 1;  // at most kMaxContactPoints
+    double crestAt = 0.010;
+    double fall = 0.0;
   };
   struct Thread {
     RaisedCosineWindow window{0.005, 0.0012};
@@ -66,21 +78,31 @@ private:
     double a, b;        // free update: q+ = a q - b q-
     double c;           // response of q+ to a unit modal force
     double omegaStar2;  // the scheme's squared frequency (energy form)
-    double gBridge, gThread, gPluck;
+    double gThread, gPluck;
     double endWeight;  // force at x = 0 per unit q
   };
 
+  // Solves the contacts' forces for this step, given where the free motion (with the thread's
+  // known part) would put each contact: fills force_ and yBridgeNext_.
+  void solveContacts();
+
   const Material material_;
   const double k_;  // time step, s
-  std::optional<BridgeContact> contact_;
+  std::vector<BridgeContact> contacts_;  // the bridge's contact points, none without a bridge
   double threadStiffness_ = 0.0;
   double threadDamping_ = 0.0;
   std::vector<Mode> modes_;
+  // gBridge_[p * modes + i]: how mode i feels contact point p.
+  std::vector<double> gBridge_;
   // Modal displacements after the last step and the one before it; qNext_ is the step's scratch.
   std::vector<double> q_, qPrev_, qNext_;
-  // Couplings sum_i c_i g_x,i g_y,i.
-  double mBB_ = 0.0, mBC_ = 0.0, mCC_ = 0.0;
-  double yBridge_ = 0.0, yBridgePrev_ = 0.0;
+  // Couplings sum_i c_i g_x,i g_y,i: contact point and thread (mBC_[p]), thread and thread;
+  // mEff_[p * points + r] between two contact points, with the thread's share taken out.
+  std::vector<double> mBC_, mEff_;
+  double mCC_ = 0.0;
+  // Per contact point: position after the last step and before it, this step's free position
+  // and the solved force and position.
+  std::vector<double> yBridge_, yBridgePrev_, yBridgeFree_, yBridgeNext_, force_;
   double yThread_ = 0.0, yThreadPrev_ = 0.0;
   double bridgeF_ = 0.0, nutF_ = 0.0;
 };

@@ -1,6 +1,7 @@
 #include "AudioResource.h"
 
 #include <array>
+#include <atomic>
 #include <initializer_list>
 #include <mutex>
 #include <optional>
@@ -24,6 +25,8 @@ constexpr size_t kBuiltInPathCapacity = 512;
 // threads (the worker threads of several plug-in instances) take turns here. Never taken on a
 // render thread.
 std::mutex gSharedReadersMutex;
+
+std::atomic<uint64_t> gDecodes{0};
 
 bool endsWithIgnoringCase(std::string_view text, std::string_view suffix) {
   if (text.size() < suffix.size()) return false;
@@ -60,8 +63,11 @@ std::string lowercased(std::string_view text) {
 
 }  // namespace
 
+uint64_t AudioResource::decodeCount() { return gDecodes.load(std::memory_order_relaxed); }
+
 AudioResource::AudioResource(std::string n, const ResourceLocator* locator)
     : name(std::move(n)), resources(locator) {
+  gDecodes.fetch_add(1, std::memory_order_relaxed);
   try {
     ok = load();
   } catch (...) {

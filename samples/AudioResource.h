@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -21,6 +22,10 @@ public:
   virtual ~AudioResource();
   AudioResource(const AudioResource&) = delete;
   AudioResource& operator=(const AudioResource&) = delete;
+
+  // Files decoded by every AudioResource of the process so far (whatever the outcome), so tests
+  // can show a file is read once per load.
+  static uint64_t decodeCount();
 
   std::string name;
   const ResourceLocator* resources;

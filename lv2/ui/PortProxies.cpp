@@ -1,7 +1,5 @@
 #include "PortProxies.h"
 
-#include <unistd.h>
-
 #include <algorithm>
 
 #include "LevelDecibels.h"
@@ -47,17 +45,22 @@ void PortProxies::portChanged(uint32_t index, float value) {
 }
 
 void PortProxies::soundFileChanged(int32_t slot, const std::string& name) {
-  if (slot >= 0 && static_cast<size_t>(slot) < files.size()) files[static_cast<size_t>(slot)] = name;
+  if (slot < 0 || static_cast<size_t>(slot) >= files.size()) return;
+  const auto i = static_cast<size_t>(slot);
+  files[i] = name;
+  // The plug-in's answer to a choice: the slot holds the file when it took it, and only then is
+  // the string switched on, as the editor does when an engine takes a file.
+  if (pending[i] && *pending[i] == name) switchOn(slot);
+  pending[i].reset();
 }
 
 bool PortProxies::selectFile(int32_t stringIndex, const std::string& name) {
   if (stringIndex < 0 || stringIndex >= 5) return false;
-  // A file that cannot even be opened is refused here, so the editor does not switch the string
-  // on; the plug-in checks the rest, loads the file on its worker and answers with the name the
-  // slot then holds.
-  if (!name.starts_with("::") && access(name.c_str(), R_OK) != 0) return false;
+  // The plug-in loads the file on its worker and answers with the name the slot then holds
+  // (soundFileChanged), which tells whether it took the file; until then nothing is switched.
+  pending[static_cast<size_t>(stringIndex)] = name;
   sendSoundFile_(stringIndex, name);
-  return true;
+  return false;
 }
 
 void PortProxies::switchOn(int32_t stringIndex) {
@@ -66,9 +69,9 @@ void PortProxies::switchOn(int32_t stringIndex) {
 }
 
 bool PortProxies::selectFileForAll(const std::string& name) {
-  bool any = false;
-  for (int32_t i = 0; i < 5; ++i) any = selectFile(i, name) || any;
-  return any;
+  // The editor switches nothing on for a file chosen for all strings.
+  for (int32_t i = 0; i < 5; ++i) sendSoundFile_(i, name);
+  return true;
 }
 
 void PortProxies::switchOnAll() {

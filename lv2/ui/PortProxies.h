@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "FaderListener.h"
@@ -91,5 +92,6 @@ private:
   std::string version_;
   std::function<void(uint32_t, float)> writePort_;
   std::function<void(int32_t, const std::string&)> sendSoundFile_;
+  std::array<std::optional<std::string>, 5> pending;  // chosen, not yet answered
   TampuraEditorReflectChangeListener* editor_ = nullptr;
 };

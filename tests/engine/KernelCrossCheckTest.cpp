@@ -9,8 +9,85 @@
 #include <vector>
 
 #include "AudioData.h"
+#include "FrameByFrame.h"
 #include "InterpolatedPath.h"
 #include "KernelTable.h"
+#include "PositionRuns.h"
+
+// The eight-lane kernels (the AVX-512 ones) with their vector primitives written out lane by
+// lane, so that every processor runs them: runs of 16 frames, positions in closed form, taps from
+// a 16-frame window or gathered, as the AVX-512 file does with its instructions. 512-bit vectors
+// pass in memory here, which GCC points out (for this whole file: it compiles the instantiations
+// at its end).
+#pragma GCC diagnostic ignored "-Wpsabi"
+namespace eight {
+
+struct Lanes {
+  static constexpr int width = 8;
+  static constexpr int groups = 2;
+  using Vec = double __attribute__((vector_size(64)));
+  using FVec = float __attribute__((vector_size(32)));
+  using Index = int32_t __attribute__((vector_size(32)));
+  struct Division;
+
+  static Vec broadcast(double x) { return Vec{} + x; }
+  static Vec fma(const Vec& a, const Vec& b, const Vec& c) {
+    Vec r;
+    for (int l = 0; l < width; ++l) r[l] = std::fma(a[l], b[l], c[l]);
+    return r;
+  }
+
+  static constexpr bool closedForm = true;
+  static Vec run(double start, double increment, int g) {
+    Vec n;
+    for (int l = 0; l < width; ++l) n[l] = g * width + l;
+    return fma(n, broadcast(increment), broadcast(start));
+  }
+
+  static void index(const Vec& p, Index& i, Vec& di) {
+    for (int l = 0; l < width; ++l) {
+      i[l] = static_cast<int32_t>(p[l]);
+      di[l] = i[l];
+    }
+  }
+
+  static FVec toFloat(const Vec& v) { return __builtin_convertvector(v, FVec); }
+
+  static bool inWindow(const Index& i, int32_t limit, int taps) {
+    return i[width - 1] - i[0] + taps <= 16 && limit - i[0] >= 16;
+  }
+
+  template <int N>
+  static void taps(const float* x, const Index& i, int32_t limit, Vec (&y)[N]) {
+    float window[16];
+    const bool inside = inWindow(i, limit, N);
+    if (inside) std::memcpy(window, x + i[0], sizeof window);
+    for (int m = 0; m < N; ++m)
+      for (int l = 0; l < width; ++l) y[m][l] = inside ? window[i[l] - i[0] + m] : x[i[l] + m];
+  }
+
+  static void taps2(const float* x, const Index& i, int32_t limit, FVec (&y)[2]) {
+    float window[16];
+    const bool inside = inWindow(i, limit, 2);
+    if (inside) std::memcpy(window, x + i[0], sizeof window);
+    for (int m = 0; m < 2; ++m)
+      for (int l = 0; l < width; ++l) y[m][l] = inside ? window[i[l] - i[0] + m] : x[i[l] + m];
+  }
+
+  static FVec loadFloats(const float* x) {
+    FVec v;
+    std::memcpy(&v, x, sizeof v);
+    return v;
+  }
+  static void storeFloats(float* out, const FVec& v) { std::memcpy(out, &v, sizeof v); }
+};
+
+#include "InterpolatorFormulas.h"
+#include "LaneKernels.h"
+
+struct Lanes::Division : FusedDivisionOf<Lanes> {};
+
+}  // namespace eight
 
 namespace {
 
@@ -44,7 +121,10 @@ struct Region {
   int32_t loopCount;
 };
 
-TEST(KernelCrossCheck, EveryInstructionSetRendersThePortableBits) {
+// The kernels against the portable ones over every quality, layout, step and region of the tables
+// below, with the frames written as they are, scaled, or added at a level (a mono layout to both
+// outputs then).
+void expectThePortableBits(const KernelTable& kernels, const char* name) {
   const AudioData d = crossCheckSample();
   const KernelTable* portable = kernelTable(InstructionSet::Portable);
   ASSERT_NE(portable, nullptr);
@@ -87,6 +167,44 @@ TEST(KernelCrossCheck, EveryInstructionSetRendersThePortableBits) {
                                             InterpolationQuality::High};
   const uint32_t blocks[] = {509, 64, 1, 1024};  // not whole numbers of vector runs, too
 
+  const BlockOutput outputs[] = {{}, {BlockMix::Scale, -0.37f, false}, {BlockMix::Add, 0.61f, true}};
+
+  for (InterpolationQuality q : qualities) {
+    for (bool stereo : {false, true}) {
+      for (double step : steps) {
+        for (const Region& g : regions) {
+          SCOPED_TRACE(testing::Message()
+                       << name << " quality " << int(q) << " stereo " << stereo << " step "
+                       << step << " region " << g.begin << "-" << g.end << " from " << g.start);
+          const PlaybackRegion r = PlaybackRegion::make(g.begin, g.end);
+          BlockCursor cursor[2] = {{g.start, g.loopCount, g.looping},
+                                   {g.start, g.loopCount, g.looping}};
+          for (int block = 0; block < 12 && cursor[0].playing; ++block) {
+            const uint32_t frames = blocks[block % 4];
+            std::vector<float> out[2][2];
+            for (int k = 0; k < 2; ++k) {
+              for (auto& o : out[k]) o.assign(frames, 0.125f);
+              const BlockChannels ch{
+                  {d.left, d.right}, {out[k][0].data(), out[k][1].data()}, outputs[block % 3]};
+              interpolateBlock(q, stereo, ch, frames, step, r, cursor[k],
+                               k == 0 ? *portable : kernels);
+            }
+            for (int c = 0; c < 2; ++c)
+              ASSERT_EQ(std::memcmp(out[0][c].data(), out[1][c].data(), frames * sizeof(float)),
+                        0)
+                  << "block " << block << " channel " << c;
+            ASSERT_EQ(std::memcmp(&cursor[0].position, &cursor[1].position, sizeof(double)), 0)
+                << block;
+            ASSERT_EQ(cursor[0].loopCount, cursor[1].loopCount) << block;
+            ASSERT_EQ(cursor[0].playing, cursor[1].playing) << block;
+          }
+        }
+      }
+    }
+  }
+}
+
+TEST(KernelCrossCheck, EveryInstructionSetRendersThePortableBits) {
   bool checked = false;
   for (InstructionSet set : kInstructionSets) {
     if (set == InstructionSet::Portable) continue;
@@ -97,41 +215,14 @@ TEST(KernelCrossCheck, EveryInstructionSetRendersThePortableBits) {
       continue;
     }
     checked = true;
-    for (InterpolationQuality q : qualities) {
-      for (bool stereo : {false, true}) {
-        for (double step : steps) {
-          for (const Region& g : regions) {
-            SCOPED_TRACE(testing::Message()
-                         << instructionSetName(set) << " quality " << int(q) << " stereo "
-                         << stereo << " step " << step << " region " << g.begin << "-" << g.end
-                         << " from " << g.start);
-            const PlaybackRegion r = PlaybackRegion::make(g.begin, g.end);
-            BlockCursor cursor[2] = {{g.start, g.loopCount, g.looping},
-                                     {g.start, g.loopCount, g.looping}};
-            for (int block = 0; block < 12 && cursor[0].playing; ++block) {
-              const uint32_t frames = blocks[block % 4];
-              std::vector<float> out[2][2];
-              for (int k = 0; k < 2; ++k) {
-                for (auto& o : out[k]) o.assign(frames, 123.0f);
-                const BlockChannels ch{{d.left, d.right}, {out[k][0].data(), out[k][1].data()}};
-                interpolateBlock(q, stereo, ch, frames, step, r, cursor[k],
-                                 k == 0 ? *portable : *kernels);
-              }
-              for (int c = 0; c < 2; ++c)
-                ASSERT_EQ(std::memcmp(out[0][c].data(), out[1][c].data(), frames * sizeof(float)),
-                          0)
-                    << "block " << block << " channel " << c;
-              ASSERT_EQ(std::memcmp(&cursor[0].position, &cursor[1].position, sizeof(double)), 0)
-                  << block;
-              ASSERT_EQ(cursor[0].loopCount, cursor[1].loopCount) << block;
-              ASSERT_EQ(cursor[0].playing, cursor[1].playing) << block;
-            }
-          }
-        }
-      }
-    }
+    expectThePortableBits(*kernels, instructionSetName(set));
   }
   if (!checked) GTEST_SKIP() << "this processor runs the portable kernels only";
+}
+
+TEST(KernelCrossCheck, TheEightLaneLayoutRendersThePortableBits) {
+  const KernelTable emulated = eight::LaneKernels<eight::Lanes>::table(InstructionSet::Avx512);
+  expectThePortableBits(emulated, "eight lanes, emulated");
 }
 
 TEST(KernelCrossCheck, TheWidestSetIsChosenAndCanBeForced) {

@@ -152,9 +152,11 @@ TEST(PortProxies, ASoundFileChoiceIsSentAndSwitchingOnWritesTheSwitch) {
   const std::string file = dir.file("sa.wav");
   std::ofstream(file) << "RIFF";
   ProxyRig<Kelvaro> rig(tampuraParameterTable());
-  EXPECT_TRUE(rig.proxies->selectFile(3, file));
-  rig.proxies->switchOn(3);
+  // Sent at once; the string is switched on only when the plug-in answers that it took it.
+  EXPECT_FALSE(rig.proxies->selectFile(3, file));
   EXPECT_EQ(rig.files, (std::vector<std::pair<int32_t, std::string>>{{3, file}}));
+  EXPECT_TRUE(rig.writes.empty());
+  rig.proxies->soundFileChanged(3, file);
   EXPECT_EQ(rig.writes, (std::vector<std::pair<uint32_t, float>>{{8, 1.0f}}));
   EXPECT_EQ(rig.editor.calls, std::vector<std::string>{"on/off 3"});
 
@@ -164,11 +166,15 @@ TEST(PortProxies, ASoundFileChoiceIsSentAndSwitchingOnWritesTheSwitch) {
   EXPECT_FALSE(rig.proxies->selectFile(5, file));
 }
 
-TEST(PortProxies, AFileThatCannotBeOpenedIsNotSent) {
+TEST(PortProxies, AFileThePlugInRefusesSwitchesNothingOn) {
   fixtures::TempDir dir;
   ProxyRig<Kelvaro> rig(tampuraParameterTable());
   EXPECT_FALSE(rig.proxies->selectFile(0, dir.file("missing.wav")));
-  EXPECT_TRUE(rig.files.empty());
+  EXPECT_EQ(rig.files.size(), 1u);
+  rig.proxies->soundFileChanged(0, "");  // the slot keeps what it had
+  rig.proxies->soundFileChanged(0, dir.file("missing.wav"));  // a later report, not an answer
+  EXPECT_TRUE(rig.writes.empty());
+  EXPECT_TRUE(rig.editor.calls.empty());
 }
 
 TEST(PortProxies, TheShrutiBoxHasItsOwnPortsAndNoGaps) {

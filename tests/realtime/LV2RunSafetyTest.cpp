@@ -40,7 +40,9 @@ constexpr long kMeasuredFileChoices = 100;
 constexpr long kMaxMeasuredBlocks = 2000000;
 constexpr uint32_t kAtomCapacity = 8192;
 
-using WorkerQueue = MessageRing<64, sizeof(SoundFileMessage)>;
+// Room for the largest message either way: a sound file to load, an install to answer.
+using WorkerQueue =
+    MessageRing<64, std::max(sizeof(SoundFileMessage), sizeof(DronePlugin<Kelvaro>::InstallMessage))>;
 
 // A sound-file choice of the user: file index and slot in one word, -1 for none.
 int packChoice(size_t file, int slot) { return static_cast<int>(file) * kSoundFileSlots + slot; }

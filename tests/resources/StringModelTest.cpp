@@ -55,6 +55,16 @@ TEST(BridgeContact, EachStepSolvesTheDiscreteGradientEquation) {
     if (std::abs(s.change) > 1e-15) {
       EXPECT_NEAR(s.force, -dV / s.change, 1e-9 * std::max(1.0, s.force));
     }
+    // The force as a function of the change, which the solver of several points uses: the same
+    // force at the solution, and its derivative the slope of the force around it.
+    const BridgeContact::Slope at = contact.forceAt(c.yPrev, s.change);
+    EXPECT_NEAR(at.force, s.force, 1e-9 * std::max(1.0, s.force));
+    const double h = 1e-6 * std::abs(s.change) + 1e-18;
+    const double numeric = (contact.forceAt(c.yPrev, s.change + h).force -
+                            contact.forceAt(c.yPrev, s.change - h).force) /
+                           (2.0 * h);
+    EXPECT_LE(at.derivative, 0.0);
+    EXPECT_NEAR(at.derivative, numeric, 1e-4 * std::abs(numeric) + 1e-3);
   }
 }
 
@@ -70,26 +80,35 @@ TEST(BridgeContact, NoForceUnlessTheStringReachesTheBridge) {
 TEST(ModalString, EnergyIsConservedWithoutLossesThroughBridgeContactAndThread) {
   ModalString::Thread thread;
   thread.damping = 0.0;
-  ModalString string(lossless(), ModalString::Bridge{}, thread, {0.38, 0.008}, kRate);
-  const PluckPulse pluck;
-  const auto pluckSteps = static_cast<int>(pluck.duration() * kRate) + 2;
-  for (int n = 0; n < pluckSteps; ++n) string.step(pluck.force(n / kRate));
-  const double e0 = string.energy();
-  ASSERT_GT(e0, 0.0);
-  double lowest = e0, highest = e0;
-  int contacts = 0;
-  double previousForce = 0.0;
-  for (int n = 0; n < 40000; ++n) {
-    string.step(0.0);
-    lowest = std::min(lowest, string.energy());
-    highest = std::max(highest, string.energy());
-    // The support force jumps whenever the string lands on the bridge: count the landings.
-    const double f = string.bridgeForce();
-    if (std::abs(f - previousForce) > 0.05) ++contacts;
-    previousForce = f;
+  // A bridge of one contact, and a curved one of five that the string lands on in turn.
+  ModalString::Bridge curved;
+  curved.window = {0.010, 0.003};
+  curved.points = 5;
+  curved.crestAt = 0.0105;
+  curved.fall = 10e-6;
+  for (const ModalString::Bridge& bridge : {ModalString::Bridge{}, curved}) {
+    SCOPED_TRACE(bridge.points);
+    ModalString string(lossless(), bridge, thread, {0.38, 0.008}, kRate);
+    const PluckPulse pluck;
+    const auto pluckSteps = static_cast<int>(pluck.duration() * kRate) + 2;
+    for (int n = 0; n < pluckSteps; ++n) string.step(pluck.force(n / kRate));
+    const double e0 = string.energy();
+    ASSERT_GT(e0, 0.0);
+    double lowest = e0, highest = e0;
+    int contacts = 0;
+    double previousForce = 0.0;
+    for (int n = 0; n < 40000; ++n) {
+      string.step(0.0);
+      lowest = std::min(lowest, string.energy());
+      highest = std::max(highest, string.energy());
+      // The support force jumps whenever the string lands on the bridge: count the landings.
+      const double f = string.bridgeForce();
+      if (std::abs(f - previousForce) > 0.05) ++contacts;
+      previousForce = f;
+    }
+    EXPECT_GT(contacts, 1000) << "the string hardly struck the bridge";
+    EXPECT_LT((highest - lowest) / e0, 1e-9);
   }
-  EXPECT_GT(contacts, 1000) << "the string hardly struck the bridge";
-  EXPECT_LT((highest - lowest) / e0, 1e-9);
 }
 
 TEST(ModalString, EnergyOnlyFallsWithDampingAndTheThreadsLoss) {
