@@ -169,7 +169,8 @@ void expectThePortableBits(const KernelTable& kernels, const char* name) {
                                             InterpolationQuality::High};
   const uint32_t blocks[] = {509, 64, 1, 1024};  // not whole numbers of vector runs, too
 
-  const BlockOutput outputs[] = {{}, {BlockMix::Scale, -0.37f, false}, {BlockMix::Add, 0.61f, true}};
+  const BlockOutput outputs[] = {
+      {}, {BlockMix::Scale, -0.37f, false}, {BlockMix::Add, 0.61f, true}};
 
   for (InterpolationQuality q : qualities) {
     for (bool stereo : {false, true}) {
