@@ -24,6 +24,7 @@ struct FourLanes {
   static constexpr int groups = 4;
   using Vec = double __attribute__((vector_size(32)));
   using FVec = float __attribute__((vector_size(16)));
+  using Index = int32_t __attribute__((vector_size(16)));
   struct Division;
 
   static Vec broadcast(double x) { return Vec(_mm256_set1_pd(x)); }
@@ -37,9 +38,9 @@ struct FourLanes {
     return fma(n, broadcast(increment), broadcast(start));
   }
 
-  static void index(const Vec& p, int32_t (&i)[width], Vec& di) {
+  static void index(const Vec& p, Index& i, Vec& di) {
     const __m128i index = _mm256_cvttpd_epi32(__m256d(p));
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(i), index);
+    i = Index(index);
     di = Vec(_mm256_cvtepi32_pd(index));
   }
 
@@ -49,7 +50,7 @@ struct FourLanes {
   // from eight frames from lane 0's index on, two taps of all four lanes per permute; others
   // from a 4 x 4 transposition of taps 0 ... 3 and a 4 x 2 one of taps 4 and 5.
   template <int N>
-  static void taps(const float* x, const int32_t* i, int32_t limit, Vec (&y)[N]) {
+  static void taps(const float* x, const Index& i, int32_t limit, Vec (&y)[N]) {
     if (i[3] - i[0] <= 4 && limit - i[0] >= N + 4) {
       const __m256 window = _mm256_loadu_ps(x + i[0]);
       const __m256i first = pairIndex(i);
@@ -79,7 +80,7 @@ struct FourLanes {
     }
   }
 
-  static void taps2(const float* x, const int32_t* i, int32_t limit, FVec (&y)[2]) {
+  static void taps2(const float* x, const Index& i, int32_t limit, FVec (&y)[2]) {
     if (i[3] - i[0] <= 6 && limit - i[0] >= 8) {
       const __m256 both = _mm256_permutevar8x32_ps(_mm256_loadu_ps(x + i[0]), pairIndex(i));
       y[0] = FVec(_mm256_castps256_ps128(both));
@@ -97,9 +98,8 @@ struct FourLanes {
 
 private:
   // Lane l of the window: i[l] - i[0] in the low half, one more in the high half.
-  static __m256i pairIndex(const int32_t* i) {
-    const __m128i d = _mm_sub_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(i)),
-                                    _mm_set1_epi32(i[0]));
+  static __m256i pairIndex(const Index& i) {
+    const __m128i d = _mm_sub_epi32(__m128i(i), _mm_set1_epi32(i[0]));
     return _mm256_add_epi32(_mm256_set_m128i(d, d), _mm256_setr_epi32(0, 0, 0, 0, 1, 1, 1, 1));
   }
 
@@ -126,6 +126,7 @@ struct EightFloatLanes {
     __m256d lo, hi;
   };
   using FVec = float __attribute__((vector_size(32)));
+  using Index = int32_t __attribute__((vector_size(32)));
   struct Division;  // the linear interpolator divides nothing
 
   static constexpr bool closedForm = true;
@@ -136,9 +137,9 @@ struct EightFloatLanes {
             _mm256_fmadd_pd(_mm256_add_pd(_mm256_setr_pd(4, 5, 6, 7), base), d, s)};
   }
 
-  static void index(const Vec& p, int32_t (&i)[width], Vec& di) {
+  static void index(const Vec& p, Index& i, Vec& di) {
     const __m128i lo = _mm256_cvttpd_epi32(p.lo), hi = _mm256_cvttpd_epi32(p.hi);
-    _mm256_storeu_si256(reinterpret_cast<__m256i*>(i), _mm256_set_m128i(hi, lo));
+    i = Index(_mm256_set_m128i(hi, lo));
     di = {_mm256_cvtepi32_pd(lo), _mm256_cvtepi32_pd(hi)};
   }
 
@@ -149,8 +150,8 @@ struct EightFloatLanes {
   // The 16 frames from lane 0's index hold both taps of every lane when the lanes lie close
   // together (steps up to about 1.9) and the region goes on for 16 frames; otherwise they are
   // gathered.
-  static void taps2(const float* x, const int32_t* i, int32_t limit, FVec (&y)[2]) {
-    const __m256i index = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(i));
+  static void taps2(const float* x, const Index& i, int32_t limit, FVec (&y)[2]) {
+    const __m256i index = __m256i(i);
     if (i[width - 1] - i[0] + 2 <= 16 && limit - i[0] >= 16) {
       const __m256 a = _mm256_loadu_ps(x + i[0]), b = _mm256_loadu_ps(x + i[0] + 8);
       const __m256i d = _mm256_sub_epi32(index, _mm256_set1_epi32(i[0]));

@@ -27,6 +27,7 @@ struct EightLanes {
   static constexpr int groups = 2;
   using Vec = double __attribute__((vector_size(64)));
   using FVec = float __attribute__((vector_size(32)));
+  using Index = int32_t __attribute__((vector_size(32)));
   struct Division;
 
   static Vec broadcast(double x) { return Vec(_mm512_set1_pd(x)); }
@@ -40,9 +41,9 @@ struct EightLanes {
     return fma(n, broadcast(increment), broadcast(start));
   }
 
-  static void index(const Vec& p, int32_t (&i)[width], Vec& di) {
+  static void index(const Vec& p, Index& i, Vec& di) {
     const __m256i index = _mm512_cvttpd_epi32(__m512d(p));
-    _mm256_storeu_si256(reinterpret_cast<__m256i*>(i), index);
+    i = Index(index);
     di = Vec(_mm512_cvtepi32_pd(index));
   }
 
@@ -51,13 +52,13 @@ struct EightLanes {
   // The 16 frames from lane 0's index hold every lane's taps when the lanes lie close together
   // (steps up to about 1.28) and the region goes on for 16 frames: each tap is then one permute
   // of that window. Otherwise each tap is gathered.
-  static bool inWindow(const int32_t* i, int32_t limit, int taps) {
+  static bool inWindow(const Index& i, int32_t limit, int taps) {
     return i[width - 1] - i[0] + taps <= 16 && limit - i[0] >= 16;
   }
 
   template <int N>
-  static void taps(const float* x, const int32_t* i, int32_t limit, Vec (&y)[N]) {
-    const __m256i index = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(i));
+  static void taps(const float* x, const Index& i, int32_t limit, Vec (&y)[N]) {
+    const __m256i index = __m256i(i);
     if (inWindow(i, limit, N)) {
       const __m512d lo = _mm512_cvtps_pd(_mm256_loadu_ps(x + i[0]));
       const __m512d hi = _mm512_cvtps_pd(_mm256_loadu_ps(x + i[0] + 8));
@@ -72,8 +73,8 @@ struct EightLanes {
     }
   }
 
-  static void taps2(const float* x, const int32_t* i, int32_t limit, FVec (&y)[2]) {
-    const __m256i index = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(i));
+  static void taps2(const float* x, const Index& i, int32_t limit, FVec (&y)[2]) {
+    const __m256i index = __m256i(i);
     if (inWindow(i, limit, 2)) {
       const __m256 lo = _mm256_loadu_ps(x + i[0]);
       const __m256 hi = _mm256_loadu_ps(x + i[0] + 8);

@@ -4,7 +4,8 @@
 // for that instruction set alone. Render thread.
 //
 // Lanes provides: width (frames per vector) and groups (vectors per run); Vec and FVec (width
-// doubles and floats); either closedForm = false and positions(next, step): width positions from
+// doubles and floats) and Index (width int32_t, a vector whose lanes stay in registers);
+// either closedForm = false and positions(next, step): width positions from
 // next on, one step apart, next moved past them, or closedForm = true and run(start, increment,
 // g): vector g of a run, start + n * increment for its frames n, with one fused rounding; index(p, i, di): the frame indexes of p, as integers and as doubles;
 // toFloat(v); taps<N>(x, i, limit, y) and taps2(x, i, limit, y): y[m] = x[i[lane] + m] as
@@ -15,6 +16,7 @@ template <class Lanes>
 struct LaneKernels {
   using Vec = typename Lanes::Vec;
   using FVec = typename Lanes::FVec;
+  using Index = typename Lanes::Index;
   using Division = typename Lanes::Division;
   static constexpr int width = Lanes::width;
   static constexpr uint32_t runFrames = width * Lanes::groups;
@@ -22,13 +24,13 @@ struct LaneKernels {
   // Taps of `width` frames whose indexes grow from lane to lane; those past the end of the
   // region are read circularly into rows of their own first.
   template <int N>
-  static void taps(const float* x, const int32_t* i, const PlaybackRegion& r, Vec (&y)[N]) {
+  static void taps(const float* x, const Index& i, const PlaybackRegion& r, Vec (&y)[N]) {
     if (i[width - 1] < r.endMinus[N - 1]) {
       Lanes::template taps<N>(x, i, r.end, y);
       return;
     }
     float rows[width * N];
-    int32_t row[width];
+    Index row;
     for (int32_t lane = 0; lane < width; ++lane) {
       for (int32_t m = 0; m < N; ++m) rows[lane * N + m] = x[r.tap(i[lane], m)];
       row[lane] = lane * N;
@@ -36,13 +38,13 @@ struct LaneKernels {
     Lanes::template taps<N>(rows, row, width * N, y);
   }
 
-  static void taps2(const float* x, const int32_t* i, const PlaybackRegion& r, FVec (&y)[2]) {
+  static void taps2(const float* x, const Index& i, const PlaybackRegion& r, FVec (&y)[2]) {
     if (i[width - 1] < r.endMinus[1]) {
       Lanes::taps2(x, i, r.end, y);
       return;
     }
     float rows[width * 2];
-    int32_t row[width];
+    Index row;
     for (int32_t lane = 0; lane < width; ++lane) {
       for (int32_t m = 0; m < 2; ++m) rows[lane * 2 + m] = x[r.tap(i[lane], m)];
       row[lane] = lane * 2;
@@ -72,7 +74,7 @@ struct LaneKernels {
     using Frame = LinearFrame;
     template <bool Stereo>
     static void render(const BlockChannels& ch, uint32_t k, const Vec& p, const PlaybackRegion& r) {
-      int32_t i[width];
+      Index i;
       Vec di;
       Lanes::index(p, i, di);
       const FVec f = Lanes::toFloat(p) - Lanes::toFloat(di);
@@ -89,7 +91,7 @@ struct LaneKernels {
     using Frame = CubicFrame;
     template <bool Stereo>
     static void render(const BlockChannels& ch, uint32_t k, const Vec& p, const PlaybackRegion& r) {
-      int32_t i[width];
+      Index i;
       Vec di;
       Lanes::index(p, i, di);
       const Vec t = p + 1.0 - di;
@@ -106,7 +108,7 @@ struct LaneKernels {
     using Frame = QuinticFrame;
     template <bool Stereo>
     static void render(const BlockChannels& ch, uint32_t k, const Vec& p, const PlaybackRegion& r) {
-      int32_t i[width];
+      Index i;
       Vec di;
       Lanes::index(p, i, di);
       const QuinticWeightsOf<Vec> w = quinticWeights<Vec, Division>(p + 2.0 - di);

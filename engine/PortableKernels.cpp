@@ -39,17 +39,16 @@ struct TwoLanes {
     return Vec{a, b};
   }
 
-  static void index(const Vec& p, int32_t (&i)[width], Vec& di) {
-    const Index index = __builtin_convertvector(p, Index);
-    std::memcpy(i, &index, sizeof i);
-    di = __builtin_convertvector(index, Vec);
+  static void index(const Vec& p, Index& i, Vec& di) {
+    i = __builtin_convertvector(p, Index);
+    di = __builtin_convertvector(i, Vec);
   }
 
   static FVec toFloat(const Vec& v) { return __builtin_convertvector(v, FVec); }
 
   // y[m] = tap m of each lane.
   template <int N>
-  static void taps(const float* x, const int32_t* i, int32_t, Vec (&y)[N]) {
+  static void taps(const float* x, const Index& i, int32_t, Vec (&y)[N]) {
     const Floats a = load4(x + i[0]), b = load4(x + i[1]);
     const Floats t01 = __builtin_shufflevector(a, b, 0, 4, 1, 5);
     const Floats t23 = __builtin_shufflevector(a, b, 2, 6, 3, 7);
@@ -65,7 +64,7 @@ struct TwoLanes {
     }
   }
 
-  static void taps2(const float* x, const int32_t* i, int32_t, FVec (&y)[2]) {
+  static void taps2(const float* x, const Index& i, int32_t, FVec (&y)[2]) {
     const FloatPair a = load2(x + i[0]), b = load2(x + i[1]);
     y[0] = __builtin_shufflevector(a, b, 0, 2);
     y[1] = __builtin_shufflevector(a, b, 1, 3);

@@ -11,6 +11,7 @@
 #include "CommandLineApp.h"
 #include "HostFailure.h"
 #include "OutputFormat.h"
+#include "SaTuning.h"
 
 namespace dronehost {
 namespace {
@@ -156,6 +157,19 @@ HostOptions convert(const RawOptions& raw, const CLI::App& sub, Command command)
   if (given("--preset")) o.preset = toPreset(raw.preset);
   for (const auto& s : raw.settings) o.settings.push_back(toSetting(s));
   for (const auto& f : raw.files) o.files.push_back(toStringFile(f));
+  if (given("--sa")) {
+    const std::optional<int32_t> note = sa_tuning::noteFromName(raw.sa);
+    if (!note || *note < sa_tuning::kLowestNote || *note > sa_tuning::kHighestNote)
+      fail("--sa", raw.sa, "not a note from C2 to B3 (such as C#3 or Db3)");
+    o.saNote = *note;
+  }
+  if (given("--a4")) {
+    const auto hz = finiteNumber(raw.a4);
+    if (!hz) fail("--a4", raw.a4, "not a frequency in Hz");
+    if (*hz < sa_tuning::kLowestA4 || *hz > sa_tuning::kHighestA4)
+      fail("--a4", raw.a4, "must be 415 to 466 Hz");
+    o.a4 = static_cast<float>(*hz);
+  }
   if (given("--state") && raw.stateFile.empty()) fail("--state", raw.stateFile, "empty file name");
   o.stateFile = raw.stateFile;
   if (given("--seed")) {

@@ -40,6 +40,12 @@ CommandLineApp::CommandLineApp(RawOptions& raw) : app(kSummary, kName) {
     sub->add_option("--file", raw.files, "a sound file for string N (1-5 or all); repeatable")
         ->type_name("N=PATH")
         ->allow_extra_args(false);
+    sub->add_option("--sa", raw.sa,
+                    "Sa on this note, C2 to B3 (C#3, Db3, ...): the general tuning moves by as "
+                    "much, after the preset and the settings")
+        ->type_name("NOTE");
+    sub->add_option("--a4", raw.a4, "the A4 that --sa is tuned to, 415 to 466 Hz (default 440)")
+        ->type_name("HZ");
     sub->add_option("--state", raw.stateFile, stateHelp)->type_name("FILE.aupreset");
     sub->add_flag("-q,--quiet", raw.quiet, "no messages, no progress");
   };

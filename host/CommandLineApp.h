@@ -22,6 +22,8 @@ struct RawOptions {
   std::string preset;
   std::vector<std::string> settings;
   std::vector<std::string> files;
+  std::string sa;
+  std::string a4;
   std::string stateFile;
   std::string input;
   std::string seed;

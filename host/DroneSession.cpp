@@ -18,8 +18,12 @@
 #include "InterruptSignal.h"
 #include "OutputFile.h"
 #include "Progress.h"
+#include "RoutedValues.h"
+#include "SaTuning.h"
+#include "ShrutiFactoryPrograms.h"
 #include "ShrutiParameterTable.h"
 #include "PrintableName.h"
+#include "TampuraFactoryPrograms.h"
 #include "TampuraParameterTable.h"
 #include "au/AudioUnitProperties.h"
 #include "au/AudioUnitStatus.h"
@@ -98,14 +102,15 @@ void loadState(HostedComponent& component, const HostOptions& options) {
   }
 }
 
-void selectPreset(HostedComponent& component, const HostOptions& options) {
+// The number of the preset selected.
+int32_t selectPreset(HostedComponent& component, const HostOptions& options) {
   const std::vector<HostedComponent::Preset> presets = component.factoryPresets();
   const PresetChoice& choice = *options.preset;
   for (const HostedComponent::Preset& preset : presets) {
     if (choice.number ? preset.number == *choice.number
                       : lowercase(preset.name) == lowercase(choice.name)) {
       component.selectFactoryPreset(preset.number);
-      return;
+      return preset.number;
     }
   }
   throw HostFailure("-p/--preset '" + choice.name + "': no such preset of the " +
@@ -144,6 +149,34 @@ void applySetting(HostedComponent& component, const std::vector<HostedComponent:
                       kExitUsage);
   }
   component.setParameter(found->id, setting.value);
+}
+
+// --sa and --a4: the general tuning moves so that Sa, a string tuned 0 semitones from its sample,
+// sounds at the note with A4 at the frequency, on top of what the preset, the state and the
+// settings gave. The samples' Sa is that of factory program `program` (none: a state), else the
+// family's.
+void applySa(HostedComponent& component, const HostOptions& options,
+             std::optional<int32_t> program) {
+  const bool tampura = options.component == ComponentKind::Tampura ||
+                       options.component == ComponentKind::TampuraEffect;
+  int32_t reference = tampura ? sa_tuning::kTampuraReferenceNote : sa_tuning::kShrutiReferenceNote;
+  VstProgramManager programs;
+  tampura ? addTampuraFactoryPrograms(programs) : addShrutiFactoryPrograms(programs);
+  if (const VstProgram* chosen = program ? programs.getProgram(*program) : nullptr) {
+    reference = sa_tuning::programSaNote(*chosen).value_or(reference);
+  }
+  const sa_tuning::TuningParts offset = sa_tuning::tuningForSa(
+      options.saNote.value_or(reference), options.a4.value_or(sa_tuning::kStandardA4), reference);
+  const std::pair<ParameterRoute, int32_t> parts[] = {
+      {ParameterRoute::GeneralSemitones, offset.semitones},
+      {ParameterRoute::GeneralCents, offset.cents},
+      {ParameterRoute::GeneralTenths, offset.tenths}};
+  for (const auto& [route, part] : parts) {
+    const ParameterTableRow* row = rowOfRoute(keysOf(options.component), route);
+    if (row == nullptr || part == 0) continue;
+    const auto id = static_cast<AudioUnitParameterID>(row->index);
+    component.setParameter(id, component.parameter(id) + static_cast<float>(part));
+  }
 }
 
 // The effect's input, pulled by the component on the render thread.
@@ -286,21 +319,24 @@ Session::Session(const HostOptions& options, uint32_t inputChannels)
 }
 
 // In this order: the seed (before anything draws a random number), the state to start from,
-// the preset (program 0 unless a state is given), the settings, the files.
+// the preset (program 0 unless a state is given), the settings, Sa, the files.
 void applyOptions(Session& session, const HostOptions& options) {
   HostedComponent& component = session.component;
   if (options.seed) seedRandom(component, *options.seed);
   if (!options.stateFile.empty()) loadState(component, options);
+  std::optional<int32_t> program;
   if (options.preset) {
-    selectPreset(component, options);
+    program = selectPreset(component, options);
   } else if (options.stateFile.empty()) {
     component.selectFactoryPreset(0);
+    program = 0;
   }
   if (!options.settings.empty()) {
     const auto all = component.parameters();
     for (const ParameterSetting& s : options.settings)
       applySetting(component, all, options.component, s);
   }
+  if (options.saNote || options.a4) applySa(component, options, program);
   if (!options.files.empty()) applyFiles(session, options);
 }
 

@@ -62,6 +62,8 @@ struct HostOptions {
   std::optional<PresetChoice> preset;  // empty: factory program 0, unless a state file is given
   std::vector<ParameterSetting> settings;  // in command-line order, applied after the preset
   std::vector<StringFile> files;           // in command-line order
+  std::optional<int32_t> saNote;           // --sa: the MIDI note of Sa
+  std::optional<float> a4;                 // --a4: Hz
   std::string stateFile;                   // --state: the .aupreset to start from
   std::string input;                       // -i: the effect's input
   std::optional<uint32_t> seed;

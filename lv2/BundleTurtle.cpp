@@ -381,9 +381,13 @@ std::string presets(const DronePluginKind& kind) {
 std::string userInterface() {
   std::ostringstream out;
   out << kPrefixes;
+  // The panel has one size (times the host's scale factor): hosts are told so, and not to
+  // offer resizing.
   out << iri(drones_uris::kUserInterface) << "\n  a ui:X11UI ;\n"
       << "  lv2:requiredFeature urid:map , ui:parent ;\n"
-      << "  lv2:optionalFeature ui:resize , ui:idleInterface , log:log ;\n"
+      << "  lv2:optionalFeature ui:resize , ui:idleInterface , log:log , opts:options ,\n"
+      << "    ui:fixedSize , ui:noUserResize ;\n"
+      << "  opts:supportedOption ui:scaleFactor ;\n"
       << "  lv2:extensionData ui:idleInterface";
   // The sound-file names come back on each plug-in's notify port.
   for (const DronePluginKind& kind : dronePluginKinds()) {

@@ -59,14 +59,7 @@ std::vector<FactoryPreset> presetsOf(int32_t referenceNote) {
     for (int32_t i = 0; i < fresh.getNumParameters(); ++i) {
       preset.values[static_cast<size_t>(i)] = fresh.getParameter(i);
     }
-    preset.saNote = referenceNote;
-    for (const std::optional<std::string>& file : preset.files) {
-      if (!file) continue;
-      if (const std::optional<int32_t> note = sa_tuning::builtInSampleNote(*file)) {
-        preset.saNote = *note;
-        break;
-      }
-    }
+    preset.saNote = sa_tuning::programSaNote(program).value_or(referenceNote);
     presets.push_back(std::move(preset));
   }
   return presets;

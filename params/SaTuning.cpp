@@ -1,7 +1,10 @@
 #include "SaTuning.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
+
+#include "VstProgram.h"
 
 namespace sa_tuning {
 
@@ -82,6 +85,20 @@ std::optional<int32_t> noteFromName(std::string_view name) {
 std::optional<int32_t> builtInSampleNote(std::string_view name) {
   for (const BuiltInSample& sample : kBuiltInSamples) {
     if (sample.name == name) return sample.note;
+  }
+  return std::nullopt;
+}
+
+std::optional<int32_t> programSaNote(const VstProgram& program) {
+  const std::string_view text(program.getText(), static_cast<size_t>(program.getSize()));
+  for (size_t at = 0; at < text.size();) {
+    const size_t end = std::min(text.find('\0', at), text.size());
+    const std::string_view line = text.substr(at, end - at);
+    at = end + 1;
+    const size_t equals = line.find('=');
+    if (equals == std::string_view::npos) continue;
+    if (line.substr(0, equals).find("STRING_FILE_") == std::string_view::npos) continue;
+    if (const std::optional<int32_t> note = builtInSampleNote(line.substr(equals + 1))) return note;
   }
   return std::nullopt;
 }

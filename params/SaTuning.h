@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+class VstProgram;
+
 // Sa by note name and a reference pitch: the general tuning that makes Sa, a string tuned 0
 // semitones from its sample, sound at a chosen note, with A4 at a chosen frequency. Notes are
 // MIDI note numbers (C4 = 60, so C2 = 36 and B3 = 59).
@@ -41,6 +43,10 @@ std::optional<int32_t> noteFromName(std::string_view name);
 // The note Sa sounds at, untuned, in a built-in sample (its name with the leading "::"); nothing
 // for a name that is no built-in sample.
 std::optional<int32_t> builtInSampleNote(std::string_view name);
+
+// The note Sa sounds at in a program's samples: that of the first built-in sample its sound-file
+// lines name; nothing when it names none.
+std::optional<int32_t> programSaNote(const VstProgram& program);
 
 // The Sa of each family when no built-in sample tells it: the tampura's samples' C3, the shruti
 // box's first program's E3.

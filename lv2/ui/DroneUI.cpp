@@ -1,8 +1,10 @@
 #include "DroneUI.h"
 
 #include <lv2/atom/util.h>
+#include <lv2/options/options.h>
 #include <lv2/patch/patch.h>
 
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 
@@ -43,6 +45,26 @@ EngineStart engineStart(DroneFamily family) {
   }
   start.version = Engine(kPluginVersion).getVersion();
   return start;
+}
+
+// The host's ui:scaleFactor, to the nearest whole number from 1 to 4 (pictures at twice the
+// size from 1.5 on); 1 when the host tells none.
+int32_t scaleOf(const LV2_Feature* const* features, LV2_URID_Map& map) {
+  const auto* options =
+      static_cast<const LV2_Options_Option*>(findFeature(features, LV2_OPTIONS__options));
+  const LV2_URID scaleFactor = map.map(map.handle, LV2_UI__scaleFactor);
+  const LV2_URID atomFloat = map.map(map.handle, LV2_ATOM__Float);
+  for (const LV2_Options_Option* o = options; o != nullptr && o->key != 0; ++o) {
+    if (o->key != scaleFactor || o->type != atomFloat || o->size != sizeof(float) ||
+        o->value == nullptr) {
+      continue;
+    }
+    float factor;
+    std::memcpy(&factor, o->value, sizeof factor);
+    if (!(factor >= 1.0f)) return 1;
+    return factor >= 4.0f ? 4 : static_cast<int32_t>(std::lround(factor));
+  }
+  return 1;
 }
 
 }  // namespace
@@ -106,9 +128,10 @@ std::unique_ptr<DroneUI> DroneUI::create(const DronePluginKind& kind,
       tampura ? kKelvaroBackgroundPicture : kMiravelBackgroundPicture, !tampura);
   ERect* rect = nullptr;
   ui->editor->getRect(&rect);
+  const int32_t scale = scaleOf(features, *map);
   ui->window = std::make_unique<X11Window>(rect->right - rect->left, rect->bottom - rect->top,
-                                           kind.name,
-                                           reinterpret_cast<unsigned long>(parent));
+                                           kind.name, reinterpret_cast<unsigned long>(parent),
+                                           nullptr, nullptr, scale);
   if (!ui->window->isOpen()) {
     logger.error("%s: cannot open a window on the X display", kind.name);
     return nullptr;
@@ -117,8 +140,8 @@ std::unique_ptr<DroneUI> DroneUI::create(const DronePluginKind& kind,
   ui->proxies->setEditor(ui->editor.get());
   *widget = reinterpret_cast<LV2UI_Widget>(ui->window->windowId());
   ui->resize = static_cast<const LV2UI_Resize*>(findFeature(features, LV2_UI__resize));
-  ui->width = rect->right - rect->left;
-  ui->height = rect->bottom - rect->top;
+  ui->width = (rect->right - rect->left) * scale;
+  ui->height = (rect->bottom - rect->top) * scale;
   ui->sendGet();
   return ui;
 }

@@ -1,10 +1,13 @@
 #include "Canvas.h"
 
-Canvas::Canvas(int width, int height)
+Canvas::Canvas(int width, int height, int scale)
     : width_(width),
       height_(height),
-      surface_(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height)),
-      context_(cairo_create(surface_)) {}
+      scale_(scale),
+      surface_(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width * scale, height * scale)),
+      context_(cairo_create(surface_)) {
+  cairo_scale(context_, scale, scale);
+}
 
 Canvas::~Canvas() {
   cairo_destroy(context_);

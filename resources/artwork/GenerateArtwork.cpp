@@ -1,5 +1,6 @@
 // Draws the editor's pictures into the bundle's resources, named by resource id
-// (bmp<id>.png). Usage: drones_generate_artwork <resources dir> [<preview dir>]
+// (bmp<id>.png), and each again at twice the size for screens of double density
+// (bmp<id>@2x.png). Usage: drones_generate_artwork <resources dir> [<preview dir>]
 // With a preview directory it also writes each panel with its controls in place, to judge the
 // whole at a glance.
 
@@ -32,10 +33,11 @@ constexpr Picture kPictures[] = {
     {10051, 12, 28, drawResetButton},         {10107, 240, 160, drawAboutPicture},
 };
 
-bool writePicture(const Picture& picture, const std::string& dir) {
-  Canvas canvas(picture.width, picture.height);
+bool writePicture(const Picture& picture, const std::string& dir, int scale) {
+  Canvas canvas(picture.width, picture.height, scale);
   picture.draw(canvas);
-  const std::string path = dir + "/bmp" + std::to_string(picture.id) + ".png";
+  const std::string path =
+      dir + "/bmp" + std::to_string(picture.id) + (scale == 2 ? "@2x" : "") + ".png";
   if (canvas.writePng(path)) return true;
   std::fprintf(stderr, "drones_generate_artwork: cannot write %s\n", path.c_str());
   return false;
@@ -49,7 +51,10 @@ int main(int argc, char** argv) {
     return 2;
   }
   bool ok = true;
-  for (const Picture& picture : kPictures) ok = writePicture(picture, argv[1]) && ok;
+  for (const Picture& picture : kPictures) {
+    ok = writePicture(picture, argv[1], 1) && ok;
+    ok = writePicture(picture, argv[1], 2) && ok;
+  }
   if (ok && argc == 3) ok = writePanelPreviews(argv[1], argv[2]);
   releaseLettering();
   return ok ? 0 : 1;

@@ -29,17 +29,22 @@ void paintWood(Canvas& canvas, int x, int y, int width, int height, uint32_t see
   unsigned char* data = cairo_image_surface_get_data(canvas.surface());
   if (!data) return;  // the surface could not be made
   const int stride = cairo_image_surface_get_stride(canvas.surface());
-  const int x0 = std::max(x, 0), y0 = std::max(y, 0);
-  const int x1 = std::min(x + width, canvas.width()), y1 = std::min(y + height, canvas.height());
+  // In surface pixels; the wood is the same function of the picture's units at any scale.
+  const int k = canvas.scale();
+  const int x0 = std::max(x, 0) * k, y0 = std::max(y, 0) * k;
+  const int x1 = std::min(x + width, canvas.width()) * k;
+  const int y1 = std::min(y + height, canvas.height()) * k;
   const Grain warp(seed), fibres(seed * 2654435761U + 1U), pores(seed ^ 0x9e3779b9U);
   for (int py = y0; py < y1; ++py) {
     auto* row = reinterpret_cast<uint32_t*>(data + static_cast<std::ptrdiff_t>(py) * stride);
+    const double uy = static_cast<double>(py) / k;
     for (int px = x0; px < x1; ++px) {
+      const double ux = static_cast<double>(px) / k;
       // Rings: a slowly warped stripe pattern across the rows; fibres: fine streaks along them.
-      const double bend = warp.layered(px / 90.0, py / 40.0, 3) * 9.0;
-      const double ring = 0.5 + 0.5 * std::sin((py + bend) * 0.42);
-      const double streak = fibres.layered(px / 40.0, py / 1.6, 2);
-      const double speck = pores.at(px / 1.3, py / 1.1);
+      const double bend = warp.layered(ux / 90.0, uy / 40.0, 3) * 9.0;
+      const double ring = 0.5 + 0.5 * std::sin((uy + bend) * 0.42);
+      const double streak = fibres.layered(ux / 40.0, uy / 1.6, 2);
+      const double speck = pores.at(ux / 1.3, uy / 1.1);
       const double t = 0.22 * ring * ring + 0.30 * streak + (speck > 0.93 ? 0.10 : 0.0);
       const Colour c = mix(palette::kWoodLight, palette::kWoodDark, std::clamp(t, 0.0, 1.0));
       row[px] = 0xff000000U | (toByte(c.r) << 16) | (toByte(c.g) << 8) | toByte(c.b);

@@ -27,6 +27,7 @@ struct Lanes {
   static constexpr int groups = 2;
   using Vec = double __attribute__((vector_size(64)));
   using FVec = float __attribute__((vector_size(32)));
+  using Index = int32_t __attribute__((vector_size(32)));
   struct Division;
 
   static Vec broadcast(double x) { return Vec{} + x; }
@@ -43,7 +44,7 @@ struct Lanes {
     return fma(n, broadcast(increment), broadcast(start));
   }
 
-  static void index(const Vec& p, int32_t (&i)[width], Vec& di) {
+  static void index(const Vec& p, Index& i, Vec& di) {
     for (int l = 0; l < width; ++l) {
       i[l] = static_cast<int32_t>(p[l]);
       di[l] = i[l];
@@ -52,12 +53,12 @@ struct Lanes {
 
   static FVec toFloat(const Vec& v) { return __builtin_convertvector(v, FVec); }
 
-  static bool inWindow(const int32_t* i, int32_t limit, int taps) {
+  static bool inWindow(const Index& i, int32_t limit, int taps) {
     return i[width - 1] - i[0] + taps <= 16 && limit - i[0] >= 16;
   }
 
   template <int N>
-  static void taps(const float* x, const int32_t* i, int32_t limit, Vec (&y)[N]) {
+  static void taps(const float* x, const Index& i, int32_t limit, Vec (&y)[N]) {
     float window[16];
     const bool inside = inWindow(i, limit, N);
     if (inside) std::memcpy(window, x + i[0], sizeof window);
@@ -65,7 +66,7 @@ struct Lanes {
       for (int l = 0; l < width; ++l) y[m][l] = inside ? window[i[l] - i[0] + m] : x[i[l] + m];
   }
 
-  static void taps2(const float* x, const int32_t* i, int32_t limit, FVec (&y)[2]) {
+  static void taps2(const float* x, const Index& i, int32_t limit, FVec (&y)[2]) {
     float window[16];
     const bool inside = inWindow(i, limit, 2);
     if (inside) std::memcpy(window, x + i[0], sizeof window);

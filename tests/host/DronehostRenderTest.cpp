@@ -171,6 +171,25 @@ TEST_F(DronehostRender, PresetsByNumberOrNameAndSettingsAfterThem) {
   EXPECT_NE(faster.samples, first.samples);
 }
 
+// --sa and --a4 move the general tuning from the Sa of the preset's samples: the shruti box's
+// first program sounds E3, its "F" programs F3.
+TEST_F(DronehostRender, SaAndA4TuneAsTheGeneralTuningDoes) {
+  const std::vector<std::string> shruti = {"-c", "shruti", "-d", "1"};
+  auto with = [&](std::vector<std::string> more, const std::string& output) {
+    more.insert(more.begin(), shruti.begin(), shruti.end());
+    return rendered(more, output).samples;
+  };
+  EXPECT_EQ(with({"--sa", "G3"}, "a.wav"), with({"--set", "PR_MV_G_SEMI=3"}, "b.wav"));
+  EXPECT_EQ(with({"--sa", "Db3", "--a4", "442"}, "c.wav"),
+            with({"--set", "PR_MV_G_SEMI=-3", "--set", "PR_MV_G_CENTS=7", "--set",
+                  "PR_MV_G_TENTHS=9"},
+                 "d.wav"));
+  EXPECT_EQ(with({"-p", "Pancham Accordeon F", "--sa", "F3"}, "e.wav"),
+            with({"-p", "Pancham Accordeon F"}, "f.wav"));
+  // On top of the settings: a semitone set and Sa a semitone down cancel out.
+  EXPECT_EQ(with({"--set", "PR_MV_G_SEMI=1", "--sa", "D#3"}, "g.wav"), with({}, "h.wav"));
+}
+
 TEST_F(DronehostRender, SeedMakesSpeedVariationRepeat) {
   // A gap set after the variation redraws the schedule at once, with the variation in it.
   const std::vector<std::string> varied = {"--set", "PR_G_FUZZ_AMOUNT=1", "--set",
@@ -400,4 +419,13 @@ TEST_F(DronehostRender, SetTakesKeysExactlyAndRefusesASharedName) {
   }
   EXPECT_EQ(rendered({"-c", "miravel", "--set", "PR_MV_GT_CENTS=3", "-d", "1"}, "k.wav").rate,
             48000);
+}
+
+TEST_F(DronehostRender, AnyFileTheEngineTakesIsAccepted) {
+  // Digital silence is a file like any other, and a float WAV (dronehost's own default output)
+  // loads through the fallback decoder.
+  writeSine(file("silence.wav"), 44100, 1, 1.0, 0.0f);
+  expectSuccess(run({"render", "--file", "1=silence.wav", "-d", "0.5", "-o", "a.wav"}));
+  expectSuccess(run({"render", "-d", "1", "-o", "float.wav"}));
+  expectSuccess(run({"render", "--file", "all=float.wav", "-d", "0.5", "-o", "b.wav"}));
 }

@@ -5,8 +5,11 @@
 
 #include <lv2/atom/forge.h>
 #include <lv2/atom/util.h>
+#include <lv2/options/options.h>
 #include <lv2/patch/patch.h>
 #include <lv2/ui/ui.h>
+
+#include <cairo.h>
 
 #include <cstring>
 #include <memory>
@@ -57,8 +60,8 @@ protected:
     if (display == nullptr) GTEST_SKIP() << "no X display";
   }
 
-  void open(const char* uri) {
-    const LV2_Feature* features[] = {&mapFeature, &parentFeature, nullptr};
+  void open(const char* uri, const LV2_Feature* options = nullptr) {
+    const LV2_Feature* features[] = {&mapFeature, &parentFeature, options, nullptr};
     LV2UI_Widget widget = nullptr;
     ui = DroneUI::create(*findDronePluginKind(uri), writeFunction, this, &widget, features);
     ASSERT_NE(ui, nullptr);
@@ -157,6 +160,43 @@ TEST_F(DroneUIFixture, TakesTheSoundFileNamesThePluginReports) {
   const float decibels = -12.0f;  // the level ports read decibels
   ui->portEvent(11, sizeof decibels, 0, &decibels);
   EXPECT_NEAR(ui->ports().getFader(1), 0.25f, 1e-3f);
+}
+
+// A host's scale factor of 2: the panel drawn at twice the size, its pictures the ones drawn at
+// twice the size, pixel for pixel.
+TEST_F(DroneUIFixture, AScaleFactorOfTwoDrawsThePanelAtDoubleDensity) {
+  const float two = 2.0f;
+  LV2_Options_Option options[] = {
+      {LV2_OPTIONS_INSTANCE, 0, urids.map(LV2_UI__scaleFactor), sizeof two,
+       urids.map(LV2_ATOM__Float), &two},
+      {LV2_OPTIONS_INSTANCE, 0, 0, 0, 0, nullptr}};
+  const LV2_Feature optionsFeature{LV2_OPTIONS__options, options};
+  open("urn:ovnr:drones:kelvaro", &optionsFeature);
+  CFrame* frame = ui->editorView().getFrame();
+  frame->redraw();
+  cairo_surface_t* image = frame->image();
+  ERect* size = nullptr;
+  ui->editorView().getRect(&size);
+  ASSERT_EQ(cairo_image_surface_get_width(image), 2 * (size->right - size->left));
+  ASSERT_EQ(cairo_image_surface_get_height(image), 2 * (size->bottom - size->top));
+
+  cairo_surface_t* picture = cairo_image_surface_create_from_png(
+      (std::string(DRONES_LV2_BUNDLE) + "/Contents/Resources/bmp10000@2x.png").c_str());
+  ASSERT_EQ(cairo_surface_status(picture), CAIRO_STATUS_SUCCESS);
+  // The name and the emblem left of the faders, where only the background lies.
+  const auto pixel = [](cairo_surface_t* s, int x, int y) {
+    const unsigned char* row =
+        cairo_image_surface_get_data(s) + static_cast<ptrdiff_t>(y) * cairo_image_surface_get_stride(s);
+    uint32_t value;
+    std::memcpy(&value, row + 4 * x, sizeof value);
+    return value;
+  };
+  int differing = 0;
+  for (int y = 0; y < 340; ++y) {
+    for (int x = 0; x < 180; ++x) differing += pixel(image, x, y) != pixel(picture, x, y);
+  }
+  EXPECT_EQ(differing, 0);
+  cairo_surface_destroy(picture);
 }
 
 TEST(DroneUI, WithoutAParentWindowLogsWhyAndOpensNothing) {

@@ -5,6 +5,7 @@
 
 #include "LevelDecibels.h"
 #include "SaTuning.h"
+#include "VstProgram.h"
 
 namespace {
 
@@ -78,6 +79,11 @@ TEST(SaTuning, BuiltInSamplesKnowTheirSa) {
   EXPECT_EQ(sa_tuning::builtInSampleNote("::Pancham-20040724-SaSoft"), 48);
   EXPECT_EQ(sa_tuning::builtInSampleNote("::Note-Acc-3-F-440"), 53);
   EXPECT_EQ(sa_tuning::builtInSampleNote("/home/me/sa.wav"), std::nullopt);
+  // A program's Sa: its first built-in sample's.
+  const VstProgram reeds("G", {"PR_MV_S_1_SEMI=-5", "MV_STRING_FILE_1=/home/me/sa.wav",
+                               "MV_STRING_FILE_2=::Note-Acc-3-G-440"});
+  EXPECT_EQ(sa_tuning::programSaNote(reeds), 55);
+  EXPECT_EQ(sa_tuning::programSaNote(VstProgram("none", {"PR_S_1_SEMI=-5"})), std::nullopt);
 }
 
 TEST(LevelDecibels, ReadOnTheEditorsScaleWithAFloorOfSilence) {

@@ -4,11 +4,15 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
+#include "AudioResource.h"
 #include "KelvaroAU.h"
 #include "KelvaroEffectAU.h"
 #include "MiravelAU.h"
+#include "SoundFixtures.h"
+#include "TempDir.h"
 #include "au/AudioUnitProperties.h"
 #include "au/HostCalls.h"
 
@@ -200,4 +204,52 @@ TEST(RestoreState, PushesEveryStoredValueIntoTheEngine) {
   float stored = 0.0f;
   ASSERT_EQ(AudioUnitGetParameter(target.unit, 1, kAudioUnitScope_Global, 0, &stored), noErr);
   EXPECT_EQ(stored, 1.0e9f);
+}
+
+TEST(SoundFileProperty, SetsTheFileDirectlyDecodesItOnceAndAnswersWhyNot) {
+  fixtures::TempDir dir;
+  const std::string path = dir.file("sa.wav");
+  ASSERT_TRUE(fixtures::waveFile(fixtures::Pcm{1, 16, std::vector<int32_t>(2000, 1000)})
+                  .save(path));
+  Opened unit = tampuraInstrument();
+  ASSERT_EQ(unit.status, noErr);
+  const auto request = [&](uint32_t string, const std::string& file) {
+    DronesSoundFile message{};
+    message.string = string;
+    file.copy(message.path, sizeof message.path - 1);
+    EXPECT_EQ(AudioUnitSetProperty(unit.unit, kDronesProperty_SoundFile, kAudioUnitScope_Global,
+                                   0, &message, sizeof message),
+              noErr);
+    DronesSoundFile answer{};
+    uint32_t size = sizeof answer;
+    EXPECT_EQ(AudioUnitGetProperty(unit.unit, kDronesProperty_SoundFile, kAudioUnitScope_Global,
+                                   0, &answer, &size),
+              noErr);
+    return answer;
+  };
+
+  const uint64_t before = AudioResource::decodeCount();
+  DronesSoundFile answer = request(kDronesSoundFileAllStrings, path);
+  EXPECT_EQ(answer.status, 0u);
+  EXPECT_STREQ(answer.reason, "");
+  EXPECT_EQ(AudioResource::decodeCount(), before + 1);  // one decode for all five strings
+  for (int32_t slot = 0; slot < 5; ++slot) {
+    EXPECT_EQ(plugin(unit).engine.getStringFileName(slot), path);
+    char name[1024] = {};
+    uint32_t size = sizeof name;
+    EXPECT_EQ(AudioUnitGetProperty(unit.unit, kDronesProperty_SoundFileName,
+                                   kAudioUnitScope_Global, static_cast<uint32_t>(slot), name,
+                                   &size),
+              noErr);
+    EXPECT_EQ(std::string(name), path);
+  }
+
+  answer = request(2, dir.file("missing.wav"));
+  EXPECT_EQ(answer.status, static_cast<uint32_t>(SoundFileStatus::NotFound));
+  EXPECT_STREQ(answer.reason, "not found");
+  DronesSoundFile outOfRange{};
+  outOfRange.string = 5;
+  EXPECT_NE(AudioUnitSetProperty(unit.unit, kDronesProperty_SoundFile, kAudioUnitScope_Global, 0,
+                                 &outOfRange, sizeof outOfRange),
+            noErr);
 }

@@ -8,19 +8,41 @@ namespace {
 
 const cf::Bundle* resourceBundle = nullptr;
 
+// The PNG resource of this name, "" when the bundle has none.
+std::string pngResourcePath(const std::string& stem) {
+  const cf::Bundle& bundle = resourceBundle ? *resourceBundle : cf::Bundle::main();
+  const auto name = cf::String::fromASCII(stem.c_str());
+  const auto type = cf::String::fromASCII("png");
+  if (!name || !type) return {};
+  const auto url = bundle.resourceURL(*name, *type);
+  if (!url) return {};
+  return url->fileSystemPath(true);
+}
+
+// The decoded PNG, or null.
+cairo_surface_t* loadPng(const std::string& path) {
+  if (path.empty()) return nullptr;
+  cairo_surface_t* surface = cairo_image_surface_create_from_png(path.c_str());
+  if (cairo_surface_status(surface) == CAIRO_STATUS_SUCCESS) return surface;
+  cairo_surface_destroy(surface);
+  return nullptr;
+}
+
 }  // namespace
 
 CBitmap::CBitmap(int32_t resourceId) : resourceId_(resourceId) {
-  const std::string path = resourcePath(resourceId);
-  if (path.empty()) return;
-  cairo_surface_t* surface = cairo_image_surface_create_from_png(path.c_str());
-  if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) {
-    cairo_surface_destroy(surface);
-    return;
+  surface_ = loadPng(resourcePath(resourceId));
+  if (!surface_) return;
+  width_ = cairo_image_surface_get_width(surface_);
+  height_ = cairo_image_surface_get_height(surface_);
+  // The same picture drawn at twice the size, for screens of double density; only one of
+  // exactly that size is taken.
+  double2x_ = loadPng(pngResourcePath("bmp" + std::to_string(resourceId) + "@2x"));
+  if (double2x_ && (cairo_image_surface_get_width(double2x_) != 2 * width_ ||
+                    cairo_image_surface_get_height(double2x_) != 2 * height_)) {
+    cairo_surface_destroy(double2x_);
+    double2x_ = nullptr;
   }
-  surface_ = surface;
-  width_ = cairo_image_surface_get_width(surface);
-  height_ = cairo_image_surface_get_height(surface);
 }
 
 CBitmap::CBitmap(CCoord width, CCoord height) {
@@ -37,6 +59,7 @@ CBitmap::CBitmap(CCoord width, CCoord height) {
 
 CBitmap::~CBitmap() {
   if (surface_) cairo_surface_destroy(surface_);
+  if (double2x_) cairo_surface_destroy(double2x_);
 }
 
 void CBitmap::forget() {
@@ -50,7 +73,20 @@ void CBitmap::draw(CDrawContext* context, const CRect& destination, const CPoint
   const double x = destination.left + origin.h;
   const double y = destination.top + origin.v;
   cairo_save(cr);
-  cairo_set_source_surface(cr, surface_, x - offset.h, y - offset.v);
+  cairo_matrix_t device;
+  cairo_get_matrix(cr, &device);
+  if (double2x_ && device.xx >= 1.5) {
+    // Two picture pixels to each panel pixel, so each lands on its own screen pixel.
+    cairo_pattern_t* picture = cairo_pattern_create_for_surface(double2x_);
+    cairo_matrix_t toPicture;
+    cairo_matrix_init_scale(&toPicture, 2.0, 2.0);
+    cairo_matrix_translate(&toPicture, -(x - offset.h), -(y - offset.v));
+    cairo_pattern_set_matrix(picture, &toPicture);
+    cairo_set_source(cr, picture);
+    cairo_pattern_destroy(picture);
+  } else {
+    cairo_set_source_surface(cr, surface_, x - offset.h, y - offset.v);
+  }
   cairo_rectangle(cr, x, y, destination.width(), destination.height());
   cairo_fill(cr);
   cairo_restore(cr);
@@ -59,11 +95,5 @@ void CBitmap::draw(CDrawContext* context, const CRect& destination, const CPoint
 void CBitmap::setResourceBundle(const cf::Bundle* bundle) { resourceBundle = bundle; }
 
 std::string CBitmap::resourcePath(int32_t resourceId) {
-  const cf::Bundle& bundle = resourceBundle ? *resourceBundle : cf::Bundle::main();
-  const auto name = cf::String::fromASCII(("bmp" + std::to_string(resourceId)).c_str());
-  const auto type = cf::String::fromASCII("png");
-  if (!name || !type) return {};
-  const auto url = bundle.resourceURL(*name, *type);
-  if (!url) return {};
-  return url->fileSystemPath(true);
+  return pngResourcePath("bmp" + std::to_string(resourceId));
 }

@@ -13,7 +13,8 @@ class Bundle;
 }
 
 // A picture: an image surface loaded from the PNG resource `bmp<id>.png` of the resource bundle
-// (or made blank for tests). Reference counted the kit's way: made with a count of 1; remember()
+// (or made blank for tests), with `bmp<id>@2x.png`, the same picture at twice the size, drawn
+// instead into a context that is scaled 2x or more (a high-density screen). Reference counted the kit's way: made with a count of 1; remember()
 // adds a holder, forget() drops one and deletes the bitmap at zero. A resource that cannot be
 // found or decoded gives a bitmap of size 0 × 0 that draws nothing (isLoaded false).
 class CBitmap {
@@ -51,4 +52,5 @@ private:
   CCoord width_ = 0;
   CCoord height_ = 0;
   cairo_surface_t* surface_ = nullptr;
+  cairo_surface_t* double2x_ = nullptr;
 };

@@ -17,9 +17,9 @@ int32_t hostButtons(int32_t buttons) {
 }  // namespace
 
 CFrame::CFrame(const CRect& size, PlatformWindow* window, AEffGUIEditor* editor)
-    : CViewContainer(size), editor_(editor), window_(window) {
-  image_ = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, std::max<CCoord>(getWidth(), 0),
-                                      std::max<CCoord>(getHeight(), 0));
+    : CViewContainer(size), editor_(editor), window_(window), scale_(window ? window->scale() : 1) {
+  image_ = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, std::max<CCoord>(getWidth(), 0) * scale_,
+                                      std::max<CCoord>(getHeight(), 0) * scale_);
   if (window_) window_->attachFrame(this);
 }
 
@@ -74,6 +74,7 @@ void CFrame::redraw() { paint(bounds()); }
 void CFrame::paint(const CRect& area) {
   if (cairo_surface_status(image_) == CAIRO_STATUS_SUCCESS) {
     cairo_t* cr = cairo_create(image_);
+    cairo_scale(cr, scale_, scale_);  // everything below in panel pixels
     cairo_rectangle(cr, area.left, area.top, area.width(), area.height());
     cairo_clip(cr);
     // Nothing of the last picture may show through where the panel itself is transparent.

@@ -31,7 +31,7 @@ public:
   // Makes the next idle pass draw `rect` (frame coordinates) again, as when a view leaves it.
   void invalidRect(const CRect& rect);
 
-  // The panel as last drawn (ARGB32, premultiplied), frame-sized.
+  // The panel as last drawn (ARGB32, premultiplied), frame-sized times the window's scale.
   cairo_surface_t* image() const { return image_; }
   // Writes the panel as last drawn to a PNG file; false when it cannot be written.
   bool writePNG(const char* path) const;
@@ -61,6 +61,7 @@ private:
 
   AEffGUIEditor* editor_;
   PlatformWindow* window_;
+  int32_t scale_;  // image pixels per panel pixel: the window's
   cairo_surface_t* image_ = nullptr;
   CPoint origin_;
   CView* modalView_ = nullptr;

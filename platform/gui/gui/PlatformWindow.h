@@ -21,6 +21,10 @@ public:
   // The frame's image changed inside `area` (frame coordinates): show it.
   virtual void present(CFrame* frame, const CRect& area) = 0;
 
-  // The size of the drawable area, in pixels.
+  // The size of the drawable area, in panel pixels.
   virtual CRect bounds() const = 0;
+
+  // Screen pixels per panel pixel (2 on a high-density screen): the frame draws its image that
+  // much larger, pictures at their double size where they have one.
+  virtual int32_t scale() const { return 1; }
 };

@@ -18,8 +18,9 @@ struct X11Window::State {
   Atom deleteWindow = 0;
   EventLoop* loop = nullptr;
   CFrame* frame = nullptr;
-  CCoord width = 0;
+  CCoord width = 0;  // panel pixels
   CCoord height = 0;
+  int32_t scale = 1;  // screen pixels per panel pixel
   bool closeRequested = false;
   X11Window::KeyHandler onKey;
 };
@@ -80,11 +81,12 @@ uint32_t channel8(unsigned long pixel, unsigned long mask) {
 }  // namespace
 
 X11Window::X11Window(CCoord width, CCoord height, const std::string& title, unsigned long parent,
-                     const char* display, EventLoop* loop)
+                     const char* display, EventLoop* loop, int32_t scale)
     : state_(new State) {
   State& s = *state_;
   s.width = width > 0 ? width : 1;
   s.height = height > 0 ? height : 1;
+  s.scale = scale < 1 ? 1 : scale > 4 ? 4 : scale;
   s.display = XOpenDisplay(display);
   if (!s.display) return;
   const int screen = DefaultScreen(s.display);
@@ -93,8 +95,9 @@ X11Window::X11Window(CCoord width, CCoord height, const std::string& title, unsi
   attributes.background_pixel = BlackPixel(s.display, screen);
   attributes.event_mask = ExposureMask | ButtonPressMask | ButtonReleaseMask | PointerMotionMask |
                           StructureNotifyMask;
-  s.window = XCreateWindow(s.display, parentWindow, 0, 0, static_cast<unsigned>(s.width),
-                           static_cast<unsigned>(s.height), 0, CopyFromParent, InputOutput,
+  s.window = XCreateWindow(s.display, parentWindow, 0, 0,
+                           static_cast<unsigned>(s.width * s.scale),
+                           static_cast<unsigned>(s.height * s.scale), 0, CopyFromParent, InputOutput,
                            CopyFromParent, CWBackPixel | CWEventMask, &attributes);
   if (!parent) {
     // Keys only for a window of our own: a host's child window leaves them to the host.
@@ -104,7 +107,7 @@ X11Window::X11Window(CCoord width, CCoord height, const std::string& title, unsi
     XSetWMProtocols(s.display, s.window, &s.deleteWindow, 1);
   }
   s.surface = cairo_xlib_surface_create(s.display, s.window, DefaultVisual(s.display, screen),
-                                        s.width, s.height);
+                                        s.width * s.scale, s.height * s.scale);
   XMapWindow(s.display, s.window);
   XFlush(s.display);
 
@@ -136,18 +139,23 @@ void X11Window::processEvents() {
     XEvent event;
     XNextEvent(s.display, &event);
     const CPoint origin = s.frame ? s.frame->getOrigin() : CPoint();
+    // Screen pixels to the frame's panel pixels.
+    auto panel = [&s, &origin](int x, int y) {
+      return CPoint(x / s.scale - origin.h, y / s.scale - origin.v);
+    };
     switch (event.type) {
       case Expose:
         if (s.frame) {
           const XExposeEvent& e = event.xexpose;
-          present(s.frame, CRect(e.x - origin.h, e.y - origin.v, e.x - origin.h + e.width,
-                                 e.y - origin.v + e.height));
+          const CPoint from = panel(e.x, e.y);
+          const CPoint to = panel(e.x + e.width + s.scale - 1, e.y + e.height + s.scale - 1);
+          present(s.frame, CRect(from.h, from.v, to.h, to.v));
         }
         break;
       case ButtonPress: {
         if (!s.frame) break;
         const XButtonEvent& e = event.xbutton;
-        const CPoint where(e.x - origin.h, e.y - origin.v);
+        const CPoint where = panel(e.x, e.y);
         if (e.button == Button4 || e.button == Button5) {
           s.frame->mouseWheel(where, e.button == Button4 ? 1.0f : -1.0f, kitModifiers(e.state));
         } else if (const int32_t button = pressedButton(e.button)) {
@@ -159,21 +167,19 @@ void X11Window::processEvents() {
         if (!s.frame) break;
         const XButtonEvent& e = event.xbutton;
         if (const int32_t button = pressedButton(e.button))
-          s.frame->mouseUp(CPoint(e.x - origin.h, e.y - origin.v),
-                           button | kitModifiers(e.state));
+          s.frame->mouseUp(panel(e.x, e.y), button | kitModifiers(e.state));
         break;
       }
       case MotionNotify: {
         if (!s.frame) break;
         const XMotionEvent& e = event.xmotion;
-        s.frame->mouseMoved(CPoint(e.x - origin.h, e.y - origin.v),
-                            heldButtons(e.state) | kitModifiers(e.state));
+        s.frame->mouseMoved(panel(e.x, e.y), heldButtons(e.state) | kitModifiers(e.state));
         break;
       }
       case ConfigureNotify:
-        s.width = event.xconfigure.width;
-        s.height = event.xconfigure.height;
-        cairo_xlib_surface_set_size(s.surface, s.width, s.height);
+        s.width = event.xconfigure.width / s.scale;
+        s.height = event.xconfigure.height / s.scale;
+        cairo_xlib_surface_set_size(s.surface, event.xconfigure.width, event.xconfigure.height);
         break;
       case KeyPress:
         if (s.onKey) {
@@ -202,10 +208,13 @@ void X11Window::present(CFrame* frame, const CRect& area) {
   State& s = *state_;
   if (!s.display || !frame || !frame->image() || area.isEmpty()) return;
   const CPoint origin = frame->getOrigin();
+  // The frame's image is drawn at the window's scale already: copied pixel for pixel.
+  const int32_t k = s.scale;
   cairo_t* cr = cairo_create(s.surface);
-  cairo_rectangle(cr, area.left + origin.h, area.top + origin.v, area.width(), area.height());
+  cairo_rectangle(cr, (area.left + origin.h) * k, (area.top + origin.v) * k, area.width() * k,
+                  area.height() * k);
   cairo_clip(cr);
-  cairo_set_source_surface(cr, frame->image(), origin.h, origin.v);
+  cairo_set_source_surface(cr, frame->image(), origin.h * k, origin.v * k);
   cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
   cairo_paint(cr);
   cairo_destroy(cr);
@@ -215,13 +224,16 @@ void X11Window::present(CFrame* frame, const CRect& area) {
 
 CRect X11Window::bounds() const { return CRect(0, 0, state_->width, state_->height); }
 
+int32_t X11Window::scale() const { return state_->scale; }
+
 void X11Window::resize(CCoord width, CCoord height) {
   State& s = *state_;
   if (!s.display || width <= 0 || height <= 0) return;
   s.width = width;
   s.height = height;
-  XResizeWindow(s.display, s.window, static_cast<unsigned>(width), static_cast<unsigned>(height));
-  cairo_xlib_surface_set_size(s.surface, width, height);
+  XResizeWindow(s.display, s.window, static_cast<unsigned>(width * s.scale),
+                static_cast<unsigned>(height * s.scale));
+  cairo_xlib_surface_set_size(s.surface, width * s.scale, height * s.scale);
   XFlush(s.display);
 }
 

@@ -14,9 +14,10 @@ class EventLoop;
 // buttons 4/5 into mouseWheel. Its connection is watched by the event loop. Main thread.
 class X11Window : public PlatformWindow {
 public:
-  // Opens the display ($DISPLAY when null); isOpen() tells whether it worked.
+  // Opens the display ($DISPLAY when null); isOpen() tells whether it worked. The window is
+  // `scale` (1 to 4) screen pixels for each of the width x height panel pixels.
   X11Window(CCoord width, CCoord height, const std::string& title, unsigned long parent = 0,
-            const char* display = nullptr, EventLoop* loop = nullptr);
+            const char* display = nullptr, EventLoop* loop = nullptr, int32_t scale = 1);
   ~X11Window() override;
   X11Window(const X11Window&) = delete;
   X11Window& operator=(const X11Window&) = delete;
@@ -40,7 +41,9 @@ public:
   void detachFrame(CFrame* frame) override;
   void present(CFrame* frame, const CRect& area) override;
   CRect bounds() const override;
+  int32_t scale() const override;
 
+  // In panel pixels.
   void resize(CCoord width, CCoord height);
 
 private:
