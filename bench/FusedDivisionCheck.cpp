@@ -37,7 +37,8 @@ DRONES_FMA_TARGET uint64_t mismatches(Dividend dividend, uint64_t count, const c
     const double a = dividend(n);
     const double fused = __builtin_fma(a, r.hi, a * r.lo);
     const double exact = a / static_cast<double>(D);
-    if (std::memcmp(&fused, &exact, sizeof fused) != 0 && !(std::isnan(fused) && std::isnan(exact))) {
+    const bool bothNaN = std::isnan(fused) && std::isnan(exact);
+    if (std::memcmp(&fused, &exact, sizeof fused) != 0 && !bothNaN) {
       if (bad < 5) std::printf("  %s / %d: %a gives %a, not %a\n", kind, D, a, fused, exact);
       ++bad;
     }
@@ -78,7 +79,8 @@ uint64_t checkDivisor(uint64_t millions) {
   // The cubic's y3 - y0 of two float taps.
   bad += mismatches<D>(
       [&](uint64_t) {
-        uint32_t bits[2] = {static_cast<uint32_t>(random.next()), static_cast<uint32_t>(random.next())};
+        const uint32_t bits[2] = {static_cast<uint32_t>(random.next()),
+                                  static_cast<uint32_t>(random.next())};
         float y[2];
         std::memcpy(y, bits, sizeof y);
         if (!std::isfinite(y[0]) || !std::isfinite(y[1])) return 0.0;
@@ -88,7 +90,8 @@ uint64_t checkDivisor(uint64_t millions) {
   // Any double of a moderate exponent.
   bad += mismatches<D>(
       [&](uint64_t) {
-        const double a = std::ldexp(0.5 + 0.5 * random.unit(), static_cast<int>(random.next() % 400) - 200);
+        const int exponent = static_cast<int>(random.next() % 400) - 200;
+        const double a = std::ldexp(0.5 + 0.5 * random.unit(), exponent);
         return (random.next() & 1) ? a : -a;
       },
       count / 4, "wide");

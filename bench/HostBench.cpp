@@ -110,15 +110,18 @@ const ScratchFolder& scratch() {
   return folder;
 }
 
-void dronehostWritingS24(benchmark::State& state) {
+// The file cases write 24-bit samples (range(0) == 24) or floats (32).
+bool floats(const benchmark::State& state) { return state.range(0) == 32; }
+
+void dronehostWritingFile(benchmark::State& state) {
   if (!scratch().made()) return state.SkipWithError("no scratch folder");
   dronehost::HostOptions options = benchOptions();
-  options.format = dronehost::SampleFormat::Pcm24;
+  options.format = floats(state) ? dronehost::SampleFormat::Float32 : dronehost::SampleFormat::Pcm24;
   options.output = scratch().file("host.wav");
   for (auto _ : state) dronehost::renderToFile(options);
 }
 
-void engineWritingS24(benchmark::State& state) {
+void engineWritingFile(benchmark::State& state) {
   if (!scratch().made()) return state.SkipWithError("no scratch folder");
   cf::Bundle::open(DRONES_BUNDLE_DIR);
   constexpr int64_t kChunkFrames = 1 << 16;
@@ -127,7 +130,7 @@ void engineWritingS24(benchmark::State& state) {
     SF_INFO info{};
     info.samplerate = kRate;
     info.channels = 2;
-    info.format = SF_FORMAT_WAV | SF_FORMAT_PCM_24;
+    info.format = SF_FORMAT_WAV | (floats(state) ? SF_FORMAT_FLOAT : SF_FORMAT_PCM_24);
     SNDFILE* file = sf_open(scratch().file("engine.wav").c_str(), SFM_WRITE, &info);
     if (!file) return state.SkipWithError("libsndfile cannot write the file");
     sf_command(file, SFC_SET_CLIPPING, nullptr, SF_TRUE);
@@ -155,17 +158,18 @@ class RatioReporter : public benchmark::ConsoleReporter {
 public:
   void ReportRuns(const std::vector<Run>& runs) override {
     for (const Run& run : runs) {
-      const std::string& name = run.run_name.function_name;
+      const std::string& args = run.run_name.args;
+      const std::string name = run.run_name.function_name + (args.empty() ? "" : "/" + args);
       if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median") {
-        seconds[name] = run.GetAdjustedRealTime();
+        times[name] = run.GetAdjustedRealTime();
         medians.insert(name);
       } else if (run.run_type == Run::RT_Iteration && !medians.count(name)) {
-        seconds[name] = run.GetAdjustedRealTime();
+        times[name] = run.GetAdjustedRealTime();
       }
     }
     ConsoleReporter::ReportRuns(runs);
   }
-  std::map<std::string, double> seconds;
+  std::map<std::string, double> times;  // in each case's unit, milliseconds
   std::set<std::string> medians;
 };
 
@@ -173,8 +177,8 @@ public:
 
 BENCHMARK(throughDronehost)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(engineAlone)->Unit(benchmark::kMillisecond)->MinTime(2.0);
-BENCHMARK(dronehostWritingS24)->Unit(benchmark::kMillisecond)->MinTime(2.0);
-BENCHMARK(engineWritingS24)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(dronehostWritingFile)->Arg(24)->Arg(32)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(engineWritingFile)->Arg(24)->Arg(32)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
@@ -182,13 +186,16 @@ int main(int argc, char** argv) {
   benchmark::RunSpecifiedBenchmarks(&reporter);
   auto ratio = [&reporter](const char* host, const char* engine, const char* what,
                            double goal) {
-    const auto h = reporter.seconds.find(host);
-    const auto e = reporter.seconds.find(engine);
-    if (h != reporter.seconds.end() && e != reporter.seconds.end() && e->second > 0)
+    const auto h = reporter.times.find(host);
+    const auto e = reporter.times.find(engine);
+    if (h != reporter.times.end() && e != reporter.times.end() && e->second > 0)
       std::printf("%s: %.3f (goal at most %.2f)\n", what, h->second / e->second, goal);
   };
   ratio("throughDronehost", "engineAlone", "dronehost / engine alone, in memory", 1.10);
-  ratio("dronehostWritingS24", "engineWritingS24", "dronehost / engine alone, writing s24", 1.20);
+  ratio("dronehostWritingFile/24", "engineWritingFile/24", "dronehost / engine alone, writing s24",
+        1.20);
+  std::printf("(floats: dronehost %.1f ms, the engine through libsndfile %.1f ms)\n",
+              reporter.times["dronehostWritingFile/32"], reporter.times["engineWritingFile/32"]);
   benchmark::Shutdown();
   return 0;
 }

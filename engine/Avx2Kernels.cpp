@@ -185,10 +185,11 @@ struct FourLanes::Division : avx2::FusedDivisionOf<FourLanes> {};
 using Four = avx2::LaneKernels<FourLanes>;
 using Eight = avx2::LaneKernels<EightFloatLanes>;
 
-constexpr KernelTable kAvx2{InstructionSet::Avx2,
-                            {{&Eight::entry<Eight::Linear, false>, &Eight::entry<Eight::Linear, true>},
-                             {&Four::entry<Four::Cubic, false>, &Four::entry<Four::Cubic, true>},
-                             {&Four::entry<Four::Quintic, false>, &Four::entry<Four::Quintic, true>}}};
+constexpr KernelTable kAvx2{
+    InstructionSet::Avx2,
+    {{&Eight::entry<Eight::Linear, false>, &Eight::entry<Eight::Linear, true>},
+     {&Four::entry<Four::Cubic, false>, &Four::entry<Four::Cubic, true>},
+     {&Four::entry<Four::Quintic, false>, &Four::entry<Four::Quintic, true>}}};
 
 }  // namespace
 

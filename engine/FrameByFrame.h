@@ -41,6 +41,15 @@ inline const float* readTaps(const float* x, int32_t i, const PlaybackRegion& r,
   return tail;
 }
 
+// Output frame k of each rendered channel: interpolate(taps) of the channel's taps at index i.
+template <int32_t Reach, bool Stereo, class Interpolate>
+inline void putInterpolated(const BlockChannels& ch, uint32_t k, int32_t i, const PlaybackRegion& r,
+                            Interpolate interpolate) {
+  float tail[Reach + 1];
+  const float left = interpolate(readTaps<Reach>(ch.in[0], i, r, tail));
+  ch.putFrame(Stereo, k, left, Stereo ? interpolate(readTaps<Reach>(ch.in[1], i, r, tail)) : 0.0f);
+}
+
 // Output frame k of each rendered channel, interpolated at position p.
 struct LinearFrame {
   static constexpr int32_t reach = 1;
@@ -48,10 +57,8 @@ struct LinearFrame {
   static void render(const BlockChannels& ch, uint32_t k, double p, const PlaybackRegion& r) {
     const auto i = static_cast<int32_t>(p);
     const float f = linearFraction(p, i);
-    float tail[reach + 1];
-    const float left = interpolateLinear(f, readTaps<reach>(ch.in[0], i, r, tail));
-    ch.putFrame(Stereo, k, left,
-                Stereo ? interpolateLinear(f, readTaps<reach>(ch.in[1], i, r, tail)) : 0.0f);
+    putInterpolated<reach, Stereo>(ch, k, i, r,
+                                   [f](const float* y) { return interpolateLinear(f, y); });
   }
 };
 
@@ -61,10 +68,8 @@ struct CubicFrame {
   static void render(const BlockChannels& ch, uint32_t k, double p, const PlaybackRegion& r) {
     const auto i = static_cast<int32_t>(p);
     const double t = cubicT(p, i);
-    float tail[reach + 1];
-    const float left = interpolateCubic(t, readTaps<reach>(ch.in[0], i, r, tail));
-    ch.putFrame(Stereo, k, left,
-                Stereo ? interpolateCubic(t, readTaps<reach>(ch.in[1], i, r, tail)) : 0.0f);
+    putInterpolated<reach, Stereo>(ch, k, i, r,
+                                   [t](const float* y) { return interpolateCubic(t, y); });
   }
 };
 
@@ -74,10 +79,8 @@ struct QuinticFrame {
   static void render(const BlockChannels& ch, uint32_t k, double p, const PlaybackRegion& r) {
     const auto i = static_cast<int32_t>(p);
     const QuinticWeights w = quinticWeights(quinticT(p, i));
-    float tail[reach + 1];
-    const float left = interpolateQuintic(w.w, readTaps<reach>(ch.in[0], i, r, tail));
-    ch.putFrame(Stereo, k, left,
-                Stereo ? interpolateQuintic(w.w, readTaps<reach>(ch.in[1], i, r, tail)) : 0.0f);
+    putInterpolated<reach, Stereo>(ch, k, i, r,
+                                   [&w](const float* y) { return interpolateQuintic(w.w, y); });
   }
 };
 

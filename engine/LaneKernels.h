@@ -5,12 +5,13 @@
 //
 // Lanes provides: width (frames per vector) and groups (vectors per run); Vec and FVec (width
 // doubles and floats) and Index (width int32_t, a vector whose lanes stay in registers);
-// either closedForm = false and positions(next, step): width positions from
-// next on, one step apart, next moved past them, or closedForm = true and run(start, increment,
-// g): vector g of a run, start + n * increment for its frames n, with one fused rounding; index(p, i, di): the frame indexes of p, as integers and as doubles;
-// toFloat(v); taps<N>(x, i, limit, y) and taps2(x, i, limit, y): y[m] = x[i[lane] + m] as
-// doubles (N = 4 or 6) or floats (2), reading nothing at or past x + limit; loadFloats(p) and
-// storeFloats(out, v); Division, the quotient policy of the interpolators.
+// either closedForm = false and positions(next, step): width positions from next on, one step
+// apart, next moved past them, or closedForm = true and run(start, increment, g): vector g of a
+// run, start + n * increment for its frames n, with one fused rounding; index(p, i, di): the
+// frame indexes of p, as integers and as doubles; toFloat(v); taps<N>(x, i, limit, y) and
+// taps2(x, i, limit, y): y[m] = x[i[lane] + m] as doubles (N = 4 or 6) or floats (2), reading
+// nothing at or past x + limit; loadFloats(p) and storeFloats(out, v); Division, the quotient
+// policy of the interpolators.
 
 template <class Lanes>
 struct LaneKernels {
@@ -21,12 +22,13 @@ struct LaneKernels {
   static constexpr int width = Lanes::width;
   static constexpr uint32_t runFrames = width * Lanes::groups;
 
-  // Taps of `width` frames whose indexes grow from lane to lane; those past the end of the
-  // region are read circularly into rows of their own first.
-  template <int N>
-  static void taps(const float* x, const Index& i, const PlaybackRegion& r, Vec (&y)[N]) {
+  // The N taps of `width` frames whose indexes i grow from lane to lane: read(source, indexes,
+  // limit) with the sample itself or, where the last lane's taps reach past the end of the
+  // region, with rows of their own read circularly.
+  template <int N, class Read>
+  static void withTaps(const float* x, const Index& i, const PlaybackRegion& r, Read read) {
     if (i[width - 1] < r.endMinus[N - 1]) {
-      Lanes::template taps<N>(x, i, r.end, y);
+      read(x, i, r.end);
       return;
     }
     float rows[width * N];
@@ -35,21 +37,20 @@ struct LaneKernels {
       for (int32_t m = 0; m < N; ++m) rows[lane * N + m] = x[r.tap(i[lane], m)];
       row[lane] = lane * N;
     }
-    Lanes::template taps<N>(rows, row, width * N, y);
+    read(rows, row, width * N);
   }
 
-  static void taps2(const float* x, const Index& i, const PlaybackRegion& r, FVec (&y)[2]) {
-    if (i[width - 1] < r.endMinus[1]) {
-      Lanes::taps2(x, i, r.end, y);
-      return;
-    }
-    float rows[width * 2];
-    Index row;
-    for (int32_t lane = 0; lane < width; ++lane) {
-      for (int32_t m = 0; m < 2; ++m) rows[lane * 2 + m] = x[r.tap(i[lane], m)];
-      row[lane] = lane * 2;
-    }
-    Lanes::taps2(rows, row, width * 2, y);
+  template <int N>
+  static void taps(const float* x, const Index& i, const PlaybackRegion& r, Vec (&y)[N]) {
+    withTaps<N>(x, i, r, [&y](const float* s, const Index& at, int32_t limit) {
+      Lanes::template taps<N>(s, at, limit, y);
+    });
+  }
+
+  static void taps(const float* x, const Index& i, const PlaybackRegion& r, FVec (&y)[2]) {
+    withTaps<2>(x, i, r, [&y](const float* s, const Index& at, int32_t limit) {
+      Lanes::taps2(s, at, limit, y);
+    });
   }
 
   // Output frames k ... of channel c (and of channel 1 too where a mono layout feeds both), as
@@ -81,7 +82,7 @@ struct LaneKernels {
 #pragma GCC unroll 2
       for (int c = 0; c < (Stereo ? 2 : 1); ++c) {
         FVec y[2];
-        taps2(ch.in[c], i, r, y);
+        taps(ch.in[c], i, r, y);
         put<Stereo>(ch, c, k, linearOf(f, y[0], y[1]));
       }
     }

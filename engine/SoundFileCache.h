@@ -8,7 +8,8 @@
 #include "TampuraSoundFile.h"
 
 // An engine's sound files, one entry per name ever used, each counting the strings that use it.
-// A new entry is pushed at the front; lookups walk from the front. Main thread only.
+// A new entry is pushed at the front; lookups walk from the front. Loader thread only (see
+// SoundFileSlots).
 class SoundFileCache {
 public:
   SoundFileCache() = default;

@@ -52,9 +52,7 @@ void editDrone(const HostOptions& given) {
   if (!window.isOpen()) {
     throw HostFailure("edit: no X display to show the editor on (is DISPLAY set?)");
   }
-  const HostedView view(session, window);
-  window.resize(view.width(), view.height());
-
+  // Keys are handled from the first event on, before the view is built.
   auto save = [&] {
     writeStateFile(keepIn, session.component.classInfo());
     if (!options.quiet) std::cerr << "dronehost: saved " << keepIn << '\n';
@@ -68,6 +66,9 @@ void editDrone(const HostOptions& given) {
       std::cerr << "dronehost: " << e.what() << '\n';  // the window stays, the user may retry
     }
   });
+
+  const HostedView view(session, window);
+  window.resize(view.width(), view.height());
 
   if (output) {
     sayWherePlaying(session, options, *output,

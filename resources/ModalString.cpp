@@ -95,12 +95,13 @@ ModalString::ModalString(const Material& material, std::optional<Bridge> bridge,
   }
   const size_t n = modes_.size(), points = contacts_.size();
   for (const std::vector<double>& g : gBridge) gBridge_.insert(gBridge_.end(), g.begin(), g.end());
-  mBB_.assign(points * points, 0.0);
+  std::vector<double> mBB(points * points, 0.0);
   mBC_.assign(points, 0.0);
   for (size_t p = 0; p < points; ++p) {
     for (size_t i = 0; i < n; ++i) mBC_[p] += modes_[i].c * gBridge[p][i] * modes_[i].gThread;
     for (size_t r = 0; r < points; ++r) {
-      for (size_t i = 0; i < n; ++i) mBB_[p * points + r] += modes_[i].c * gBridge[p][i] * gBridge[r][i];
+      for (size_t i = 0; i < n; ++i)
+        mBB[p * points + r] += modes_[i].c * gBridge[p][i] * gBridge[r][i];
     }
   }
   // The thread's force is linear in its position, so its share of every contact's response is
@@ -109,7 +110,8 @@ ModalString::ModalString(const Material& material, std::optional<Bridge> bridge,
   mEff_.assign(points * points, 0.0);
   for (size_t p = 0; p < points; ++p) {
     for (size_t r = 0; r < points; ++r) {
-      mEff_[p * points + r] = mBB_[p * points + r] - tA * mBC_[p] * mBC_[r] / (1.0 + tA * mCC_);
+      mEff_[p * points + r] =
+          mBB[p * points + r] - tA * mBC_[p] * mBC_[r] / (1.0 + tA * mCC_);
     }
   }
   q_.assign(n, 0.0);
@@ -159,8 +161,8 @@ void ModalString::solveContacts() {
   const double tolerance = 1e-14 * scale + 1e-24;
   double error = evaluate(u, residual.data(), slope.data());
   for (int iteration = 0; iteration < 100 && error > tolerance; ++iteration) {
-    // J = I - M diag(F'), solved by elimination with partial pivoting (J has a positive
-    // diagonal and is well conditioned: F' <= 0).
+    // J = I - M diag(F'), solved by elimination with partial pivoting: with F' <= 0 and M
+    // positive definite, every eigenvalue of J is at least 1.
     for (size_t p = 0; p < points; ++p) {
       for (size_t q = 0; q < points; ++q)
         jacobian[p * points + q] = (p == q ? 1.0 : 0.0) - mEff_[p * points + q] * slope[q];

@@ -15,9 +15,9 @@
 // discrete gradient and the thread force a centred spring-damper, so a bridge of one contact
 // point solves one scalar equation in closed form per step, and a curved bridge of several
 // solves the points' coupled equations by Newton's method (they set the gradient of a strictly
-// convex function to zero: one solution, found to rounding). The numerical energy (energy()) can only fall by
-// the damping: the scheme is stable for any stiffness and step. The one rule is that no mode
-// lies above Nyquist.
+// convex function to zero: one solution, found to rounding). The numerical energy (energy())
+// can only fall by the damping: the scheme is stable for any stiffness and step. The one rule
+// is that no mode lies above Nyquist.
 class ModalString {
 public:
   static constexpr size_t kMaxContactPoints = 8;
@@ -96,9 +96,9 @@ private:
   std::vector<double> gBridge_;
   // Modal displacements after the last step and the one before it; qNext_ is the step's scratch.
   std::vector<double> q_, qPrev_, qNext_;
-  // Couplings sum_i c_i g_x,i g_y,i: between contact points (mBB_[p * points + r]), contact and
-  // thread (mBC_[p]), thread and thread; mEff_ is mBB_ with the thread's share taken out.
-  std::vector<double> mBB_, mBC_, mEff_;
+  // Couplings sum_i c_i g_x,i g_y,i: contact point and thread (mBC_[p]), thread and thread;
+  // mEff_[p * points + r] between two contact points, with the thread's share taken out.
+  std::vector<double> mBC_, mEff_;
   double mCC_ = 0.0;
   // Per contact point: position after the last step and before it, this step's free position
   // and the solved force and position.

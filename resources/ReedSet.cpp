@@ -117,7 +117,9 @@ ReedSet::Settings ReedSet::shrutiBox(double noteHz, uint64_t seed) {
   s.breathDb = -36.0;
   // The box: a formant around 1.5 kHz (the nasal colour), a smaller one higher up.
   // Below it the box's walls take a little out.
-  s.leftBox = Enclosure({{800.0, 2.0, -4.0}, {1500.0, 3.0, 13.0}, {3300.0, 3.0, 4.0}}, 9000.0, 90.0);
-  s.rightBox = Enclosure({{850.0, 2.0, -4.0}, {1650.0, 3.0, 12.0}, {3600.0, 3.0, 4.0}}, 8500.0, 90.0);
+  s.leftBox =
+      Enclosure({{800.0, 2.0, -4.0}, {1500.0, 3.0, 13.0}, {3300.0, 3.0, 4.0}}, 9000.0, 90.0);
+  s.rightBox =
+      Enclosure({{850.0, 2.0, -4.0}, {1650.0, 3.0, 12.0}, {3600.0, 3.0, 4.0}}, 8500.0, 90.0);
   return s;
 }

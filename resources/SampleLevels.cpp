@@ -39,6 +39,7 @@ void normaliseRms(StereoSample& sample, double rmsDb, double peakDb) {
   const double rms = std::sqrt(energy / std::max(1.0, 2.0 * static_cast<double>(sample.frames())));
   const double peak = peakOf(sample);
   if (rms <= 0.0) return scale(sample, 0.0);
-  const double gain = std::min(std::pow(10.0, rmsDb / 20.0) / rms, std::pow(10.0, peakDb / 20.0) / peak);
+  const double gain =
+      std::min(std::pow(10.0, rmsDb / 20.0) / rms, std::pow(10.0, peakDb / 20.0) / peak);
   scale(sample, gain);
 }

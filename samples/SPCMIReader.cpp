@@ -33,9 +33,7 @@ inline float decode24(const uint8_t* b) {
 inline float decodeFloat(const uint8_t* b) {
   const uint32_t bits = uint32_t{b[0]} | uint32_t{b[1]} << 8 | uint32_t{b[2]} << 16 |
                         uint32_t{b[3]} << 24;
-  const float value = std::bit_cast<float>(bits);
-  if (!std::isfinite(value) || std::fpclassify(value) == FP_SUBNORMAL) return 0.0f;
-  return std::clamp(value, -SPCMIReader::kMaxFloatSample, SPCMIReader::kMaxFloatSample);
+  return SPCMIReader::heldFloatSample(std::bit_cast<float>(bits));
 }
 
 // Deinterleaves n frames of `channels` samples (1 or 2) into the planes at first and second.
@@ -52,6 +50,11 @@ void deinterleave(const uint8_t* src, int32_t n, int channels, float* first, flo
 }
 
 }  // namespace
+
+float SPCMIReader::heldFloatSample(float value) {
+  if (!std::isfinite(value) || std::fpclassify(value) == FP_SUBNORMAL) return 0.0f;
+  return std::clamp(value, -kMaxFloatSample, kMaxFloatSample);
+}
 
 SPCMIReader::SPCMIReader(std::string filePath) : path(std::move(filePath)) {}
 
@@ -105,8 +108,8 @@ bool SPCMIReader::headerIsUsable() {
 bool SPCMIReader::decode(AudioData& out) {
   file = openSoundFileStream(path.c_str(), fileSize, result);
   if (!file) {
-    // The specified trace of a file that cannot be opened; a file that opened but is not a
-    // regular one says so in the result only.
+    // The trace of a file that cannot be opened, as this reader has always written it; a file
+    // that opened but is not a regular one says so in the result only.
     if (result.status != SoundFileStatus::NotRegular) std::perror("Details");
     return false;
   }

@@ -22,6 +22,9 @@ public:
   // Louder ones, held here, would overflow the interpolation and the mix or, merely large,
   // sound far above anything a valid file gives.
   static constexpr float kMaxFloatSample = 1.0f;
+  // A float sample as a record may hold it: NaN, infinite and denormal values are silence, one
+  // beyond +-kMaxFloatSample is that bound. The other float decoders hold theirs the same way.
+  static float heldFloatSample(float value);
 
   explicit SPCMIReader(std::string filePath);
   virtual ~SPCMIReader();

@@ -4,6 +4,6 @@ class WAVEReader_File;
 class AIFFReader_File;
 
 // The one WAVE and the one AIFF file reader of the process, made when the library is loaded.
-// Every load of its format goes through it; loads must not overlap (they run on the main thread).
+// Every load of its format goes through it, one at a time (AudioResource takes turns).
 WAVEReader_File& sharedWaveReader();
 AIFFReader_File& sharedAiffReader();

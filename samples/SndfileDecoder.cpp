@@ -4,7 +4,6 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <cmath>
 #include <memory>
 #include <new>
 
@@ -17,12 +16,9 @@ namespace {
 
 constexpr sf_count_t kChunkFrames = 16384;
 
-// As the SPCMI reader takes float samples: a NaN, infinity or denormal is silence, a huge value
-// is held at the bound, so no file can put a non-number or a blast on the host's output.
-inline float heldSample(float value) {
-  if (!std::isfinite(value) || std::fpclassify(value) == FP_SUBNORMAL) return 0.0f;
-  return std::clamp(value, -SPCMIReader::kMaxFloatSample, SPCMIReader::kMaxFloatSample);
-}
+// As the SPCMI reader takes float samples, so no file can put a non-number or a blast on the
+// host's output.
+inline float heldSample(float value) { return SPCMIReader::heldFloatSample(value); }
 
 struct DescriptorCloser {
   void operator()(const int* fd) const { ::close(*fd); }

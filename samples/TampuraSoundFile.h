@@ -12,7 +12,7 @@ class ResourceLocator;
 
 // One named, use-counted entry of an engine's sound-file cache. The sample is decoded the first
 // time a string uses the file and released when no string uses it any more.
-// Main thread only: obtaining and unloading may read files and free memory.
+// Loader thread only: obtaining and unloading may read files and free memory.
 class TampuraSoundFile : public NamedObj {
 public:
   explicit TampuraSoundFile(std::string fileName) : NamedObj(std::move(fileName)) {}

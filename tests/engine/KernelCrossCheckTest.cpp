@@ -133,6 +133,7 @@ void expectThePortableBits(const KernelTable& kernels, const char* name) {
       0.25,
       0.4999,
       0.5 + 0x1p-44,  // a tie on the grid of positions in [512, 1024): rounds to even
+      0.5 + 3 * 0x1p-44,
       1.0 + 0x1p-44,
       1.0 + 0x1p-43,  // a tie in [1024, 2048)
       3.0 / 7,
@@ -154,6 +155,7 @@ void expectThePortableBits(const KernelTable& kernels, const char* name) {
   const Region regions[] = {
       {0, kFrames, 0.0, false, 0},          // from 0 through every power of two, then the stop
       {0, kFrames, 255.75, true, 3},        // loops across 256 ... 4096
+      {0, kFrames, 600.0 + 0x1p-43, false, 0},  // odd in the last place: a tie's first step differs
       {1000, 1100, 1023.5, true, 4},        // a loop astride 1024
       {2990, 3020, 2990.0, true, 40},       // a loop over the run of -0.0
       {600, 606, 600.0, true, 1000},        // a six-frame loop: tail taps everywhere
@@ -167,7 +169,8 @@ void expectThePortableBits(const KernelTable& kernels, const char* name) {
                                             InterpolationQuality::High};
   const uint32_t blocks[] = {509, 64, 1, 1024};  // not whole numbers of vector runs, too
 
-  const BlockOutput outputs[] = {{}, {BlockMix::Scale, -0.37f, false}, {BlockMix::Add, 0.61f, true}};
+  const BlockOutput outputs[] = {
+      {}, {BlockMix::Scale, -0.37f, false}, {BlockMix::Add, 0.61f, true}};
 
   for (InterpolationQuality q : qualities) {
     for (bool stereo : {false, true}) {

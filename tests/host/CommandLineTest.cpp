@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include <regex>
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -274,8 +274,11 @@ TEST(CommandLine, VersionAndTheShortUsage) {
   const CommandLineResult version = parseLine({"--version"});
   EXPECT_EQ(version.exitCode, kExitSuccess);
   EXPECT_FALSE(version.options.has_value());
-  EXPECT_TRUE(std::regex_match(version.text, std::regex("dronehost [0-9]+\\.[0-9]+\\.[0-9]+")))
-      << version.text;
+  // "dronehost MAJOR.MINOR.PATCH"
+  const std::string number = version.text.substr(std::string("dronehost ").size());
+  EXPECT_EQ(version.text.rfind("dronehost ", 0), 0u) << version.text;
+  EXPECT_EQ(number.find_first_not_of("0123456789."), std::string::npos) << version.text;
+  EXPECT_EQ(std::count(number.begin(), number.end(), '.'), 2) << version.text;
 
   const CommandLineResult bare = parseLine({});
   EXPECT_EQ(bare.exitCode, kExitUsage);

@@ -207,8 +207,13 @@ TEST(DronehostEditor, EditSavesItsStateOnControlSAndOnClose) {
                             {"edit", "--state", "mine.aupreset", "--set", "PR_G_SPEED=150",
                              "--screenshot-after", "120", "shot.png"},
                             logs.file("log"));
-  ASSERT_TRUE(pressControlS(display.name(), "Kelvaro"));
-  for (int i = 0; i < 1000 && !fs::exists(folder.path / "mine.aupreset"); ++i) usleep(20000);
+  // Pressed again every half second while nothing is saved: a busy machine may still be
+  // building the editor when the first press arrives.
+  for (int i = 0; i < 60 && !fs::exists(folder.path / "mine.aupreset"); ++i) {
+    ASSERT_TRUE(pressControlS(display.name(), "Kelvaro"));
+    for (int wait = 0; wait < 25 && !fs::exists(folder.path / "mine.aupreset"); ++wait)
+      usleep(20000);
+  }
   EXPECT_TRUE(fs::exists(folder.path / "mine.aupreset")) << "Ctrl-S saved nothing";
   int status = 0;
   ASSERT_EQ(waitpid(pid, &status, WNOHANG), 0) << "the editor ended by itself";

@@ -226,8 +226,8 @@ TEST(BuiltInSamples, TampuraStereoImageSurvivesMono) {
         "mono %-24s: L/R correlation 50-500 Hz %.2f, 2-10 kHz %.2f; partials 1-10 in mono, dB:",
         name, correlation, upper);
     for (int h = 1; h <= 10; ++h) {
-      const double loss = 10.0 * std::log10(am.partialPower(sm, h) /
-                                            (0.5 * (al.partialPower(sl, h) + ar.partialPower(sr, h))));
+      const double bothChannels = 0.5 * (al.partialPower(sl, h) + ar.partialPower(sr, h));
+      const double loss = 10.0 * std::log10(am.partialPower(sm, h) / bothChannels);
       std::printf(" %+.1f", loss);
       EXPECT_NEAR(loss, 0.0, 2.0) << "partial " << h;
     }

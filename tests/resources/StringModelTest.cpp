@@ -87,27 +87,27 @@ TEST(ModalString, EnergyIsConservedWithoutLossesThroughBridgeContactAndThread) {
   curved.crestAt = 0.0105;
   curved.fall = 10e-6;
   for (const ModalString::Bridge& bridge : {ModalString::Bridge{}, curved}) {
-  SCOPED_TRACE(bridge.points);
-  ModalString string(lossless(), bridge, thread, {0.38, 0.008}, kRate);
-  const PluckPulse pluck;
-  const auto pluckSteps = static_cast<int>(pluck.duration() * kRate) + 2;
-  for (int n = 0; n < pluckSteps; ++n) string.step(pluck.force(n / kRate));
-  const double e0 = string.energy();
-  ASSERT_GT(e0, 0.0);
-  double lowest = e0, highest = e0;
-  int contacts = 0;
-  double previousForce = 0.0;
-  for (int n = 0; n < 40000; ++n) {
-    string.step(0.0);
-    lowest = std::min(lowest, string.energy());
-    highest = std::max(highest, string.energy());
-    // The support force jumps whenever the string lands on the bridge: count the landings.
-    const double f = string.bridgeForce();
-    if (std::abs(f - previousForce) > 0.05) ++contacts;
-    previousForce = f;
-  }
-  EXPECT_GT(contacts, 1000) << "the string hardly struck the bridge";
-  EXPECT_LT((highest - lowest) / e0, 1e-9);
+    SCOPED_TRACE(bridge.points);
+    ModalString string(lossless(), bridge, thread, {0.38, 0.008}, kRate);
+    const PluckPulse pluck;
+    const auto pluckSteps = static_cast<int>(pluck.duration() * kRate) + 2;
+    for (int n = 0; n < pluckSteps; ++n) string.step(pluck.force(n / kRate));
+    const double e0 = string.energy();
+    ASSERT_GT(e0, 0.0);
+    double lowest = e0, highest = e0;
+    int contacts = 0;
+    double previousForce = 0.0;
+    for (int n = 0; n < 40000; ++n) {
+      string.step(0.0);
+      lowest = std::min(lowest, string.energy());
+      highest = std::max(highest, string.energy());
+      // The support force jumps whenever the string lands on the bridge: count the landings.
+      const double f = string.bridgeForce();
+      if (std::abs(f - previousForce) > 0.05) ++contacts;
+      previousForce = f;
+    }
+    EXPECT_GT(contacts, 1000) << "the string hardly struck the bridge";
+    EXPECT_LT((highest - lowest) / e0, 1e-9);
   }
 }
 

@@ -138,7 +138,8 @@ double bandCorrelation(const std::vector<float>& a, const std::vector<float>& b,
     for (size_t i = 0; i < count; ++i) s[i] = x[first + i];
     fft.forward(s);
     for (size_t k = 0; k < size; ++k) {
-      const double f = rate * static_cast<double>(std::min(k, size - k)) / static_cast<double>(size);
+      const double f =
+          rate * static_cast<double>(std::min(k, size - k)) / static_cast<double>(size);
       if (f < lowHz || f > highHz) s[k] = 0.0;
     }
     fft.inverse(s);

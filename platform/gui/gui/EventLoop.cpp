@@ -36,9 +36,9 @@ bool EventLoop::hasTimer(TimerId id) const {
   return std::any_of(timers_.begin(), timers_.end(), [id](const Timer& t) { return t.id == id; });
 }
 
-void EventLoop::watch(int fd, Callback onReadable) {
+void EventLoop::watch(int fd, Callback onReadable, Pending pending) {
   unwatch(fd);
-  watches_.push_back(Watch{fd, std::move(onReadable)});
+  watches_.push_back(Watch{fd, std::move(onReadable), std::move(pending)});
 }
 
 void EventLoop::unwatch(int fd) {
@@ -101,13 +101,19 @@ void EventLoop::runFor(double seconds) {
       for (const Timer& t : timers_) wait = std::min(wait, std::max(t.due - current, 0.0));
 
     std::vector<pollfd> fds;
-    for (const Watch& w : watches_) fds.push_back(pollfd{w.fd, POLLIN, 0});
+    std::vector<bool> queued;
+    for (const Watch& w : watches_) {
+      fds.push_back(pollfd{w.fd, POLLIN, 0});
+      queued.push_back(w.pending && w.pending());
+      if (queued.back()) wait = 0.0;
+    }
     const double ms = std::ceil(wait * 1000.0);
     const int timeout = ms > 1e9 ? 1000000000 : static_cast<int>(ms);
     const int ready = poll(fds.data(), fds.size(), timeout);
-    if (ready > 0) {
-      for (const pollfd& p : fds) {
-        if (!(p.revents & (POLLIN | POLLHUP | POLLERR))) continue;
+    if (ready >= 0) {
+      for (size_t i = 0; i < fds.size(); ++i) {
+        const pollfd& p = fds[i];
+        if (!queued[i] && !(p.revents & (POLLIN | POLLHUP | POLLERR))) continue;
         // The callback may have unwatched this descriptor or others.
         auto it = std::find_if(watches_.begin(), watches_.end(),
                                [&p](const Watch& w) { return w.fd == p.fd; });

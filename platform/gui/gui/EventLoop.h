@@ -19,8 +19,11 @@ public:
   void removeTimer(TimerId id);
   bool hasTimer(TimerId id) const;
 
-  // Calls `onReadable` when the descriptor has input.
-  void watch(int fd, Callback onReadable);
+  // Calls `onReadable` when the descriptor has input, or when `pending` says that input was
+  // already read from it into a library's own queue (Xlib does so whenever it waits for a
+  // reply): the descriptor has nothing more to read then, and the loop must not wait on it.
+  using Pending = std::function<bool()>;
+  void watch(int fd, Callback onReadable, Pending pending = {});
   void unwatch(int fd);
 
   // The loop's clock in seconds: the monotonic clock, or the manual one once advance() was
@@ -46,6 +49,7 @@ private:
   struct Watch {
     int fd;
     Callback onReadable;
+    Pending pending;
   };
 
   void fireDue();

@@ -112,7 +112,9 @@ X11Window::X11Window(CCoord width, CCoord height, const std::string& title, unsi
   XFlush(s.display);
 
   s.loop = loop ? loop : &EventLoop::main();
-  s.loop->watch(ConnectionNumber(s.display), [this] { processEvents(); });
+  s.loop->watch(
+      ConnectionNumber(s.display), [this] { processEvents(); },
+      [this] { return XQLength(state_->display) > 0; });
 }
 
 X11Window::~X11Window() {

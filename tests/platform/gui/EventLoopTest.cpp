@@ -78,6 +78,31 @@ TEST(EventLoop, WatchedDescriptorsAndQuit) {
   close(fds[1]);
 }
 
+// Input a library has already read from the descriptor into a queue of its own leaves nothing
+// for poll() to see: the loop hands it on instead of waiting for more.
+TEST(EventLoop, InputAlreadyQueuedIsHandledWithoutWaiting) {
+  EventLoop loop;
+  int fds[2];
+  ASSERT_EQ(pipe(fds), 0);
+  int queued = 1;  // as if read already: the pipe stays empty
+  int handled = 0;
+  loop.watch(
+      fds[0],
+      [&] {
+        queued = 0;
+        ++handled;
+        loop.quit();
+      },
+      [&] { return queued > 0; });
+  loop.runFor(5.0);  // returns at the quit, long before five seconds
+  EXPECT_EQ(handled, 1);
+  // Nothing queued and nothing to read: the descriptor's callback is not called.
+  loop.runFor(0.02);
+  EXPECT_EQ(handled, 1);
+  close(fds[0]);
+  close(fds[1]);
+}
+
 TEST(EventLoop, RealClockRunsTimers) {
   EventLoop loop;
   int ticks = 0;

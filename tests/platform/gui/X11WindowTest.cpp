@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "GuiFixtures.h"
 #include "TempDir.h"
@@ -115,6 +116,29 @@ TEST(X11Window, ShowsTheFrameAndTakesItsClicks) {
   user.requestClose(window.windowId());
   pumpUntil(window, [&] { return window.closeRequested(); });
   EXPECT_TRUE(window.closeRequested());
+}
+
+// Xlib reads every event that has come whenever it waits for a reply (here the screenshot's):
+// such an event is in Xlib's queue, not on the connection, and the loop must still hand it on.
+TEST(X11Window, TheLoopHandsOnEventsXlibReadWhileWaitingForAReply) {
+  if (!onPath("Xvfb")) GTEST_SKIP() << "Xvfb is not installed";
+  VirtualDisplay server("640x480x24");
+  ASSERT_TRUE(server.running()) << "Xvfb did not start";
+  EventLoop loop;
+  X11Window window(40, 30, "Drones keys", 0, server.name().c_str(), &loop);
+  ASSERT_TRUE(window.isOpen());
+  std::vector<int32_t> keys;
+  window.setKeyHandler([&](unsigned long keysym, int32_t modifiers) {
+    if (keysym == 's') keys.push_back(modifiers);
+    loop.quit();
+  });
+  XClient user(server.name());
+  ASSERT_TRUE(user.isOpen());
+  user.pressControlKey(window.windowId(), 's');
+  fixtures::TempDir folder;
+  ASSERT_TRUE(window.writeScreenshot(folder.file("shot.png").c_str()));
+  loop.runFor(5.0);  // returns at the key, long before five seconds
+  EXPECT_EQ(keys, std::vector<int32_t>{kControl});
 }
 
 TEST(X11Window, NoDisplayMeansNotOpen) {

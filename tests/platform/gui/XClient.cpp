@@ -25,6 +25,19 @@ void XClient::click(unsigned long window, int x, int y) {
   XFlush(display);
 }
 
+void XClient::pressControlKey(unsigned long window, unsigned long keysym) {
+  auto* display = static_cast<Display*>(display_);
+  XEvent key{};
+  key.xkey.type = KeyPress;
+  key.xkey.window = window;
+  key.xkey.root = DefaultRootWindow(display);
+  key.xkey.state = ControlMask;
+  key.xkey.keycode = XKeysymToKeycode(display, keysym);
+  key.xkey.same_screen = True;
+  XSendEvent(display, window, False, KeyPressMask, &key);
+  XSync(display, False);
+}
+
 void XClient::requestClose(unsigned long window) {
   auto* display = static_cast<Display*>(display_);
   XEvent close{};

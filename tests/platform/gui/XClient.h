@@ -15,6 +15,9 @@ public:
   bool isOpen() const { return display_ != nullptr; }
   // A left press and release at (x, y) of the window.
   void click(unsigned long window, int x, int y);
+  // A press of the key `keysym` with the Control key held, as a window of its own receives it.
+  // Returns once the server has delivered it.
+  void pressControlKey(unsigned long window, unsigned long keysym);
   // The window manager's close button (WM_DELETE_WINDOW).
   void requestClose(unsigned long window);
 
