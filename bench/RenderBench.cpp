@@ -1,6 +1,7 @@
-// The full render path: five sounding stereo tampura strings at "High" quality, 48 kHz output
-// from a 44.1 kHz sample (so every voice interpolates), in blocks of 64 and 512 frames. Reports
-// how many times faster than real time one core renders.
+// The full render path: five sounding stereo tampura strings at each quality and with each kernel
+// set this processor has (the AVX2 row is the figure with AVX-512 off), 48 kHz output from a
+// 44.1 kHz sample (so every voice interpolates), in blocks of 512 frames, and of 64 at "High".
+// Reports how many times faster than real time one core renders.
 #include <benchmark/benchmark.h>
 #include <sndfile.h>
 #include <unistd.h>

@@ -1,5 +1,6 @@
-// Cost per output frame of the playback kernel, per quality and channel layout, at a fractional
-// step and at step 1.0 (the copy path), with memcpy of the same bytes as the yardstick.
+// Cost per output frame of the playback kernel, per quality, channel layout and kernel set, at a
+// fractional step and at step 1.0 (the copy path), with memcpy of the same bytes as the
+// yardstick. tools/kernel-figures prints these with the render benchmark's in one table.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>

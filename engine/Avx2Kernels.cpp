@@ -51,7 +51,7 @@ struct FourLanes {
   // from a 4 x 4 transposition of taps 0 ... 3 and a 4 x 2 one of taps 4 and 5.
   template <int N>
   static void taps(const float* x, const Index& i, int32_t limit, Vec (&y)[N]) {
-    if (i[3] - i[0] <= 4 && limit - i[0] >= N + 4) {
+    if (__builtin_expect(i[3] - i[0] <= 4 && limit - i[0] >= N + 4, 1)) {
       const __m256 window = _mm256_loadu_ps(x + i[0]);
       const __m256i first = pairIndex(i);
       const __m256i second = _mm256_add_epi32(first, _mm256_set1_epi32(2));

@@ -27,7 +27,7 @@ struct LaneKernels {
   // region, with rows of their own read circularly.
   template <int N, class Read>
   static void withTaps(const float* x, const Index& i, const PlaybackRegion& r, Read read) {
-    if (i[width - 1] < r.endMinus[N - 1]) {
+    if (__builtin_expect(i[width - 1] < r.endMinus[N - 1], 1)) {
       read(x, i, r.end);
       return;
     }
@@ -112,13 +112,13 @@ struct LaneKernels {
       Index i;
       Vec di;
       Lanes::index(p, i, di);
+      Vec y[Stereo ? 2 : 1][6];
+#pragma GCC unroll 2
+      for (int c = 0; c < (Stereo ? 2 : 1); ++c) taps<6>(ch.in[c], i, r, y[c]);
       const QuinticWeightsOf<Vec> w = quinticWeights<Vec, Division>(p + 2.0 - di);
 #pragma GCC unroll 2
-      for (int c = 0; c < (Stereo ? 2 : 1); ++c) {
-        Vec y[6];
-        taps<6>(ch.in[c], i, r, y);
-        put<Stereo>(ch, c, k, Lanes::toFloat(quinticSumOf(w.w, y)));
-      }
+      for (int c = 0; c < (Stereo ? 2 : 1); ++c)
+        put<Stereo>(ch, c, k, Lanes::toFloat(quinticSumOf(w.w, y[c])));
     }
   };
 

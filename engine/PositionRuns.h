@@ -19,7 +19,7 @@ struct PositionRuns {
 
   bool holds(double position) const { return position >= lower && position < upper; }
 
-  // For a position > 0 and a step > 0, both finite.
+  // Aims at the range of a position > 0, for a step > 0, both finite.
   void aim(double position, double step) {
     uint64_t bits;
     std::memcpy(&bits, &position, sizeof bits);
@@ -33,8 +33,10 @@ struct PositionRuns {
     lower = make(exponent);
     upper = make(exponent + 1);
     const double halfUnit = make(exponent - 53);
-    const double next = position + step;
-    increment = next - position;  // exact: both are multiples of the unit, next <= 2 upper
+    // The increment is the same from every position of the range, so it is taken from its
+    // bottom: then it serves the whole range, also after a loop has jumped back into it.
+    const double next = lower + step;
+    increment = next - lower;  // exact: both are multiples of the unit, next <= 2 upper
     const double rest = step - increment;  // exact as well
     usable = next < upper && std::fabs(rest) != halfUnit;
   }

@@ -82,7 +82,7 @@ DroneUI::DroneUI(const DronePluginKind& kind, LV2UI_Write_Function write,
   patchValue = uri(LV2_PATCH__value);
   lv2_atom_forge_init(&forge, map);
   const ParameterTable& table = parameterTableOf(kind.family);
-  for (int32_t slot = 0; slot < 5; ++slot) {
+  for (int32_t slot = 0; slot < kSoundFileSlots; ++slot) {
     soundFileKeys[static_cast<size_t>(slot)] =
         uri(drones_uris::soundFileParameter(table.stringFileKey(slot)).c_str());
   }

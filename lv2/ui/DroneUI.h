@@ -48,7 +48,7 @@ private:
   LV2UI_Controller controller_;
   LV2_URID_Map* map_;
   LV2_Atom_Forge forge;
-  std::array<LV2_URID, 5> soundFileKeys{};
+  std::array<LV2_URID, kSoundFileSlots> soundFileKeys{};
   LV2_URID eventTransfer, atomObject, atomPath, patchSet, patchGet, patchProperty, patchValue;
   std::unique_ptr<PortProxies> proxies;
   std::unique_ptr<X11Window> window;

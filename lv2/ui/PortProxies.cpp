@@ -27,8 +27,8 @@ void PortProxies::write(ParameterRoute route, int32_t voice, float value) {
 
 float PortProxies::read(ParameterRoute route, int32_t voice) const {
   const ParameterTableRow* row = rowOfRoute(table, route, voice);
-  return row == nullptr ? 0.0f
-                        : parameterValueOfDecibelValue(*row, values[static_cast<size_t>(row->index)]);
+  if (row == nullptr) return 0.0f;
+  return parameterValueOfDecibelValue(*row, values[static_cast<size_t>(row->index)]);
 }
 
 // As the engine converts the value it is given.
@@ -55,7 +55,7 @@ void PortProxies::soundFileChanged(int32_t slot, const std::string& name) {
 }
 
 bool PortProxies::selectFile(int32_t stringIndex, const std::string& name) {
-  if (stringIndex < 0 || stringIndex >= 5) return false;
+  if (stringIndex < 0 || stringIndex >= kSoundFileSlots) return false;
   // The plug-in loads the file on its worker and answers with the name the slot then holds
   // (soundFileChanged), which tells whether it took the file; until then nothing is switched.
   pending[static_cast<size_t>(stringIndex)] = name;
@@ -70,12 +70,12 @@ void PortProxies::switchOn(int32_t stringIndex) {
 
 bool PortProxies::selectFileForAll(const std::string& name) {
   // The editor switches nothing on for a file chosen for all strings.
-  for (int32_t i = 0; i < 5; ++i) sendSoundFile_(i, name);
+  for (int32_t i = 0; i < kSoundFileSlots; ++i) sendSoundFile_(i, name);
   return true;
 }
 
 void PortProxies::switchOnAll() {
-  for (int32_t i = 0; i < 5; ++i) switchOn(i);
+  for (int32_t i = 0; i < kSoundFileSlots; ++i) switchOn(i);
 }
 
 void PortProxies::setOn(int32_t i, bool on) { write(ParameterRoute::Switch, i, on ? 1.0f : 0.0f); }

@@ -13,6 +13,7 @@
 #include "OptionChangeListener.h"
 #include "ParameterTable.h"
 #include "SelectFileListener.h"
+#include "SoundFileStateValues.h"
 #include "TampuraEditorReflectChangeListener.h"
 
 // The engine as the LV2 user interface sees it: the editor's listener calls become port writes
@@ -88,7 +89,7 @@ private:
 
   const ParameterTable& table;
   std::array<float, kLargestParameterCount> values{};
-  std::array<std::string, 5> files;
+  std::array<std::string, kSoundFileSlots> files;
   std::string version_;
   std::function<void(uint32_t, float)> writePort_;
   std::function<void(int32_t, const std::string&)> sendSoundFile_;

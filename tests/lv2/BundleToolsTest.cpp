@@ -102,7 +102,8 @@ TEST_F(ToolsFixture, Lv2infoShowsEveryParameterAndPresetOfTheEngines) {
     // Every control says what it does: no two share a name (the first Name is the plug-in's).
     const std::set<std::string> distinct(names.begin() + 1, names.end());
     EXPECT_EQ(distinct.size(), names.size() - 1);
-    for (const char* s : {"control", "notify", "out_left", "out_right", "sa_note", "a4_reference"}) {
+    for (const char* s :
+         {"control", "notify", "out_left", "out_right", "sa_note", "a4_reference"}) {
       EXPECT_NE(std::find(symbols.begin(), symbols.end(), s), symbols.end()) << s;
     }
 

@@ -185,8 +185,8 @@ TEST_F(DroneUIFixture, AScaleFactorOfTwoDrawsThePanelAtDoubleDensity) {
   ASSERT_EQ(cairo_surface_status(picture), CAIRO_STATUS_SUCCESS);
   // The name and the emblem left of the faders, where only the background lies.
   const auto pixel = [](cairo_surface_t* s, int x, int y) {
-    const unsigned char* row =
-        cairo_image_surface_get_data(s) + static_cast<ptrdiff_t>(y) * cairo_image_surface_get_stride(s);
+    const unsigned char* row = cairo_image_surface_get_data(s) +
+                               static_cast<ptrdiff_t>(y) * cairo_image_surface_get_stride(s);
     uint32_t value;
     std::memcpy(&value, row + 4 * x, sizeof value);
     return value;

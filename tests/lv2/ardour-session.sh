@@ -9,16 +9,17 @@ bundle=$1 dronehost=$2
 here=$(cd "$(dirname "$0")" && pwd)
 lua="" export_tool=""
 for version in 9 8 7; do
-  if [ -n "$(command -v "ardour$version-lua")" ] && [ -n "$(command -v "ardour$version-export")" ]; then
+  if [ -n "$(command -v "ardour$version-lua")" ] &&
+     [ -n "$(command -v "ardour$version-export")" ]; then
     lua=ardour$version-lua export_tool=ardour$version-export
     break
   fi
 done
 [ -n "$lua" ] || { echo "SKIP: Ardour's headless tools are not installed"; exit 0; }
-[ -n "$(command -v sox)" ] || { echo "SKIP: sox is not installed"; exit 0; }
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-mkdir "$work/lv2" "$work/home" && ln -s "$bundle" "$work/lv2/Drones.lv2"
+. "$here/host-test.sh"
+require_tools sox
+open_work_folder "$bundle"
+mkdir "$work/home"
 # Ardour keeps its configuration and caches under the home folder: this test's own.
 export HOME="$work/home" XDG_CONFIG_HOME="$work/home/.config" XDG_CACHE_HOME="$work/home/.cache"
 export LV2_PATH="$work/lv2" SESSION_DIR="$work/session"
@@ -32,12 +33,13 @@ grep -q "^MADE" "$work/make.log" || { cat "$work/make.log"; fail "the session wa
 # Ardour's audio time (superclock ticks: 282240000 a second in Ardour 7, 56448000 later).
 ticks=56448000
 [ "$lua" = ardour7-lua ] && ticks=282240000
-sed -i "s|<Locations/>|<Locations><Location id=\"90001\" name=\"session\" start=\"a0\" \
-end=\"a$((4 * ticks))\" flags=\"IsSessionRange\" locked=\"0\" timestamp=\"0\" cd=\"0\"/></Locations>|" \
-  "$SESSION_DIR/drones.ardour"
+range="<Location id=\"90001\" name=\"session\" start=\"a0\" end=\"a$((4 * ticks))\" \
+flags=\"IsSessionRange\" locked=\"0\" timestamp=\"0\" cd=\"0\"/>"
+sed -i "s|<Locations/>|<Locations>$range</Locations>|" "$SESSION_DIR/drones.ardour"
 
 "$lua" "$here/ardour/check-session.lua" >"$work/check.log" 2>&1
-grep -q "^RANGE 0 192000" "$work/check.log" || { cat "$work/check.log"; fail "no 4 s session range"; }
+grep -q "^RANGE 0 192000" "$work/check.log" ||
+  { cat "$work/check.log"; fail "no 4 s session range"; }
 grep -qF "PLUGIN Tampura|Kelvaro|PRESET $TAMPURA_PRESET|SEMITONES -7" "$work/check.log" ||
   { cat "$work/check.log"; fail "Kelvaro's preset did not come back"; }
 grep -qF "PLUGIN Shruti|Miravel Effect|PRESET $SHRUTI_PRESET|" "$work/check.log" ||
@@ -60,7 +62,8 @@ awk -v r="$exported" 'BEGIN { exit !(r > 0.01) }' || fail "the export is silent 
 "$dronehost" render -q -c miravel -p "$SHRUTI_PRESET" -d 4 -o "$work/shruti.wav" || fail "dronehost"
 sox -m -v 1 "$work/tampura.wav" -v 1 "$work/shruti.wav" "$work/both.wav"
 rendered=$(rms "$work/both.wav")
-difference=$(awk -v a="$exported" -v b="$rendered" 'BEGIN { printf "%.2f", 20 * log(a / b) / log(10) }')
+difference=$(awk -v a="$exported" -v b="$rendered" \
+  'BEGIN { printf "%.2f", 20 * log(a / b) / log(10) }')
 echo "export RMS $exported, dronehost RMS $rendered, $difference dB apart"
 awk -v d="$difference" 'BEGIN { exit !(d > -1 && d < 1) }' || fail "levels differ by $difference dB"
 echo "PASS: Ardour saves, reopens and exports the drones at dronehost's level"

@@ -4,29 +4,15 @@
 # Usage: jalv-shows-ui.sh BUNDLE SCREENSHOT_TOOL OUTPUT.png
 set -u
 bundle=$1 screenshot=$2 output=$3
-for tool in Xvfb jackd jalv.gtk3; do
-  [ -n "$(command -v "$tool")" ] || { echo "SKIP: $tool is not installed"; exit 0; }
-done
-work=$(mktemp -d)
-pids=""
-# One at a time, the latest first: a JACK server ended while its clients still go leaves its
-# name behind in the machine's server registry, which holds only a few.
-cleanup() {
-  for pid in $pids; do
-    kill "$pid" 2>>"$work/cleanup.log"
-    wait "$pid"
-  done
-  rm -rf "$work"
-}
-trap cleanup EXIT
-mkdir "$work/lv2" && ln -s "$bundle" "$work/lv2/Drones.lv2"
+. "$(dirname "$0")/host-test.sh"
+require_tools Xvfb jackd jack_lsp jalv.gtk3
+open_work_folder "$bundle"
 
 Xvfb -displayfd 3 -screen 0 800x600x24 3>"$work/display" >"$work/xvfb.log" 2>&1 &
 pids="$!"
 for _ in $(seq 50); do [ -s "$work/display" ] && break; sleep 0.1; done
 DISPLAY=":$(cat "$work/display")"
 export DISPLAY
-. "$(dirname "$0")/jack-server.sh"
 server="drones-lv2-$$"
 start_jack_server "$server" "$work/jackd.log" || {
   echo "FAIL: no JACK server would start"; cat "$work/jackd.log"; exit 1; }

@@ -4,23 +4,9 @@
 # Usage: jalv-sounds-at-once.sh BUNDLE
 set -u
 bundle=$1
-for tool in jackd jalv jack_rec jack_lsp sox; do
-  [ -n "$(command -v "$tool")" ] || { echo "SKIP: $tool is not installed"; exit 0; }
-done
-work=$(mktemp -d)
-pids=""
-# One at a time, the latest first: a JACK server ended while its clients still go leaves its
-# name behind in the machine's server registry, which holds only a few.
-cleanup() {
-  for pid in $pids; do
-    kill "$pid" 2>>"$work/cleanup.log"
-    wait "$pid"
-  done
-  rm -rf "$work"
-}
-trap cleanup EXIT
-mkdir "$work/lv2" && ln -s "$bundle" "$work/lv2/Drones.lv2"
-. "$(dirname "$0")/jack-server.sh"
+. "$(dirname "$0")/host-test.sh"
+require_tools jackd jalv jack_rec jack_lsp sox
+open_work_folder "$bundle"
 export JACK_DEFAULT_SERVER="drones-sound-$$"
 start_jack_server "$JACK_DEFAULT_SERVER" "$work/jackd.log" || {
   echo "FAIL: no JACK server would start"; cat "$work/jackd.log"; exit 1; }

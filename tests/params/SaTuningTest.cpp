@@ -91,7 +91,9 @@ TEST(LevelDecibels, ReadOnTheEditorsScaleWithAFloorOfSilence) {
   EXPECT_FLOAT_EQ(levelFromDecibels(6.0f), 2.0f);
   EXPECT_FLOAT_EQ(levelFromDecibels(-6.0f), 0.5f);
   EXPECT_EQ(levelFromDecibels(9.0f), levelFromDecibels(6.0f));  // the top
-  for (float silent : {-90.0f, -1000.0f, -INFINITY, NAN}) EXPECT_EQ(levelFromDecibels(silent), 0.0f);
+  for (float silent : {-90.0f, -1000.0f, -INFINITY, NAN}) {
+    EXPECT_EQ(levelFromDecibels(silent), 0.0f);
+  }
   EXPECT_EQ(decibelsFromLevel(0.0f), -90.0f);
   EXPECT_EQ(decibelsFromLevel(-1.0f), -90.0f);
   EXPECT_EQ(decibelsFromLevel(1e-9f), -90.0f);

@@ -17,8 +17,12 @@ int32_t hostButtons(int32_t buttons) {
 }  // namespace
 
 CFrame::CFrame(const CRect& size, PlatformWindow* window, AEffGUIEditor* editor)
-    : CViewContainer(size), editor_(editor), window_(window), scale_(window ? window->scale() : 1) {
-  image_ = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, std::max<CCoord>(getWidth(), 0) * scale_,
+    : CViewContainer(size),
+      editor_(editor),
+      window_(window),
+      scale_(window ? window->scale() : 1) {
+  image_ = cairo_image_surface_create(CAIRO_FORMAT_ARGB32,
+                                      std::max<CCoord>(getWidth(), 0) * scale_,
                                       std::max<CCoord>(getHeight(), 0) * scale_);
   if (window_) window_->attachFrame(this);
 }

@@ -97,8 +97,8 @@ X11Window::X11Window(CCoord width, CCoord height, const std::string& title, unsi
                           StructureNotifyMask;
   s.window = XCreateWindow(s.display, parentWindow, 0, 0,
                            static_cast<unsigned>(s.width * s.scale),
-                           static_cast<unsigned>(s.height * s.scale), 0, CopyFromParent, InputOutput,
-                           CopyFromParent, CWBackPixel | CWEventMask, &attributes);
+                           static_cast<unsigned>(s.height * s.scale), 0, CopyFromParent,
+                           InputOutput, CopyFromParent, CWBackPixel | CWEventMask, &attributes);
   if (!parent) {
     // Keys only for a window of our own: a host's child window leaves them to the host.
     XSelectInput(s.display, s.window, attributes.event_mask | KeyPressMask);

@@ -1,0 +1,49 @@
+# Sourced by the tests that run a real LV2 host: what they share.
+
+# require_tools TOOL...: the test is skipped when one of them is not installed.
+require_tools() {
+  for tool in "$@"; do
+    [ -n "$(command -v "$tool")" ] || { echo "SKIP: $tool is not installed"; exit 0; }
+  done
+}
+
+# open_work_folder BUNDLE: $work, a folder of the test's own, removed at the end with every
+# process in $pids, and $work/lv2 holding only the bundle, for LV2_PATH. The processes end one at
+# a time, the latest first: a JACK server ended while its clients still go leaves its name behind
+# in the machine's server registry, which holds only a few.
+open_work_folder() {
+  work=$(mktemp -d)
+  pids=""
+  trap close_work_folder EXIT
+  mkdir "$work/lv2" && ln -s "$1" "$work/lv2/Drones.lv2"
+}
+close_work_folder() {
+  for pid in $pids; do
+    kill "$pid" 2>>"$work/cleanup.log"
+    wait "$pid"
+  done
+  rm -rf "$work"
+}
+
+# start_jack_server NAME LOG starts a dummy JACK server of that name and adds it to $pids. A
+# machine holds only a few JACK servers at a time, and tests of other builds may be running
+# theirs: a refused start is tried again for a while. Answers non-zero when no server would
+# start.
+start_jack_server() {
+  for _ in $(seq 30); do
+    JACK_NO_AUDIO_RESERVATION=1 jackd -n "$1" -d dummy -r 48000 -p 256 >"$2" 2>&1 &
+    jackd_pid=$!
+    for _ in $(seq 20); do
+      if JACK_DEFAULT_SERVER=$1 jack_lsp >"$2.lsp" 2>&1; then
+        pids="$jackd_pid $pids"
+        return 0
+      fi
+      kill -0 "$jackd_pid" 2>>"$2.lsp" || break
+      sleep 0.1
+    done
+    kill "$jackd_pid" 2>>"$2.lsp"
+    wait "$jackd_pid"
+    sleep 1
+  done
+  return 1
+}
