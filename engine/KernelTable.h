@@ -47,7 +47,7 @@ const KernelTable* kernelTable(InstructionSet set);
 const KernelTable& activeKernels();
 
 // Benchmarks and tests: renders with the given set from now on; false, and nothing changes, when
-// it is not available. Main thread.
+// it is not available. Control thread.
 bool useKernels(InstructionSet set);
 
 // The widest set this processor runs.

@@ -297,7 +297,7 @@ private:
     this->engine.changeSampleRate(rate);
   }
 
-  // Main thread: a sound file set directly (our own property): loaded into the string (or every
+  // Control thread: a sound file set directly (our own property): loaded into the string (or every
   // string) at once, its outcome kept for the host to read.
   OSStatus requestSoundFile(const void* inData, uint32_t inDataSize) {
     if (inData == nullptr || inDataSize != sizeof(DronesSoundFile)) {
