@@ -2,8 +2,8 @@
 
 #include <atomic>
 
-// A pointer to data that the control or loader thread prepares and then publishes to the render
-// thread: a render that sees the pointer also sees everything written to the data before it was
+// A pointer to data that one thread prepares and another publishes to the render thread: a
+// render that sees the pointer also sees everything written to the data before it was
 // published. Stored and loaded sequentially consistent, like RenderGuard's block counter, so
 // that a thread which unpublishes data and then finds no block running knows that no render
 // still reads it (RenderGuard). Does not own the data.
@@ -14,7 +14,8 @@ public:
   PublishedPointer(const PublishedPointer&) = delete;
   PublishedPointer& operator=(const PublishedPointer&) = delete;
 
-  // Control or loader thread, once the data is complete; null unpublishes.
+  // The installing thread (control; in the LV2 port the render thread between blocks), once
+  // the data is complete; null unpublishes.
   void publish(T* data) { pointer_.store(data, std::memory_order_seq_cst); }
   // Any thread.
   T* get() const { return pointer_.load(std::memory_order_seq_cst); }

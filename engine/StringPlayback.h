@@ -39,8 +39,8 @@ public:
   int32_t begin() const { return begin_.get(); }
   int32_t end() const { return end_.get(); }
 
-  // The sample: not owned; may be null. Published by the control or loader thread once the
-  // sample and its loop preparation are complete.
+  // The sample: not owned; may be null. Published by the installing thread once the sample and
+  // its loop preparation are complete.
   PublishedPointer<const AudioData> sample;
   LatestValue<float> outputRate{0.0f};            // Hz, the host's sample rate; control
   LatestValue<double> position{0.0};              // frames; integer part = frame index; render,
