@@ -10,11 +10,14 @@
 #include <string>
 #include <vector>
 
+#include "TempDir.h"
+
 extern char** environ;
 
 // A virtual X server of the test's own (Xvfb), stopped with the object. The server picks a free
 // display number itself and reports it through a pipe (-displayfd), so tests running at the same
 // time never share or race for a display. running() is false when Xvfb is missing or failed.
+// What the server prints goes to a log in a folder of its own, removed with the object.
 class VirtualDisplay {
 public:
   explicit VirtualDisplay(const char* screen = "800x600x24") {
@@ -29,8 +32,10 @@ public:
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addclose(&actions, report[0]);
-    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+    const std::string log = logs_.file("xvfb.log");
+    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, log.c_str(),
+                                     O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    posix_spawn_file_actions_adddup2(&actions, STDOUT_FILENO, STDERR_FILENO);
     if (posix_spawnp(&pid_, "Xvfb", &actions, nullptr, argv.data(), environ) != 0) pid_ = -1;
     posix_spawn_file_actions_destroy(&actions);
     close(report[1]);
@@ -68,6 +73,7 @@ private:
     pid_ = -1;
   }
 
+  fixtures::TempDir logs_;  // first: made before the server starts, removed after it stops
   std::string name_;
   pid_t pid_ = -1;
 };

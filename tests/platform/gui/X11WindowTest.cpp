@@ -144,5 +144,7 @@ TEST(X11Window, TheLoopHandsOnEventsXlibReadWhileWaitingForAReply) {
 TEST(X11Window, NoDisplayMeansNotOpen) {
   X11Window window(10, 10, "none", 0, ":9999");
   EXPECT_FALSE(window.isOpen());
-  EXPECT_FALSE(window.writeScreenshot("/dev/null"));
+  fixtures::TempDir folder;
+  EXPECT_FALSE(window.writeScreenshot(folder.file("shot.png").c_str()));
+  EXPECT_TRUE(std::filesystem::is_empty(folder.path));
 }
