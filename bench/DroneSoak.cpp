@@ -22,9 +22,9 @@
 #include <string>
 #include <vector>
 
-#include "InProcessComponent.h"
-#include "UserSoundFiles.h"
-#include "cf/Bundle.h"
+#include "tests/realtime/InProcessComponent.h"
+#include "tests/realtime/UserSoundFiles.h"
+#include "platform/corefoundation/cf/Bundle.h"
 
 namespace {
 

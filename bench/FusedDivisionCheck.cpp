@@ -9,7 +9,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "FusedDivision.h"
+#include "engine/FusedDivision.h"
 
 namespace {
 

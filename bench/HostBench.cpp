@@ -16,13 +16,13 @@
 #include <string>
 #include <vector>
 
-#include "DroneSession.h"
-#include "HostOptions.h"
-#include "Kelvaro.h"
+#include "host/DroneSession.h"
+#include "host/HostOptions.h"
+#include "engine/Kelvaro.h"
 #include "PluginVersion.h"
-#include "RenderPath.h"
-#include "BundleResourceLocator.h"
-#include "cf/Bundle.h"
+#include "engine/RenderPath.h"
+#include "plugin/BundleResourceLocator.h"
+#include "platform/corefoundation/cf/Bundle.h"
 
 namespace {
 

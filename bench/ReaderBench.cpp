@@ -12,10 +12,10 @@
 #include <string>
 #include <vector>
 
-#include "AIFFReader_File.h"
-#include "AudioData.h"
-#include "SharedReaders.h"
-#include "WAVEReader_File.h"
+#include "samples/AIFFReader_File.h"
+#include "samples/AudioData.h"
+#include "samples/SharedReaders.h"
+#include "samples/WAVEReader_File.h"
 
 namespace {
 

@@ -13,10 +13,10 @@
 #include <string>
 #include <vector>
 
-#include "Kelvaro.h"
-#include "KernelTable.h"
+#include "engine/Kelvaro.h"
+#include "engine/KernelTable.h"
 #include "PluginVersion.h"
-#include "RenderPath.h"
+#include "engine/RenderPath.h"
 
 namespace {
 

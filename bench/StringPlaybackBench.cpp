@@ -8,9 +8,9 @@
 #include <limits>
 #include <vector>
 
-#include "AudioData.h"
-#include "KernelTable.h"
-#include "StringPlayback.h"
+#include "samples/AudioData.h"
+#include "engine/KernelTable.h"
+#include "engine/StringPlayback.h"
 
 namespace {
 

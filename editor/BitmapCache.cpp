@@ -1,7 +1,7 @@
-#include "BitmapCache.h"
+#include "editor/BitmapCache.h"
 
-#include "LinkedList.h"
-#include "gui/CBitmap.h"
+#include "listeners/LinkedList.h"
+#include "platform/gui/gui/CBitmap.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "CLabel.h"
+#include "editor/CLabel.h"
 
 #include <cstring>
 

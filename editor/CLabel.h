@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "gui/CParamDisplay.h"
+#include "platform/gui/gui/CParamDisplay.h"
 
 // A text field showing a string set by the program (not a formatted control value), in the
 // font and colours of its display base, over its background colour; a transparent background

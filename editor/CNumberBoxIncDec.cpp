@@ -1,7 +1,7 @@
-#include "CNumberBoxIncDec.h"
+#include "editor/CNumberBoxIncDec.h"
 
-#include "ControlPlacement.h"
-#include "UINumberBoxIncDecListener.h"
+#include "editor/ControlPlacement.h"
+#include "editor/UINumberBoxIncDecListener.h"
 
 CNumberBoxIncDec::CNumberBoxIncDec(UINumberBoxIncDecListener* listener, int32_t minimum,
                                    int32_t maximum, int32_t step, CViewContainer* container,

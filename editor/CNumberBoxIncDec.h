@@ -2,8 +2,8 @@
 
 #include <cstdint>
 
-#include "gui/CControlListener.h"
-#include "gui/Geometry.h"
+#include "platform/gui/gui/CControlListener.h"
+#include "platform/gui/gui/Geometry.h"
 
 class CBitmap;
 class CKickButton;

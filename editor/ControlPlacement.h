@@ -2,10 +2,10 @@
 
 #include <cstdint>
 
-#include "gui/CBitmap.h"
-#include "gui/CKickButton.h"
-#include "gui/CViewContainer.h"
-#include "gui/Geometry.h"
+#include "platform/gui/gui/CBitmap.h"
+#include "platform/gui/gui/CKickButton.h"
+#include "platform/gui/gui/CViewContainer.h"
+#include "platform/gui/gui/Geometry.h"
 
 // Control rectangles taken from their pictures, and the buttons made over them.
 

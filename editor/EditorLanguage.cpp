@@ -1,4 +1,4 @@
-#include "EditorLanguage.h"
+#include "editor/EditorLanguage.h"
 
 namespace {
 

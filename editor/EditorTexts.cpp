@@ -1,6 +1,6 @@
-#include "EditorTexts.h"
+#include "editor/EditorTexts.h"
 
-#include "EditorLanguage.h"
+#include "editor/EditorLanguage.h"
 
 namespace {
 

@@ -1,15 +1,15 @@
-#include "KVFaderGUI.h"
+#include "editor/KVFaderGUI.h"
 
-#include "BitmapCache.h"
-#include "CLabel.h"
-#include "ControlPlacement.h"
-#include "EditorPictures.h"
-#include "FaderListener.h"
-#include "FaderScale.h"
-#include "KVViewEditor.h"
-#include "LabelStyle.h"
-#include "NumberTexts.h"
-#include "gui/CSlider.h"
+#include "editor/BitmapCache.h"
+#include "editor/CLabel.h"
+#include "editor/ControlPlacement.h"
+#include "editor/EditorPictures.h"
+#include "listeners/FaderListener.h"
+#include "editor/FaderScale.h"
+#include "editor/KVViewEditor.h"
+#include "editor/LabelStyle.h"
+#include "editor/NumberTexts.h"
+#include "platform/gui/gui/CSlider.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "UISliderListener.h"
+#include "editor/UISliderListener.h"
 
 class CLabel;
 class CSlider;

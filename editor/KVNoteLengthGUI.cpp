@@ -1,13 +1,13 @@
-#include "KVNoteLengthGUI.h"
+#include "editor/KVNoteLengthGUI.h"
 
-#include "BitmapCache.h"
-#include "CLabel.h"
-#include "CNumberBoxIncDec.h"
-#include "EditorPictures.h"
-#include "KVViewEditor.h"
-#include "LabelStyle.h"
-#include "NoteLengthListener.h"
-#include "NumberTexts.h"
+#include "editor/BitmapCache.h"
+#include "editor/CLabel.h"
+#include "editor/CNumberBoxIncDec.h"
+#include "editor/EditorPictures.h"
+#include "editor/KVViewEditor.h"
+#include "editor/LabelStyle.h"
+#include "listeners/NoteLengthListener.h"
+#include "editor/NumberTexts.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <memory>
 
-#include "UINumberBoxIncDecListener.h"
+#include "editor/UINumberBoxIncDecListener.h"
 
 class CLabel;
 class CNumberBoxIncDec;

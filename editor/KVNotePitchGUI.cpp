@@ -1,13 +1,13 @@
-#include "KVNotePitchGUI.h"
+#include "editor/KVNotePitchGUI.h"
 
-#include "BitmapCache.h"
-#include "CLabel.h"
-#include "CNumberBoxIncDec.h"
-#include "EditorPictures.h"
-#include "KVViewEditor.h"
-#include "LabelStyle.h"
-#include "NotePitchListener.h"
-#include "NumberTexts.h"
+#include "editor/BitmapCache.h"
+#include "editor/CLabel.h"
+#include "editor/CNumberBoxIncDec.h"
+#include "editor/EditorPictures.h"
+#include "editor/KVViewEditor.h"
+#include "editor/LabelStyle.h"
+#include "listeners/NotePitchListener.h"
+#include "editor/NumberTexts.h"
 
 namespace {
 

@@ -3,8 +3,8 @@
 #include <cstdint>
 #include <memory>
 
-#include "ResetPitchListener.h"
-#include "UINumberBoxIncDecListener.h"
+#include "listeners/ResetPitchListener.h"
+#include "editor/UINumberBoxIncDecListener.h"
 
 class CLabel;
 class CNumberBoxIncDec;

@@ -1,11 +1,11 @@
-#include "KVOnOffGUI.h"
+#include "editor/KVOnOffGUI.h"
 
-#include "BitmapCache.h"
-#include "ControlPlacement.h"
-#include "EditorPictures.h"
-#include "KVViewEditor.h"
-#include "OnOffListener.h"
-#include "gui/COnOffButton.h"
+#include "editor/BitmapCache.h"
+#include "editor/ControlPlacement.h"
+#include "editor/EditorPictures.h"
+#include "editor/KVViewEditor.h"
+#include "listeners/OnOffListener.h"
+#include "platform/gui/gui/COnOffButton.h"
 
 KVOnOffGUI::KVOnOffGUI(OnOffListener* listener, KVViewEditor* container, int32_t baseTag)
     : listener_(listener), baseTag_(baseTag) {

@@ -1,6 +1,6 @@
-#include "KVOptionsGUI.h"
+#include "editor/KVOptionsGUI.h"
 
-#include "OptionChangeListener.h"
+#include "listeners/OptionChangeListener.h"
 
 KVOptionsGUI::KVOptionsGUI(OptionChangeListener* listener, int32_t baseTag)
     : listener_(listener), baseTag_(baseTag) {}

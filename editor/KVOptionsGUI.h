@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "UIComboBoxListener.h"
+#include "editor/UIComboBoxListener.h"
 
 class OptionChangeListener;
 

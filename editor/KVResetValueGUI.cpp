@@ -1,10 +1,10 @@
-#include "KVResetValueGUI.h"
+#include "editor/KVResetValueGUI.h"
 
-#include "BitmapCache.h"
-#include "ControlPlacement.h"
-#include "EditorPictures.h"
-#include "KVViewEditor.h"
-#include "ResetPitchListener.h"
+#include "editor/BitmapCache.h"
+#include "editor/ControlPlacement.h"
+#include "editor/EditorPictures.h"
+#include "editor/KVViewEditor.h"
+#include "listeners/ResetPitchListener.h"
 
 KVResetValueGUI::KVResetValueGUI(ResetPitchListener* listener, KVViewEditor* container,
                                  int32_t baseTag)

@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "UIPressedReleasedListener.h"
+#include "editor/UIPressedReleasedListener.h"
 
 class CKickButton;
 class KVViewEditor;

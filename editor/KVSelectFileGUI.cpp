@@ -1,14 +1,14 @@
-#include "KVSelectFileGUI.h"
+#include "editor/KVSelectFileGUI.h"
 
 #include <iterator>
 
-#include "BitmapCache.h"
-#include "ControlPlacement.h"
-#include "EditorPictures.h"
-#include "EditorTexts.h"
-#include "KVViewEditor.h"
-#include "SelectFileListener.h"
-#include "gui/CFileSelector.h"
+#include "editor/BitmapCache.h"
+#include "editor/ControlPlacement.h"
+#include "editor/EditorPictures.h"
+#include "editor/EditorTexts.h"
+#include "editor/KVViewEditor.h"
+#include "listeners/SelectFileListener.h"
+#include "platform/gui/gui/CFileSelector.h"
 
 namespace {
 

@@ -1,15 +1,15 @@
-#include "KVTampuraSpeedGUI.h"
+#include "editor/KVTampuraSpeedGUI.h"
 
-#include "BitmapCache.h"
-#include "CLabel.h"
-#include "CNumberBoxIncDec.h"
-#include "ControlPlacement.h"
-#include "EditorPictures.h"
-#include "KVViewEditor.h"
-#include "LabelStyle.h"
-#include "NoteLengthListener.h"
-#include "NumberTexts.h"
-#include "gui/CSlider.h"
+#include "editor/BitmapCache.h"
+#include "editor/CLabel.h"
+#include "editor/CNumberBoxIncDec.h"
+#include "editor/ControlPlacement.h"
+#include "editor/EditorPictures.h"
+#include "editor/KVViewEditor.h"
+#include "editor/LabelStyle.h"
+#include "listeners/NoteLengthListener.h"
+#include "editor/NumberTexts.h"
+#include "platform/gui/gui/CSlider.h"
 
 namespace {
 

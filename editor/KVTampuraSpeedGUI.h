@@ -3,8 +3,8 @@
 #include <cstdint>
 #include <memory>
 
-#include "UINumberBoxIncDecListener.h"
-#include "UISliderListener.h"
+#include "editor/UINumberBoxIncDecListener.h"
+#include "editor/UISliderListener.h"
 
 class CLabel;
 class CNumberBoxIncDec;

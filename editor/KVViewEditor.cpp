@@ -1,7 +1,7 @@
-#include "KVViewEditor.h"
+#include "editor/KVViewEditor.h"
 
-#include "gui/CControl.h"
-#include "gui/MouseButtons.h"
+#include "platform/gui/gui/CControl.h"
+#include "platform/gui/gui/MouseButtons.h"
 
 KVViewEditor::KVViewEditor(const CRect& size) : CViewContainer(size) {
   setMode(kOnlyDirtyUpdate);

@@ -2,11 +2,11 @@
 
 #include <cstdint>
 
-#include "TagRouteList.h"
-#include "UIPressedReleasedListener.h"
-#include "UISliderListener.h"
-#include "gui/CControlListener.h"
-#include "gui/CViewContainer.h"
+#include "editor/TagRouteList.h"
+#include "editor/UIPressedReleasedListener.h"
+#include "editor/UISliderListener.h"
+#include "platform/gui/gui/CControlListener.h"
+#include "platform/gui/gui/CViewContainer.h"
 
 // The transparent container that holds the panel's controls and listens to all of them but the
 // number boxes' buttons: it routes each value change by the control's tag to the widget group

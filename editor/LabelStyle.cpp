@@ -1,6 +1,6 @@
-#include "LabelStyle.h"
+#include "editor/LabelStyle.h"
 
-#include "gui/CViewContainer.h"
+#include "platform/gui/gui/CViewContainer.h"
 
 CLabel* addLabel(CViewContainer& container, const CRect& rect, const char* text,
                  int32_t alignment, CFont font, const CColor& background) {

@@ -2,9 +2,9 @@
 
 #include <cstdint>
 
-#include "CLabel.h"
-#include "gui/CColor.h"
-#include "gui/CFont.h"
+#include "editor/CLabel.h"
+#include "platform/gui/gui/CColor.h"
+#include "platform/gui/gui/CFont.h"
 
 class CViewContainer;
 

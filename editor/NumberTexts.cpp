@@ -1,4 +1,4 @@
-#include "NumberTexts.h"
+#include "editor/NumberTexts.h"
 
 #include <cmath>
 #include <cstdio>

@@ -1,7 +1,7 @@
-#include "StaticTexts.h"
+#include "editor/StaticTexts.h"
 
-#include "EditorTexts.h"
-#include "LabelStyle.h"
+#include "editor/EditorTexts.h"
+#include "editor/LabelStyle.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "LinkedList.h"
+#include "listeners/LinkedList.h"
 
 // A route from a control tag to a widget group: it matches the control whose tag is
 // base + index, and only while it has a group. Not owning the group.

@@ -3,8 +3,8 @@
 #include <cstdint>
 #include <memory>
 
-#include "TampuraEditorReflectChangeListener.h"
-#include "gui/AEffGUIEditor.h"
+#include "listeners/TampuraEditorReflectChangeListener.h"
+#include "platform/gui/gui/AEffGUIEditor.h"
 
 class CBitmap;
 class CSplashScreen;

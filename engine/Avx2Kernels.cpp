@@ -2,7 +2,7 @@
 // (eight of floats for the linear interpolator), quotients by small constants from the fused
 // division. Only the functions of the target region below are
 // compiled for these processors; nothing of them runs unless the processor has them.
-#include "InstructionSetKernels.h"
+#include "engine/InstructionSetKernels.h"
 
 #if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)
 #include <immintrin.h>
@@ -10,9 +10,9 @@
 #include <cstdint>
 #include <cstring>
 
-#include "FrameByFrame.h"
-#include "PositionRuns.h"
-#include "FusedDivision.h"
+#include "engine/FrameByFrame.h"
+#include "engine/PositionRuns.h"
+#include "engine/FusedDivision.h"
 
 #pragma GCC push_options
 #pragma GCC target("avx2,fma")
@@ -176,8 +176,8 @@ private:
 };
 
 namespace avx2 {
-#include "InterpolatorFormulas.h"
-#include "LaneKernels.h"
+#include "engine/InterpolatorFormulas.h"
+#include "engine/LaneKernels.h"
 }  // namespace avx2
 
 struct FourLanes::Division : avx2::FusedDivisionOf<FourLanes> {};

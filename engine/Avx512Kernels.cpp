@@ -2,16 +2,16 @@
 // frames per vector, quotients by small constants from the fused division, taps taken from a
 // window of the sample by permutes. Only the functions of the target region below are compiled
 // for these processors; nothing of them runs unless the processor has them.
-#include "InstructionSetKernels.h"
+#include "engine/InstructionSetKernels.h"
 
 #if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)
 #include <immintrin.h>
 
 #include <cstdint>
 
-#include "FrameByFrame.h"
-#include "PositionRuns.h"
-#include "FusedDivision.h"
+#include "engine/FrameByFrame.h"
+#include "engine/PositionRuns.h"
+#include "engine/FusedDivision.h"
 
 #pragma GCC push_options
 #pragma GCC target("avx512f,avx512vl,avx2,fma")
@@ -92,8 +92,8 @@ struct EightLanes {
 };
 
 namespace avx512 {
-#include "InterpolatorFormulas.h"
-#include "LaneKernels.h"
+#include "engine/InterpolatorFormulas.h"
+#include "engine/LaneKernels.h"
 }  // namespace avx512
 
 struct EightLanes::Division : avx512::FusedDivisionOf<EightLanes> {};

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 
-#include "PlaybackRegion.h"
+#include "engine/PlaybackRegion.h"
 
 // What one renderBlock call works on, shared by the copy path and the interpolating path. The
 // voice's fields are loaded into it once at the start of the block and stored back at its end.

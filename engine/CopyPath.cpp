@@ -1,4 +1,4 @@
-#include "CopyPath.h"
+#include "engine/CopyPath.h"
 
 #include <algorithm>
 #include <cstring>

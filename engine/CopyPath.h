@@ -2,8 +2,8 @@
 
 #include <cstdint>
 
-#include "BlockState.h"
-#include "PlaybackRegion.h"
+#include "engine/BlockState.h"
+#include "engine/PlaybackRegion.h"
 
 // Render thread. Step 1.0: the frames from the integer part of the position on are copied as
 // they are (the fraction is dropped). A looping region shorter than the rest of the block is

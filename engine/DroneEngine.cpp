@@ -1,13 +1,13 @@
-#include "DroneEngine.h"
+#include "engine/DroneEngine.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 
-#include "IntegerRule.h"
-#include "ParameterRouting.h"
-#include "ShrutiString.h"
-#include "TampuraString.h"
+#include "params/IntegerRule.h"
+#include "engine/ParameterRouting.h"
+#include "engine/ShrutiString.h"
+#include "engine/TampuraString.h"
 
 template <class Voice>
 DroneEngine<Voice>::DroneEngine(int32_t versionNumber, const ParameterTable& table)

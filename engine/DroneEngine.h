@@ -4,20 +4,20 @@
 #include <memory>
 #include <string>
 
-#include "EngineTuning.h"
-#include "FaderListener.h"
-#include "LatestValue.h"
-#include "NoteLengthListener.h"
-#include "NotePitchListener.h"
-#include "OnOffListener.h"
-#include "OptionChangeListener.h"
-#include "ParameterTable.h"
-#include "RenderGuard.h"
-#include "SelectFileListener.h"
-#include "SoundFileSlots.h"
-#include "TampuraEditorReflectChangeListener.h"
-#include "VstParameterHandler.h"
-#include "VstProgramManager.h"
+#include "engine/EngineTuning.h"
+#include "listeners/FaderListener.h"
+#include "engine/LatestValue.h"
+#include "listeners/NoteLengthListener.h"
+#include "listeners/NotePitchListener.h"
+#include "listeners/OnOffListener.h"
+#include "listeners/OptionChangeListener.h"
+#include "params/ParameterTable.h"
+#include "engine/RenderGuard.h"
+#include "listeners/SelectFileListener.h"
+#include "engine/SoundFileSlots.h"
+#include "listeners/TampuraEditorReflectChangeListener.h"
+#include "params/VstParameterHandler.h"
+#include "params/VstProgramManager.h"
 
 // What the tampura and the shruti engine share: five voices, their sound files, levels, switches
 // and pitches, the general tuning, transposition and level, the quality, the mix buffers of the

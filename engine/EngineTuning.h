@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "Tuning.h"
+#include "engine/Tuning.h"
 
 // An engine's general tuning and transposition, and their component-wise sum, the effective
 // tuning, whose listeners (the engine's voices, in string order) are told its factor whenever a

@@ -3,9 +3,9 @@
 #include <cmath>
 #include <cstdint>
 
-#include "BlockState.h"
-#include "Interpolators.h"
-#include "PlaybackRegion.h"
+#include "engine/BlockState.h"
+#include "engine/Interpolators.h"
+#include "engine/PlaybackRegion.h"
 
 // The interpolating path one frame at a time: what every kernel does where its vector runs do
 // not fit (near the end of the region and of the block), and all that it does for a voice whose

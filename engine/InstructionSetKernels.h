@@ -1,6 +1,6 @@
 #pragma once
 
-#include "KernelTable.h"
+#include "engine/KernelTable.h"
 
 // Each instruction set's kernels, defined in a file of its own. The wide ones are nullptr when
 // the build cannot make them (not GCC for x86-64); KernelTable checks the processor.

@@ -2,10 +2,10 @@
 
 #include <cstdint>
 
-#include "BlockState.h"
-#include "InterpolationQuality.h"
-#include "KernelTable.h"
-#include "PlaybackRegion.h"
+#include "engine/BlockState.h"
+#include "engine/InterpolationQuality.h"
+#include "engine/KernelTable.h"
+#include "engine/PlaybackRegion.h"
 
 // Render thread. Any step other than 1.0, with the kernel of the quality and channel layout from
 // the given set (by default the one chosen for this processor). Every set renders the same bits.

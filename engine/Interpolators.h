@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "FusedDivision.h"
+#include "engine/FusedDivision.h"
 
 // The three interpolators of the playback kernel, one frame at a time. Each evaluates the stored
 // frames y[0 ..] of one channel around position p, whose integer part is i; the cubic and quintic
@@ -19,7 +19,7 @@ struct ExactDivision {
 };
 
 namespace formulas {
-#include "InterpolatorFormulas.h"
+#include "engine/InterpolatorFormulas.h"
 }  // namespace formulas
 
 template <class D>

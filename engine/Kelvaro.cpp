@@ -1,10 +1,10 @@
-#include "Kelvaro.h"
+#include "engine/Kelvaro.h"
 
 #include <algorithm>
 
-#include "ProcessRandom.h"
-#include "TampuraFactoryPrograms.h"
-#include "TampuraParameterTable.h"
+#include "engine/ProcessRandom.h"
+#include "params/TampuraFactoryPrograms.h"
+#include "params/TampuraParameterTable.h"
 
 Kelvaro::Kelvaro(int32_t versionNumber)
     : DroneEngine<TampuraString>(versionNumber, tampuraParameterTable()) {

@@ -2,11 +2,11 @@
 
 #include <cstdint>
 
-#include "DroneEngine.h"
-#include "NoteLengthListener.h"
-#include "ParameterInfoRecord.h"
-#include "TSP.h"
-#include "TampuraString.h"
+#include "engine/DroneEngine.h"
+#include "listeners/NoteLengthListener.h"
+#include "params/ParameterInfoRecord.h"
+#include "engine/TSP.h"
+#include "engine/TampuraString.h"
 
 // The tampura engine: five plucked strings on the shared engine base, with the pluck scheduler
 // that plays them in an endless cycle, each string's gap, the speed and the random speed

@@ -1,10 +1,10 @@
-#include "KernelTable.h"
+#include "engine/KernelTable.h"
 
 #include <atomic>
 #include <cstdlib>
 #include <cstring>
 
-#include "InstructionSetKernels.h"
+#include "engine/InstructionSetKernels.h"
 
 namespace {
 

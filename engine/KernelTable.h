@@ -2,9 +2,9 @@
 
 #include <cstdint>
 
-#include "BlockState.h"
-#include "InterpolationQuality.h"
-#include "PlaybackRegion.h"
+#include "engine/BlockState.h"
+#include "engine/InterpolationQuality.h"
+#include "engine/PlaybackRegion.h"
 
 // The interpolating kernels come in one set per instruction set; all sets render the same bits.
 // The set renderBlock uses is chosen once, when the library is loaded: the widest this processor

@@ -1,4 +1,4 @@
-#include "LoopPreparation.h"
+#include "engine/LoopPreparation.h"
 
 #include <cmath>
 #include <cstdio>

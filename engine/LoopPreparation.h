@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "AudioData.h"
+#include "samples/AudioData.h"
 
 // Turns a user's sound file into a seamless loop, in place: the head of the sample fades in
 // over a copy of its tail, which fades out with the complementary gain, and the tail is then

@@ -1,10 +1,10 @@
-#include "Miravel.h"
+#include "engine/Miravel.h"
 
 #include <algorithm>
 #include <limits>
 
-#include "ShrutiFactoryPrograms.h"
-#include "ShrutiParameterTable.h"
+#include "params/ShrutiFactoryPrograms.h"
+#include "params/ShrutiParameterTable.h"
 
 Miravel::Miravel(int32_t versionNumber)
     : DroneEngine<ShrutiString>(versionNumber, shrutiParameterTable()) {

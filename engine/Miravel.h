@@ -2,9 +2,9 @@
 
 #include <cstdint>
 
-#include "DroneEngine.h"
-#include "ParameterInfoRecord.h"
-#include "ShrutiString.h"
+#include "engine/DroneEngine.h"
+#include "params/ParameterInfoRecord.h"
+#include "engine/ShrutiString.h"
 
 // The shruti-box engine: up to five reed voices that sound without interruption, each looping
 // its sample. There is no scheduler: a voice starts as soon as a file is attached to it and is

@@ -1,7 +1,7 @@
-#include "ParameterRouting.h"
+#include "engine/ParameterRouting.h"
 
-#include "IntegerRule.h"
-#include "RoutedValues.h"
+#include "params/IntegerRule.h"
+#include "params/RoutedValues.h"
 
 void setRoutedParameter(const ParameterTableRow& row, float value, const ParameterTargets& to) {
   const int32_t v = row.voice;

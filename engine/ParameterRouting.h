@@ -1,13 +1,13 @@
 #pragma once
 
-#include "EngineTuning.h"
-#include "FaderListener.h"
-#include "NoteLengthListener.h"
-#include "NotePitchListener.h"
-#include "OnOffListener.h"
-#include "OptionChangeListener.h"
-#include "ParameterTableRow.h"
-#include "TampuraEditorReflectChangeListener.h"
+#include "engine/EngineTuning.h"
+#include "listeners/FaderListener.h"
+#include "listeners/NoteLengthListener.h"
+#include "listeners/NotePitchListener.h"
+#include "listeners/OnOffListener.h"
+#include "listeners/OptionChangeListener.h"
+#include "params/ParameterTableRow.h"
+#include "listeners/TampuraEditorReflectChangeListener.h"
 
 // The engine operations a parameter row is routed to. `schedule` is null for an engine without
 // gaps, speed and speed variation; `editor` is null while no editor is open.

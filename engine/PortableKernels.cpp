@@ -3,9 +3,9 @@
 #include <cstdint>
 #include <cstring>
 
-#include "FrameByFrame.h"
-#include "PositionRuns.h"
-#include "InstructionSetKernels.h"
+#include "engine/FrameByFrame.h"
+#include "engine/PositionRuns.h"
+#include "engine/InstructionSetKernels.h"
 
 namespace {
 
@@ -75,8 +75,8 @@ struct TwoLanes {
 };
 
 namespace portable {
-#include "InterpolatorFormulas.h"
-#include "LaneKernels.h"
+#include "engine/InterpolatorFormulas.h"
+#include "engine/LaneKernels.h"
 }  // namespace portable
 
 }  // namespace

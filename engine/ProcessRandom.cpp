@@ -1,4 +1,4 @@
-#include "ProcessRandom.h"
+#include "engine/ProcessRandom.h"
 
 #include <atomic>
 #include <ctime>

@@ -53,4 +53,4 @@ private:
   std::unique_ptr<float[]> droneRight;
 };
 
-#include "RenderPath.inl"
+#include "engine/RenderPath.inl"

@@ -2,7 +2,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "BlockState.h"
+#include "engine/BlockState.h"
 
 namespace render_detail {
 

@@ -1,7 +1,7 @@
-#include "ShrutiString.h"
+#include "engine/ShrutiString.h"
 
-#include "LoopPreparation.h"
-#include "TampuraSoundFile.h"
+#include "engine/LoopPreparation.h"
+#include "samples/TampuraSoundFile.h"
 
 namespace {
 

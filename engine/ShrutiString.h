@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <limits>
 
-#include "TampuraString.h"
+#include "engine/TampuraString.h"
 
 // A reed voice of the shruti engine: it loops its sample endlessly. A user's sound file is first
 // made into a seamless loop by crossfading its tail into its head; built-in samples ("::" names)

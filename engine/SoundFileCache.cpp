@@ -1,4 +1,4 @@
-#include "SoundFileCache.h"
+#include "engine/SoundFileCache.h"
 
 TampuraSoundFile* SoundFileCache::find(const std::string& name) const {
   const auto* entry = files.findFirst(

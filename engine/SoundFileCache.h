@@ -4,8 +4,8 @@
 #include <memory>
 #include <string>
 
-#include "LinkedList.h"
-#include "TampuraSoundFile.h"
+#include "listeners/LinkedList.h"
+#include "samples/TampuraSoundFile.h"
 
 // An engine's sound files, one entry per name ever used, each counting the strings that use it.
 // A new entry is pushed at the front; lookups walk from the front. Loader thread only (see

@@ -4,9 +4,9 @@
 #include <memory>
 #include <string>
 
-#include "AudioData.h"
-#include "SoundFileCache.h"
-#include "SoundFileStatus.h"
+#include "samples/AudioData.h"
+#include "engine/SoundFileCache.h"
+#include "samples/SoundFileStatus.h"
 
 class ResourceLocator;
 

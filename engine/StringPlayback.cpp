@@ -1,12 +1,12 @@
-#include "StringPlayback.h"
+#include "engine/StringPlayback.h"
 
 #include <algorithm>
 #include <cmath>
 
-#include "BlockState.h"
-#include "CopyPath.h"
-#include "InterpolatedPath.h"
-#include "PlaybackRegion.h"
+#include "engine/BlockState.h"
+#include "engine/CopyPath.h"
+#include "engine/InterpolatedPath.h"
+#include "engine/PlaybackRegion.h"
 
 namespace {
 

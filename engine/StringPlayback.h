@@ -3,12 +3,12 @@
 #include <cstdint>
 #include <memory>
 
-#include "AudioData.h"
-#include "BlockState.h"
-#include "InterpolationQuality.h"
-#include "LatestValue.h"
-#include "PendingRequest.h"
-#include "PublishedPointer.h"
+#include "samples/AudioData.h"
+#include "engine/BlockState.h"
+#include "engine/InterpolationQuality.h"
+#include "engine/LatestValue.h"
+#include "engine/PendingRequest.h"
+#include "engine/PublishedPointer.h"
 
 // The playback state of one voice and the kernel that renders it: the voice's sample is read
 // from the current position at a fractional step, interpolated at the chosen quality, and

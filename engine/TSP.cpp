@@ -1,10 +1,10 @@
-#include "TSP.h"
+#include "engine/TSP.h"
 
 #include <cmath>
 #include <limits>
 
-#include "ProcessRandom.h"
-#include "TampuraString.h"
+#include "engine/ProcessRandom.h"
+#include "engine/TampuraString.h"
 
 namespace {
 

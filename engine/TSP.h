@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "LatestValue.h"
+#include "engine/LatestValue.h"
 
 class TampuraString;
 

@@ -1,9 +1,9 @@
-#include "TampuraString.h"
+#include "engine/TampuraString.h"
 
 #include <algorithm>
 #include <cstring>
 
-#include "TampuraSoundFile.h"
+#include "samples/TampuraSoundFile.h"
 
 void TampuraString::tuningChanged(float factor) {
   globalFactor_ = factor;

@@ -2,10 +2,10 @@
 
 #include <cstdint>
 
-#include "LatestValue.h"
-#include "StringPlayback.h"
-#include "Tuning.h"
-#include "TuningListener.h"
+#include "engine/LatestValue.h"
+#include "engine/StringPlayback.h"
+#include "engine/Tuning.h"
+#include "listeners/TuningListener.h"
 
 class TampuraSoundFile;
 struct AudioData;

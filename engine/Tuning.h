@@ -2,8 +2,8 @@
 
 #include <cstdint>
 
-#include "LinkedList.h"
-#include "TuningListener.h"
+#include "listeners/LinkedList.h"
+#include "listeners/TuningListener.h"
 
 // A pitch as semitones, cents and tenths of a cent, with the listeners told its frequency factor.
 // Used for each voice's own pitch and for the engines' general tuning, transposition and

@@ -4,11 +4,11 @@
 #include <cstdint>
 #include <string>
 
-#include "AIFFReader_File.h"
-#include "AudioData.h"
-#include "FuzzWorkDir.h"
-#include "LoadedRecordCheck.h"
-#include "SharedReaders.h"
+#include "samples/AIFFReader_File.h"
+#include "samples/AudioData.h"
+#include "fuzz/FuzzWorkDir.h"
+#include "fuzz/LoadedRecordCheck.h"
+#include "samples/SharedReaders.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string path = FuzzWorkDir::get().write("input.aif", data, size);

@@ -14,13 +14,13 @@
 #include <iterator>
 #include <string>
 
-#include "DroneSession.h"
-#include "FuzzBundle.h"
-#include "FuzzSampleFiles.h"
-#include "FuzzWorkDir.h"
-#include "HostFailure.h"
-#include "HostOptions.h"
-#include "SoundFixtures.h"
+#include "host/DroneSession.h"
+#include "fuzz/FuzzBundle.h"
+#include "fuzz/FuzzSampleFiles.h"
+#include "fuzz/FuzzWorkDir.h"
+#include "host/HostFailure.h"
+#include "host/HostOptions.h"
+#include "tests/support/SoundFixtures.h"
 
 namespace {
 

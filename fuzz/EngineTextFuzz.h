@@ -6,11 +6,11 @@
 #include <cstring>
 #include <memory>
 
-#include "FuzzSampleFiles.h"
-#include "FuzzWorkDir.h"
+#include "fuzz/FuzzSampleFiles.h"
+#include "fuzz/FuzzWorkDir.h"
 #include "PluginVersion.h"
-#include "RenderPath.h"
-#include "VstParameterHandler.h"
+#include "engine/RenderPath.h"
+#include "params/VstParameterHandler.h"
 
 // The reader of a text that the host hands to an engine: a program text or the sound-file text
 // of the saved state.

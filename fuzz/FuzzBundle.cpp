@@ -1,11 +1,11 @@
-#include "FuzzBundle.h"
+#include "fuzz/FuzzBundle.h"
 
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 
-#include "FuzzSampleFiles.h"
-#include "FuzzWorkDir.h"
+#include "fuzz/FuzzSampleFiles.h"
+#include "fuzz/FuzzWorkDir.h"
 
 namespace fs = std::filesystem;
 

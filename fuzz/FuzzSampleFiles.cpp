@@ -1,9 +1,9 @@
-#include "FuzzSampleFiles.h"
+#include "fuzz/FuzzSampleFiles.h"
 
 #include <cmath>
 
-#include "SoundFixtures.h"
-#include "SpcmiFixtures.h"
+#include "tests/support/SoundFixtures.h"
+#include "tests/support/SpcmiFixtures.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "FuzzWorkDir.h"
+#include "fuzz/FuzzWorkDir.h"
 
 #include <unistd.h>
 
@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include "cf/Bundle.h"
+#include "platform/corefoundation/cf/Bundle.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "FuzzedClassInfo.h"
+#include "fuzz/FuzzedClassInfo.h"
 
 #include <bit>
 #include <cmath>
@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "FuzzSampleFiles.h"
-#include "au/AudioUnitProperties.h"
-#include "au/ClassInfo.h"
+#include "fuzz/FuzzSampleFiles.h"
+#include "platform/audiounit/au/AudioUnitProperties.h"
+#include "platform/audiounit/au/ClassInfo.h"
 
 namespace {
 

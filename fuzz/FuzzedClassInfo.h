@@ -2,8 +2,8 @@
 
 #include <fuzzer/FuzzedDataProvider.h>
 
-#include "au/ComponentDescription.h"
-#include "cf/Value.h"
+#include "platform/audiounit/au/ComponentDescription.h"
+#include "platform/corefoundation/cf/Value.h"
 
 // A class-info dictionary built from fuzz bytes, aimed at the component `target`: mostly the
 // keys a saved state holds, each mostly with a value of the right kind (the identity codes

@@ -1,4 +1,4 @@
-#include "InProcessUnit.h"
+#include "fuzz/InProcessUnit.h"
 
 #include <cmath>
 #include <cstdio>

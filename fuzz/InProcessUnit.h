@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "InProcessComponent.h"
+#include "tests/realtime/InProcessComponent.h"
 
 // One of the four components opened in process (InProcessComponent.h) at 48 kHz with 512 frames
 // per slice, for the fuzz targets: what a host cannot do with it aborts the target with a

@@ -2,9 +2,9 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "EngineTextFuzz.h"
-#include "Kelvaro.h"
-#include "ProgramTextParser.h"
+#include "fuzz/EngineTextFuzz.h"
+#include "engine/Kelvaro.h"
+#include "params/ProgramTextParser.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   fuzzEngineText<Kelvaro>(parseProgramText, data, size);

@@ -3,10 +3,10 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "EngineTextFuzz.h"
-#include "Kelvaro.h"
-#include "SoundFileStateText.h"
-#include "StateRoundTrip.h"
+#include "fuzz/EngineTextFuzz.h"
+#include "engine/Kelvaro.h"
+#include "params/SoundFileStateText.h"
+#include "fuzz/StateRoundTrip.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   fuzzEngineText<Kelvaro>(readSoundFileStateText, data, size, checkStateRoundTrip<Kelvaro>);

@@ -1,4 +1,4 @@
-#include "LoadedRecordCheck.h"
+#include "fuzz/LoadedRecordCheck.h"
 
 #include <cmath>
 #include <cstdint>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "AudioData.h"
+#include "samples/AudioData.h"
 
 #include <cstddef>
 

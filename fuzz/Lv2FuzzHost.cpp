@@ -1,11 +1,11 @@
-#include "Lv2FuzzHost.h"
+#include "fuzz/Lv2FuzzHost.h"
 
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
-#include "Lv2StateInput.h"
+#include "fuzz/Lv2StateInput.h"
 
 namespace {
 

@@ -19,15 +19,15 @@
 #include <string>
 #include <vector>
 
-#include "DronePlugin.h"
-#include "DronePluginKinds.h"
-#include "DronesUris.h"
-#include "FuzzSampleFiles.h"
-#include "FuzzWorkDir.h"
-#include "Kelvaro.h"
-#include "Lv2FuzzHost.h"
-#include "Lv2StateInput.h"
-#include "Miravel.h"
+#include "lv2/DronePlugin.h"
+#include "lv2/DronePluginKinds.h"
+#include "lv2/DronesUris.h"
+#include "fuzz/FuzzSampleFiles.h"
+#include "fuzz/FuzzWorkDir.h"
+#include "engine/Kelvaro.h"
+#include "fuzz/Lv2FuzzHost.h"
+#include "fuzz/Lv2StateInput.h"
+#include "engine/Miravel.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "Lv2StateInput.h"
+#include "fuzz/Lv2StateInput.h"
 
 #include <fuzzer/FuzzedDataProvider.h>
 
@@ -6,8 +6,8 @@
 #include <iterator>
 #include <limits>
 
-#include "FuzzSampleFiles.h"
-#include "TampuraString.h"
+#include "fuzz/FuzzSampleFiles.h"
+#include "engine/TampuraString.h"
 
 namespace {
 

@@ -2,9 +2,9 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "EngineTextFuzz.h"
-#include "Miravel.h"
-#include "ProgramTextParser.h"
+#include "fuzz/EngineTextFuzz.h"
+#include "engine/Miravel.h"
+#include "params/ProgramTextParser.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   fuzzEngineText<Miravel>(parseProgramText, data, size);

@@ -3,10 +3,10 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "EngineTextFuzz.h"
-#include "Miravel.h"
-#include "SoundFileStateText.h"
-#include "StateRoundTrip.h"
+#include "fuzz/EngineTextFuzz.h"
+#include "engine/Miravel.h"
+#include "params/SoundFileStateText.h"
+#include "fuzz/StateRoundTrip.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   fuzzEngineText<Miravel>(readSoundFileStateText, data, size, checkStateRoundTrip<Miravel>);

@@ -13,11 +13,11 @@
 #include <cstdlib>
 #include <string_view>
 
-#include "FuzzSampleFiles.h"
-#include "FuzzWorkDir.h"
-#include "FuzzedClassInfo.h"
-#include "InProcessUnit.h"
-#include "cf/XMLPropertyList.h"
+#include "fuzz/FuzzSampleFiles.h"
+#include "fuzz/FuzzWorkDir.h"
+#include "fuzz/FuzzedClassInfo.h"
+#include "fuzz/InProcessUnit.h"
+#include "platform/corefoundation/cf/XMLPropertyList.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static const bool filesSaved = saveFuzzSampleFiles(FuzzWorkDir::get().path());

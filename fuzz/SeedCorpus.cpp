@@ -11,16 +11,16 @@
 #include <string>
 #include <vector>
 
-#include "FuzzSampleFiles.h"
-#include "FuzzWorkDir.h"
-#include "InProcessUnit.h"
-#include "Kelvaro.h"
-#include "Lv2StateInput.h"
-#include "Miravel.h"
+#include "fuzz/FuzzSampleFiles.h"
+#include "fuzz/FuzzWorkDir.h"
+#include "fuzz/InProcessUnit.h"
+#include "engine/Kelvaro.h"
+#include "fuzz/Lv2StateInput.h"
+#include "engine/Miravel.h"
 #include "PluginVersion.h"
-#include "SoundFileStateText.h"
-#include "VstProgram.h"
-#include "cf/XMLPropertyList.h"
+#include "params/SoundFileStateText.h"
+#include "params/VstProgram.h"
+#include "platform/corefoundation/cf/XMLPropertyList.h"
 
 namespace fs = std::filesystem;
 

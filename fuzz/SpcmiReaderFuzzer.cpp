@@ -4,9 +4,9 @@
 #include <cstdint>
 #include <string>
 
-#include "AudioResource.h"
-#include "FuzzWorkDir.h"
-#include "LoadedRecordCheck.h"
+#include "samples/AudioResource.h"
+#include "fuzz/FuzzWorkDir.h"
+#include "fuzz/LoadedRecordCheck.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string path = FuzzWorkDir::get().write("input.spcmi", data, size);

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "PluginVersion.h"
-#include "SoundFileStateText.h"
+#include "params/SoundFileStateText.h"
 
 // A host saves the state of an engine that it restored and restores it again later: the second
 // restore must give the same sound files, that is a fresh engine given the text the first one

@@ -4,12 +4,12 @@
 #include <cstdint>
 #include <string>
 
-#include "AudioData.h"
-#include "AUDIOReader.h"  // before the byte source, which uses it
-#include "FuzzWorkDir.h"
-#include "LoadedRecordCheck.h"
-#include "SharedReaders.h"
-#include "WAVEReader_File.h"
+#include "samples/AudioData.h"
+#include "samples/AUDIOReader.h"  // before the byte source, which uses it
+#include "fuzz/FuzzWorkDir.h"
+#include "fuzz/LoadedRecordCheck.h"
+#include "samples/SharedReaders.h"
+#include "samples/WAVEReader_File.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string path = FuzzWorkDir::get().write("input.wav", data, size);

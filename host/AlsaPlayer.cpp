@@ -1,4 +1,4 @@
-#include "AlsaPlayer.h"
+#include "host/AlsaPlayer.h"
 
 #include <alsa/asoundlib.h>
 
@@ -7,7 +7,7 @@
 #include <cstdarg>
 #include <utility>
 
-#include "HostFailure.h"
+#include "host/HostFailure.h"
 
 namespace dronehost {
 namespace {

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "AudioOutput.h"
+#include "host/AudioOutput.h"
 
 struct _snd_pcm;
 

@@ -1,4 +1,4 @@
-#include "AudioFileReader.h"
+#include "host/AudioFileReader.h"
 
 #include <sndfile.h>
 #include <unistd.h>
@@ -6,8 +6,8 @@
 #include <algorithm>
 #include <utility>
 
-#include "HostFailure.h"
-#include "InputFile.h"
+#include "host/HostFailure.h"
+#include "host/InputFile.h"
 
 namespace dronehost {
 namespace {

@@ -1,4 +1,4 @@
-#include "AudioFileWriter.h"
+#include "host/AudioFileWriter.h"
 
 #include <sndfile.h>
 #include <unistd.h>
@@ -8,8 +8,8 @@
 #include <cstring>
 #include <utility>
 
-#include "HostFailure.h"
-#include "WaveHeader.h"
+#include "host/HostFailure.h"
+#include "host/WaveHeader.h"
 
 namespace dronehost {
 namespace {

@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "HostOptions.h"
-#include "OutputFile.h"
-#include "SampleEncoder.h"
+#include "host/HostOptions.h"
+#include "host/OutputFile.h"
+#include "host/SampleEncoder.h"
 
 namespace dronehost {
 

@@ -1,10 +1,10 @@
-#include "AudioOutput.h"
+#include "host/AudioOutput.h"
 
 #include <cstdlib>
 
-#include "AlsaPlayer.h"
-#include "HostFailure.h"
-#include "JackPlayer.h"
+#include "host/AlsaPlayer.h"
+#include "host/HostFailure.h"
+#include "host/JackPlayer.h"
 
 namespace dronehost {
 

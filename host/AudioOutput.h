@@ -4,7 +4,7 @@
 #include <memory>
 #include <string>
 
-#include "HostOptions.h"
+#include "host/HostOptions.h"
 
 namespace dronehost {
 

@@ -1,4 +1,4 @@
-#include "BundleLoader.h"
+#include "host/BundleLoader.h"
 
 #include <dlfcn.h>
 
@@ -6,8 +6,8 @@
 #include <system_error>
 #include <vector>
 
-#include "HostFailure.h"
-#include "cf/XMLPropertyList.h"
+#include "host/HostFailure.h"
+#include "platform/corefoundation/cf/XMLPropertyList.h"
 
 namespace dronehost {
 namespace {

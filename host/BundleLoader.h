@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "au/ComponentCatalogue.h"
-#include "au/ComponentParameters.h"
+#include "platform/audiounit/au/ComponentCatalogue.h"
+#include "platform/audiounit/au/ComponentParameters.h"
 
 namespace dronehost {
 

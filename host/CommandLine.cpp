@@ -1,4 +1,4 @@
-#include "CommandLine.h"
+#include "host/CommandLine.h"
 
 
 #include <array>
@@ -8,10 +8,10 @@
 #include <system_error>
 #include <utility>
 
-#include "CommandLineApp.h"
-#include "HostFailure.h"
-#include "OutputFormat.h"
-#include "SaTuning.h"
+#include "host/CommandLineApp.h"
+#include "host/HostFailure.h"
+#include "host/OutputFormat.h"
+#include "params/SaTuning.h"
 
 namespace dronehost {
 namespace {

@@ -3,7 +3,7 @@
 #include <optional>
 #include <string>
 
-#include "HostOptions.h"
+#include "host/HostOptions.h"
 
 namespace dronehost {
 

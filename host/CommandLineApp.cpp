@@ -1,4 +1,4 @@
-#include "CommandLineApp.h"
+#include "host/CommandLineApp.h"
 
 #include "PluginVersion.h"
 

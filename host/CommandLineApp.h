@@ -6,7 +6,7 @@
 #include <utility>
 #include <vector>
 
-#include "HostOptions.h"
+#include "host/HostOptions.h"
 
 // dronehost's option tables: every subcommand and option with its help text, in one place, from
 // which the parser, the help, the manual page and the shell completion are all made.

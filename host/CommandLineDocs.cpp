@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "CommandLine.h"
-#include "CommandLineApp.h"
+#include "host/CommandLine.h"
+#include "host/CommandLineApp.h"
 
 namespace dronehost {
 namespace {

@@ -1,4 +1,4 @@
-#include "DroneSession.h"
+#include "host/DroneSession.h"
 
 #include <signal.h>
 
@@ -9,25 +9,25 @@
 #include <string_view>
 #include <vector>
 
-#include "AudioFileReader.h"
-#include "AudioFileWriter.h"
-#include "BundleLoader.h"
-#include "HostFailure.h"
-#include "HostedComponent.h"
-#include "InputFile.h"
-#include "InterruptSignal.h"
-#include "OutputFile.h"
-#include "Progress.h"
-#include "RoutedValues.h"
-#include "SaTuning.h"
-#include "ShrutiFactoryPrograms.h"
-#include "ShrutiParameterTable.h"
-#include "PrintableName.h"
-#include "TampuraFactoryPrograms.h"
-#include "TampuraParameterTable.h"
-#include "au/AudioUnitProperties.h"
-#include "au/AudioUnitStatus.h"
-#include "cf/XMLPropertyList.h"
+#include "host/AudioFileReader.h"
+#include "host/AudioFileWriter.h"
+#include "host/BundleLoader.h"
+#include "host/HostFailure.h"
+#include "host/HostedComponent.h"
+#include "host/InputFile.h"
+#include "host/InterruptSignal.h"
+#include "host/OutputFile.h"
+#include "host/Progress.h"
+#include "params/RoutedValues.h"
+#include "params/SaTuning.h"
+#include "params/ShrutiFactoryPrograms.h"
+#include "params/ShrutiParameterTable.h"
+#include "samples/PrintableName.h"
+#include "params/TampuraFactoryPrograms.h"
+#include "params/TampuraParameterTable.h"
+#include "platform/audiounit/au/AudioUnitProperties.h"
+#include "platform/audiounit/au/AudioUnitStatus.h"
+#include "platform/corefoundation/cf/XMLPropertyList.h"
 
 namespace dronehost {
 namespace {

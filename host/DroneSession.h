@@ -6,11 +6,11 @@
 #include <memory>
 #include <optional>
 
-#include "AudioOutput.h"
-#include "AudioFileReader.h"
-#include "BundleLoader.h"
-#include "HostOptions.h"
-#include "HostedComponent.h"
+#include "host/AudioOutput.h"
+#include "host/AudioFileReader.h"
+#include "host/BundleLoader.h"
+#include "host/HostOptions.h"
+#include "host/HostedComponent.h"
 
 // The work of each subcommand: opening the bundle, driving the chosen component through its
 // entry point and the dispatcher, and handing its output to the writer or the player. Each

@@ -4,8 +4,8 @@
 #include <iostream>
 #include <string>
 
-#include "CommandLine.h"
-#include "OutputFile.h"
+#include "host/CommandLine.h"
+#include "host/OutputFile.h"
 
 int main(int argc, char** argv) {
   const std::string kind = argc == 3 ? argv[1] : "";

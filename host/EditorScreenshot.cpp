@@ -1,12 +1,12 @@
-#include "EditorScreenshot.h"
+#include "host/EditorScreenshot.h"
 
-#include "DroneSession.h"
-#include "HostFailure.h"
-#include "HostedView.h"
-#include "OutputFile.h"
-#include "gui/CFrame.h"
-#include "gui/EventLoop.h"
-#include "gui/OffscreenWindow.h"
+#include "host/DroneSession.h"
+#include "host/HostFailure.h"
+#include "host/HostedView.h"
+#include "host/OutputFile.h"
+#include "platform/gui/gui/CFrame.h"
+#include "platform/gui/gui/EventLoop.h"
+#include "platform/gui/gui/OffscreenWindow.h"
 
 namespace dronehost {
 

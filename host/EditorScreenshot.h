@@ -1,6 +1,6 @@
 #pragma once
 
-#include "HostOptions.h"
+#include "host/HostOptions.h"
 
 namespace dronehost {
 

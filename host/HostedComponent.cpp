@@ -1,10 +1,10 @@
-#include "HostedComponent.h"
+#include "host/HostedComponent.h"
 
-#include "HostFailure.h"
-#include "au/AudioUnitProperties.h"
-#include "au/AudioUnitStatus.h"
-#include "au/HostCalls.h"
-#include "au/StreamFormat.h"
+#include "host/HostFailure.h"
+#include "platform/audiounit/au/AudioUnitProperties.h"
+#include "platform/audiounit/au/AudioUnitStatus.h"
+#include "platform/audiounit/au/HostCalls.h"
+#include "platform/audiounit/au/StreamFormat.h"
 
 namespace dronehost {
 namespace {

@@ -3,13 +3,13 @@
 #include <string>
 #include <vector>
 
-#include "BundleLoader.h"
-#include "au/AudioBufferList.h"
-#include "au/AudioUnitParameterInfo.h"
-#include "au/AudioUnitStatus.h"
-#include "au/AudioUnitTypes.h"
-#include "au/ComponentCatalogue.h"
-#include "cf/Value.h"
+#include "host/BundleLoader.h"
+#include "platform/audiounit/au/AudioBufferList.h"
+#include "platform/audiounit/au/AudioUnitParameterInfo.h"
+#include "platform/audiounit/au/AudioUnitStatus.h"
+#include "platform/audiounit/au/AudioUnitTypes.h"
+#include "platform/audiounit/au/ComponentCatalogue.h"
+#include "platform/corefoundation/cf/Value.h"
 
 namespace dronehost {
 

@@ -1,14 +1,14 @@
-#include "HostedView.h"
+#include "host/HostedView.h"
 
 #include <cmath>
 #include <cstdlib>
 #include <vector>
 
-#include "HostFailure.h"
-#include "au/AudioUnitProperties.h"
-#include "au/HostCalls.h"
-#include "carbonview/AudioUnitCarbonView.h"
-#include "gui/PlatformWindow.h"
+#include "host/HostFailure.h"
+#include "platform/audiounit/au/AudioUnitProperties.h"
+#include "platform/audiounit/au/HostCalls.h"
+#include "platform/carbonview/carbonview/AudioUnitCarbonView.h"
+#include "platform/gui/gui/PlatformWindow.h"
 
 namespace dronehost {
 namespace {

@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "DroneSession.h"
-#include "carbonview/HIView.h"
+#include "host/DroneSession.h"
+#include "platform/carbonview/carbonview/HIView.h"
 
 class PlatformWindow;
 

@@ -1,12 +1,12 @@
-#include "InputFile.h"
+#include "host/InputFile.h"
 
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
 
-#include "HostFailure.h"
-#include "SoundFileOpening.h"
+#include "host/HostFailure.h"
+#include "samples/SoundFileOpening.h"
 
 namespace dronehost {
 namespace {

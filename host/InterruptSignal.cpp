@@ -1,4 +1,4 @@
-#include "InterruptSignal.h"
+#include "host/InterruptSignal.h"
 
 #include <signal.h>
 

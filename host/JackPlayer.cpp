@@ -1,4 +1,4 @@
-#include "JackPlayer.h"
+#include "host/JackPlayer.h"
 
 #include <jack/jack.h>
 #include <jack/ringbuffer.h>
@@ -9,7 +9,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "HostFailure.h"
+#include "host/HostFailure.h"
 
 namespace dronehost {
 namespace {

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "AudioOutput.h"
+#include "host/AudioOutput.h"
 
 typedef struct _jack_client jack_client_t;
 typedef struct _jack_port jack_port_t;

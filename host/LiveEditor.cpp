@@ -1,4 +1,4 @@
-#include "LiveEditor.h"
+#include "host/LiveEditor.h"
 
 #include <X11/keysym.h>
 
@@ -8,16 +8,16 @@
 #include <memory>
 #include <optional>
 
-#include "AudioFileReader.h"
-#include "DroneSession.h"
-#include "HostFailure.h"
-#include "HostedView.h"
-#include "InterruptSignal.h"
-#include "LivePlayback.h"
-#include "OutputFile.h"
-#include "gui/EventLoop.h"
-#include "gui/MouseButtons.h"
-#include "gui/X11Window.h"
+#include "host/AudioFileReader.h"
+#include "host/DroneSession.h"
+#include "host/HostFailure.h"
+#include "host/HostedView.h"
+#include "host/InterruptSignal.h"
+#include "host/LivePlayback.h"
+#include "host/OutputFile.h"
+#include "platform/gui/gui/EventLoop.h"
+#include "platform/gui/gui/MouseButtons.h"
+#include "platform/gui/gui/X11Window.h"
 
 namespace dronehost {
 namespace {

@@ -1,4 +1,4 @@
-#include "LivePlayback.h"
+#include "host/LivePlayback.h"
 
 #include <vector>
 

@@ -5,9 +5,9 @@
 #include <string>
 #include <thread>
 
-#include "AudioOutput.h"
-#include "HostedComponent.h"
-#include "HostOptions.h"
+#include "host/AudioOutput.h"
+#include "host/HostedComponent.h"
+#include "host/HostOptions.h"
 
 namespace dronehost {
 

@@ -1,4 +1,4 @@
-#include "OutputFile.h"
+#include "host/OutputFile.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -10,7 +10,7 @@
 #include <filesystem>
 #include <utility>
 
-#include "HostFailure.h"
+#include "host/HostFailure.h"
 
 namespace dronehost {
 namespace {

@@ -1,4 +1,4 @@
-#include "OutputFormat.h"
+#include "host/OutputFormat.h"
 
 #include <array>
 #include <filesystem>

@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "HostOptions.h"
+#include "host/HostOptions.h"
 
 // The containers a render can be written in, chosen by the output's extension, and the sample
 // formats each holds.

@@ -1,6 +1,6 @@
-#include "SampleEncoder.h"
+#include "host/SampleEncoder.h"
 
-#include "HostFailure.h"
+#include "host/HostFailure.h"
 
 namespace dronehost {
 namespace {

@@ -5,7 +5,7 @@
 #include <cstddef>
 #include <string>
 
-#include "HostOptions.h"
+#include "host/HostOptions.h"
 
 namespace dronehost {
 

@@ -1,4 +1,4 @@
-#include "WaveHeader.h"
+#include "host/WaveHeader.h"
 
 namespace dronehost {
 namespace {

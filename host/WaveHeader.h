@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string>
 
-#include "HostOptions.h"
+#include "host/HostOptions.h"
 
 namespace dronehost {
 

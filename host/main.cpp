@@ -3,11 +3,11 @@
 #include <exception>
 #include <iostream>
 
-#include "CommandLine.h"
-#include "DroneSession.h"
-#include "EditorScreenshot.h"
-#include "HostFailure.h"
-#include "LiveEditor.h"
+#include "host/CommandLine.h"
+#include "host/DroneSession.h"
+#include "host/EditorScreenshot.h"
+#include "host/HostFailure.h"
+#include "host/LiveEditor.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "FaderListener.h"
-#include "FanOutList.h"
+#include "listeners/FaderListener.h"
+#include "listeners/FanOutList.h"
 
 // Passes the editor's levels to every receiver; the source answers the getters.
 class FaderListenerList : public FanOutList<FaderListener> {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "LinkedList.h"
+#include "listeners/LinkedList.h"
 
 // What the five fan-out lists share. A list is itself a listener of its group: the editor holds
 // it in place of the engine, each setter reaches every receiver (the last one added first, so

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "FanOutList.h"
-#include "NoteLengthListener.h"
+#include "listeners/FanOutList.h"
+#include "listeners/NoteLengthListener.h"
 
 // Passes the editor's gaps, speed and fuzz to every receiver; the source answers the getters.
 class NoteLengthListenerList : public FanOutList<NoteLengthListener> {

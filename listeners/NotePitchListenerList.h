@@ -1,7 +1,7 @@
 #pragma once
 
-#include "FanOutList.h"
-#include "NotePitchListener.h"
+#include "listeners/FanOutList.h"
+#include "listeners/NotePitchListener.h"
 
 // Passes the editor's pitches and general tuning to every receiver; the source answers the
 // getters.

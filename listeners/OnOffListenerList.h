@@ -1,7 +1,7 @@
 #pragma once
 
-#include "FanOutList.h"
-#include "OnOffListener.h"
+#include "listeners/FanOutList.h"
+#include "listeners/OnOffListener.h"
 
 // Passes the editor's string switches to every receiver; the source answers isOn.
 class OnOffListenerList : public FanOutList<OnOffListener> {

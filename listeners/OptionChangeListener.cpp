@@ -1,4 +1,4 @@
-#include "OptionChangeListener.h"
+#include "listeners/OptionChangeListener.h"
 
 void OptionChangeListener::setReservedOptionA(int32_t) {}
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "FanOutList.h"
-#include "OptionChangeListener.h"
+#include "listeners/FanOutList.h"
+#include "listeners/OptionChangeListener.h"
 
 // Passes the editor's quality (and the reserved options) to every receiver; the source answers
 // the quality and the build texts. Without a source the build texts are the defaults.

@@ -1,4 +1,4 @@
-#include "BundleTurtle.h"
+#include "lv2/BundleTurtle.h"
 
 #include <cmath>
 #include <cstdio>
@@ -7,13 +7,13 @@
 #include <string_view>
 #include <vector>
 
-#include "DronesUris.h"
-#include "FactoryPresets.h"
-#include "LevelDecibels.h"
-#include "OwnControls.h"
-#include "ParameterTable.h"
+#include "lv2/DronesUris.h"
+#include "lv2/FactoryPresets.h"
+#include "params/LevelDecibels.h"
+#include "lv2/OwnControls.h"
+#include "params/ParameterTable.h"
 #include "PluginVersion.h"
-#include "SaTuning.h"
+#include "params/SaTuning.h"
 
 namespace bundle_turtle {
 

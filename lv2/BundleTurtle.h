@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "DronePluginKinds.h"
+#include "lv2/DronePluginKinds.h"
 
 // The Turtle files of the LV2 bundle, written at build time from the engines' own parameter
 // tables, initial values and factory programs, so that hosts are told exactly what the engines

@@ -1,4 +1,4 @@
-#include "DronePlugin.h"
+#include "lv2/DronePlugin.h"
 
 #include <lv2/atom/util.h>
 #include <lv2/patch/patch.h>
@@ -12,15 +12,15 @@
 #include <lv2/midi/midi.h>
 #include <lv2/time/time.h>
 
-#include "AudioResource.h"
-#include "BundleFolder.h"
-#include "DronesUris.h"
-#include "IntegerRule.h"
-#include "Kelvaro.h"
-#include "LevelDecibels.h"
-#include "Miravel.h"
-#include "RoutedValues.h"
-#include "PrintableName.h"
+#include "samples/AudioResource.h"
+#include "lv2/BundleFolder.h"
+#include "lv2/DronesUris.h"
+#include "params/IntegerRule.h"
+#include "engine/Kelvaro.h"
+#include "params/LevelDecibels.h"
+#include "engine/Miravel.h"
+#include "params/RoutedValues.h"
+#include "samples/PrintableName.h"
 
 namespace {
 

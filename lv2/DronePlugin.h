@@ -14,17 +14,17 @@
 #include <utility>
 #include <vector>
 
-#include "DronePluginKinds.h"
-#include "EngineBlockRenderer.h"
-#include "FactoryPresets.h"
-#include "FolderResourceLocator.h"
-#include "SoundFileSlots.h"
-#include "HostFeatures.h"
+#include "lv2/DronePluginKinds.h"
+#include "lv2/EngineBlockRenderer.h"
+#include "lv2/FactoryPresets.h"
+#include "samples/FolderResourceLocator.h"
+#include "engine/SoundFileSlots.h"
+#include "lv2/HostFeatures.h"
 #include "PluginVersion.h"
-#include "SaControl.h"
-#include "TempoSync.h"
-#include "SoundFileMessages.h"
-#include "SoundFileStateValues.h"
+#include "lv2/SaControl.h"
+#include "lv2/TempoSync.h"
+#include "lv2/SoundFileMessages.h"
+#include "lv2/SoundFileStateValues.h"
 
 // The URIDs one instance uses, mapped at instantiation.
 struct DroneUrids {

@@ -8,10 +8,10 @@
 #include <cstring>
 #include <exception>
 
-#include "DronePlugin.h"
-#include "DronePluginKinds.h"
-#include "Kelvaro.h"
-#include "Miravel.h"
+#include "lv2/DronePlugin.h"
+#include "lv2/DronePluginKinds.h"
+#include "engine/Kelvaro.h"
+#include "engine/Miravel.h"
 
 namespace {
 

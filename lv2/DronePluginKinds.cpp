@@ -1,10 +1,10 @@
-#include "DronePluginKinds.h"
+#include "lv2/DronePluginKinds.h"
 
 #include <array>
 
-#include "DronesUris.h"
-#include "ShrutiParameterTable.h"
-#include "TampuraParameterTable.h"
+#include "lv2/DronesUris.h"
+#include "params/ShrutiParameterTable.h"
+#include "params/TampuraParameterTable.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <span>
 #include <string_view>
 
-#include "ParameterTable.h"
+#include "params/ParameterTable.h"
 
 // The four plug-ins of the bundle: the tampura and the shruti box, each as an instrument and as
 // an effect that adds the drone to the audio passing through.

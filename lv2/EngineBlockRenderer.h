@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <memory>
 
-#include "RenderPath.h"
+#include "engine/RenderPath.h"
 
 // Runs the engine's render path in blocks of one fixed length, whatever lengths the host's run
 // calls have, and hands the drone out frame by frame. LV2 hosts split their cycles freely (at

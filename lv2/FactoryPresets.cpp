@@ -1,12 +1,12 @@
-#include "FactoryPresets.h"
+#include "lv2/FactoryPresets.h"
 
 #include <memory>
 
 #include "PluginVersion.h"
-#include "SoundFileStateValues.h"
-#include "Kelvaro.h"
-#include "Miravel.h"
-#include "SaTuning.h"
+#include "lv2/SoundFileStateValues.h"
+#include "engine/Kelvaro.h"
+#include "engine/Miravel.h"
+#include "params/SaTuning.h"
 
 namespace {
 

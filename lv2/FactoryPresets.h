@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "DronePluginKinds.h"
-#include "ParameterTable.h"
-#include "SoundFileStateValues.h"
+#include "lv2/DronePluginKinds.h"
+#include "params/ParameterTable.h"
+#include "lv2/SoundFileStateValues.h"
 
 // The factory programs as complete presets: each program applied to a fresh engine of its
 // family, so a preset carries every parameter (not only the lines its program text has) as the

@@ -1,4 +1,4 @@
-#include "HostFeatures.h"
+#include "lv2/HostFeatures.h"
 
 #include <lv2/atom/atom.h>
 #include <lv2/buf-size/buf-size.h>
@@ -7,7 +7,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "PrivateUridMap.h"
+#include "lv2/PrivateUridMap.h"
 
 const void* findFeature(const LV2_Feature* const* features, const char* uri) {
   if (features == nullptr) return nullptr;

@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <optional>
 
-#include "LV2Logger.h"
+#include "lv2/LV2Logger.h"
 
 // What the plug-in takes from the host's features at instantiation: the URID map (the plug-ins'
 // own when the host has none), the log, the worker and the block lengths of the options.

@@ -1,4 +1,4 @@
-#include "LV2Logger.h"
+#include "lv2/LV2Logger.h"
 
 #include <cstdarg>
 #include <cstdio>

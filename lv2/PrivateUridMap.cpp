@@ -1,4 +1,4 @@
-#include "PrivateUridMap.h"
+#include "lv2/PrivateUridMap.h"
 
 #include <map>
 #include <mutex>

@@ -1,4 +1,4 @@
-#include "SaControl.h"
+#include "lv2/SaControl.h"
 
 #include <cmath>
 

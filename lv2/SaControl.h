@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "SaTuning.h"
+#include "params/SaTuning.h"
 
 // The Sa of one instance: the Sa note and A4 ports, a MIDI note-on that moves Sa until the Sa
 // note port changes again, and the note the instance's samples sound Sa at untuned. Together

@@ -6,7 +6,7 @@
 #include <optional>
 #include <string_view>
 
-#include "SoundFileStateValues.h"
+#include "lv2/SoundFileStateValues.h"
 
 // What the render thread hands the worker (a sound file to attach) and what the worker hands
 // back (the name the slot holds afterwards). Plain bytes, as the worker copies them.

@@ -1,4 +1,4 @@
-#include "SoundFileStateValues.h"
+#include "lv2/SoundFileStateValues.h"
 
 #include <cstdlib>
 #include <cstring>

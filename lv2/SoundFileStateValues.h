@@ -10,8 +10,8 @@
 #include <string>
 #include <string_view>
 
-#include "LV2Logger.h"
-#include "TampuraString.h"
+#include "lv2/LV2Logger.h"
+#include "engine/TampuraString.h"
 
 // The sound files of a saved state: one property per string (or voice), keyed by the slot's
 // parameter URI. A built-in sample ("::" name) is stored as an atom:String exactly as it is

@@ -1,4 +1,4 @@
-#include "TempoSync.h"
+#include "lv2/TempoSync.h"
 
 #include <algorithm>
 #include <cmath>

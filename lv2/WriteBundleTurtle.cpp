@@ -6,7 +6,7 @@
 #include <fstream>
 #include <string>
 
-#include "BundleTurtle.h"
+#include "lv2/BundleTurtle.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "FactoryProgramBuilder.h"
+#include "params/FactoryProgramBuilder.h"
 
 std::unique_ptr<VstProgram> makeFactoryProgram(const FactoryProgramEntry& entry,
                                                const std::vector<std::string>& parameterLines,

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "ParameterTable.h"
-#include "VstProgramManager.h"
+#include "params/ParameterTable.h"
+#include "params/VstProgramManager.h"
 
 // One parameter key and its value text in each of an engine's value sets; nullptr where a set
 // does not name the key.

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "ParameterTableRow.h"
+#include "params/ParameterTableRow.h"
 
 // Levels as a user reads them: decibels on the editor's scale (6 dB per doubling, so the faders'
 // top level 2.0 reads +6 dB and unity 0 dB), for front ends whose controls show decibels while

@@ -1,4 +1,4 @@
-#include "ParameterTable.h"
+#include "params/ParameterTable.h"
 
 const ParameterTableRow* ParameterTable::row(int32_t index) const {
   if (index < 0 || index >= parameterCount()) return nullptr;

@@ -4,8 +4,8 @@
 #include <span>
 #include <string_view>
 
-#include "ParameterInfoRecord.h"
-#include "ParameterTableRow.h"
+#include "params/ParameterInfoRecord.h"
+#include "params/ParameterTableRow.h"
 
 // The most parameters an engine's table has (the tampura's), for front ends that keep one value
 // per parameter in fixed room.

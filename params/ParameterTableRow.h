@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "ParameterInfoRecord.h"
+#include "params/ParameterInfoRecord.h"
 
 // The engine operation that a parameter row is routed to. The engines route a host or program
 // value by the row's route, voice and conversion instead of by a switch over indices.

@@ -1,4 +1,4 @@
-#include "ProgramTextNumbers.h"
+#include "params/ProgramTextNumbers.h"
 
 #include <algorithm>
 #include <charconv>

@@ -1,10 +1,10 @@
-#include "ProgramTextParser.h"
+#include "params/ProgramTextParser.h"
 
 #include <map>
 #include <string>
 
-#include "ProgramTextNumbers.h"
-#include "ProgramTextReader.h"
+#include "params/ProgramTextNumbers.h"
+#include "params/ProgramTextReader.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include <cstddef>
 
-#include "VstParameterHandler.h"
+#include "params/VstParameterHandler.h"
 
 // Applies a program text to the handler, line by line and at once, in the order of the lines:
 //   FLOAT_COUNT=n, then n parameter lines (key of the parameter table = number),

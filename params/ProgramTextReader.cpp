@@ -1,4 +1,4 @@
-#include "ProgramTextReader.h"
+#include "params/ProgramTextReader.h"
 
 #include <algorithm>
 

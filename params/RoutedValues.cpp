@@ -1,9 +1,9 @@
-#include "RoutedValues.h"
+#include "params/RoutedValues.h"
 
 #include <algorithm>
 #include <limits>
 
-#include "IntegerRule.h"
+#include "params/IntegerRule.h"
 
 int32_t routedInteger(ValueConversion conversion, float value) {
   switch (conversion) {

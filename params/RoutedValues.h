@@ -2,9 +2,9 @@
 
 #include <cstdint>
 
-#include "ParameterTable.h"
-#include "ParameterTableRow.h"
-#include "TampuraEditorReflectChangeListener.h"
+#include "params/ParameterTable.h"
+#include "params/ParameterTableRow.h"
+#include "listeners/TampuraEditorReflectChangeListener.h"
 
 // What every front end asks of a parameter row besides its description: the integer its value
 // reaches the engine operation as, and which editor reflect operation tells of a change of it.

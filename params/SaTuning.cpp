@@ -1,10 +1,10 @@
-#include "SaTuning.h"
+#include "params/SaTuning.h"
 
 #include <algorithm>
 #include <array>
 #include <cmath>
 
-#include "VstProgram.h"
+#include "params/VstProgram.h"
 
 namespace sa_tuning {
 

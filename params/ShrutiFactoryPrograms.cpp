@@ -1,7 +1,7 @@
-#include "ShrutiFactoryPrograms.h"
+#include "params/ShrutiFactoryPrograms.h"
 
-#include "FactoryProgramBuilder.h"
-#include "ShrutiParameterTable.h"
+#include "params/FactoryProgramBuilder.h"
+#include "params/ShrutiParameterTable.h"
 
 namespace {
 

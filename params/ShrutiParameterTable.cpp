@@ -1,4 +1,4 @@
-#include "ShrutiParameterTable.h"
+#include "params/ShrutiParameterTable.h"
 
 #include <array>
 

@@ -1,8 +1,8 @@
-#include "SoundFileStateText.h"
+#include "params/SoundFileStateText.h"
 
 #include <string_view>
 
-#include "ProgramTextParser.h"
+#include "params/ProgramTextParser.h"
 
 namespace {
 

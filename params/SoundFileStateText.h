@@ -3,7 +3,7 @@
 #include <cstddef>
 #include <string>
 
-#include "VstParameterHandler.h"
+#include "params/VstParameterHandler.h"
 
 // The sound-file names that the host's saved state carries beside the parameter values, as a
 // sound-file section of the program text format: "STRING_COUNT=<count>", then one

@@ -1,7 +1,7 @@
-#include "TampuraFactoryPrograms.h"
+#include "params/TampuraFactoryPrograms.h"
 
-#include "FactoryProgramBuilder.h"
-#include "TampuraParameterTable.h"
+#include "params/FactoryProgramBuilder.h"
+#include "params/TampuraParameterTable.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "TampuraParameterTable.h"
+#include "params/TampuraParameterTable.h"
 
 #include <array>
 

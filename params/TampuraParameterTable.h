@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ParameterTable.h"
+#include "params/ParameterTable.h"
 
 // The tampura engine's 40 parameters and its sound-file slots "STRING_FILE_1" ... "STRING_FILE_5".
 const ParameterTable& tampuraParameterTable();

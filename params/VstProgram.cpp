@@ -1,8 +1,8 @@
-#include "VstProgram.h"
+#include "params/VstProgram.h"
 
 #include <cstring>
 
-#include "ProgramTextParser.h"
+#include "params/ProgramTextParser.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "VstProgramManager.h"
+#include "params/VstProgramManager.h"
 
 void VstProgramManager::addProgram(std::unique_ptr<VstProgram> program) {
   if (program != nullptr) programs_.push_back(std::move(program));

@@ -4,7 +4,7 @@
 #include <memory>
 #include <vector>
 
-#include "VstProgram.h"
+#include "params/VstProgram.h"
 
 // The programs of an engine, numbered from 0 in the order in which they were added. A base of
 // each engine, filled by its constructor; the host adapter offers the programs as factory

@@ -2,11 +2,11 @@
 
 #include <cstdint>
 
-#include "BundleResourceLocator.h"
+#include "plugin/BundleResourceLocator.h"
 #include "PluginVersion.h"
-#include "RenderPath.h"
-#include "au/AudioUnitTypes.h"
-#include "au/ComponentInstance.h"
+#include "engine/RenderPath.h"
+#include "platform/audiounit/au/AudioUnitTypes.h"
+#include "platform/audiounit/au/ComponentInstance.h"
 
 // What the abstract plug-in part of both engine families holds: the engine by value, the
 // component instance that keys the family's instance registry, the sample rate and maximum

@@ -3,7 +3,7 @@
 #include <array>
 
 #include "PluginVersion.h"
-#include "au/ComponentDescription.h"
+#include "platform/audiounit/au/ComponentDescription.h"
 
 // The components of the bundle as its information file lists them, and as the components name
 // their views: the four audio units and the four views, each with its catalogue name, codes and

@@ -1,9 +1,9 @@
-#include "BundleResourceLocator.h"
+#include "plugin/BundleResourceLocator.h"
 
-#include "OwnBundle.h"
-#include "cf/Bundle.h"
-#include "cf/String.h"
-#include "cf/URL.h"
+#include "plugin/OwnBundle.h"
+#include "platform/corefoundation/cf/Bundle.h"
+#include "platform/corefoundation/cf/String.h"
+#include "platform/corefoundation/cf/URL.h"
 
 namespace {
 // The room the platform's path conversion is given, as the loader has always given it.

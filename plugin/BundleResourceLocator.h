@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ResourceLocator.h"
+#include "samples/ResourceLocator.h"
 
 // The components' resources: the plug-in's own bundle (found by its identifier, once per
 // process) before the host program's main bundle, each asked by the platform's bundle service.

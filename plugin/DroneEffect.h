@@ -1,7 +1,7 @@
 #pragma once
 
-#include "DroneUnit.h"
-#include "au/AUEffectBase.h"
+#include "plugin/DroneUnit.h"
+#include "platform/audiounit/au/AUEffectBase.h"
 
 // An effect component of an engine family: any number of input channels, a stereo output that
 // carries the input with the drone added. Input and output buffers are separate. The plug-in

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "DroneUnit.h"
-#include "au/AUBase.h"
+#include "plugin/DroneUnit.h"
+#include "platform/audiounit/au/AUBase.h"
 
 // An instrument component of an engine family: no input, a stereo output rendered from the
 // engine. The plug-in part's own writes take the host's way (stored, then set in the engine), so

@@ -6,19 +6,19 @@
 #include <string>
 #include <vector>
 
-#include "BundleComponents.h"
-#include "ParameterInfoRecord.h"
-#include "ParameterTableRow.h"
-#include "ProcessRandom.h"
-#include "SoundFileStateText.h"
-#include "SoundFileStatus.h"
-#include "au/AUBase.h"
-#include "au/AudioUnitParameterInfo.h"
-#include "cf/Array.h"
-#include "cf/Data.h"
-#include "cf/Dictionary.h"
-#include "cf/String.h"
-#include "cf/Value.h"
+#include "plugin/BundleComponents.h"
+#include "params/ParameterInfoRecord.h"
+#include "params/ParameterTableRow.h"
+#include "engine/ProcessRandom.h"
+#include "params/SoundFileStateText.h"
+#include "samples/SoundFileStatus.h"
+#include "platform/audiounit/au/AUBase.h"
+#include "platform/audiounit/au/AudioUnitParameterInfo.h"
+#include "platform/corefoundation/cf/Array.h"
+#include "platform/corefoundation/cf/Data.h"
+#include "platform/corefoundation/cf/Dictionary.h"
+#include "platform/corefoundation/cf/String.h"
+#include "platform/corefoundation/cf/Value.h"
 
 // What the four components answer alike, over their host base (AUBase for the instruments,
 // AUEffectBase for the effects) and their family's abstract plug-in part (KelvaroAbstractAU or

@@ -2,8 +2,8 @@
 
 #include <cstddef>
 
-#include "LinkedList.h"
-#include "au/ComponentInstance.h"
+#include "listeners/LinkedList.h"
+#include "platform/audiounit/au/ComponentInstance.h"
 
 // The process-wide list of one engine family's open components, through which a view finds the
 // plug-in of the component instance it is given. Plugin is KelvaroAbstractAU or

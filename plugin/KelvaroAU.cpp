@@ -1,6 +1,6 @@
-#include "KelvaroAU.h"
+#include "plugin/KelvaroAU.h"
 
-#include "au/ComponentEntryPoint.h"
+#include "platform/audiounit/au/ComponentEntryPoint.h"
 
 KelvaroAU::KelvaroAU(ComponentInstance inInstance)
     : DroneInstrument(inInstance, bundle_components::kKelvaroViewSubType) {}

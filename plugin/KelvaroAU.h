@@ -1,8 +1,8 @@
 #pragma once
 
-#include "DroneInstrument.h"
-#include "KelvaroAbstractAU.h"
-#include "au/ComponentParameters.h"
+#include "plugin/DroneInstrument.h"
+#include "plugin/KelvaroAbstractAU.h"
+#include "platform/audiounit/au/ComponentParameters.h"
 
 // The tampura instrument: the drone of five plucked strings, by itself.
 class KelvaroAU final : public DroneInstrument<KelvaroAbstractAU> {

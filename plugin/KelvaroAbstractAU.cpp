@@ -1,4 +1,4 @@
-#include "KelvaroAbstractAU.h"
+#include "plugin/KelvaroAbstractAU.h"
 
 KelvaroAbstractAU::KelvaroAbstractAU(ComponentInstance instance) : AbstractDroneAU(instance) {
   KelvaroInstanceRegistry::append(instance, this);

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "AbstractDroneAU.h"
-#include "InstanceRegistry.h"
-#include "Kelvaro.h"
+#include "plugin/AbstractDroneAU.h"
+#include "plugin/InstanceRegistry.h"
+#include "engine/Kelvaro.h"
 
 class KelvaroAbstractAU;
 using KelvaroInstanceRegistry = InstanceRegistry<KelvaroAbstractAU>;

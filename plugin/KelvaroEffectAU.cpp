@@ -1,6 +1,6 @@
-#include "KelvaroEffectAU.h"
+#include "plugin/KelvaroEffectAU.h"
 
-#include "au/ComponentEntryPoint.h"
+#include "platform/audiounit/au/ComponentEntryPoint.h"
 
 KelvaroEffectAU::KelvaroEffectAU(ComponentInstance inInstance)
     : DroneEffect(inInstance, bundle_components::kKelvaroEffectViewSubType) {}

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "DroneEffect.h"
-#include "KelvaroAbstractAU.h"
-#include "au/ComponentParameters.h"
+#include "plugin/DroneEffect.h"
+#include "plugin/KelvaroAbstractAU.h"
+#include "platform/audiounit/au/ComponentParameters.h"
 
 // The tampura effect: the drone of five plucked strings added to the audio passing through.
 class KelvaroEffectAU final : public DroneEffect<KelvaroAbstractAU> {

@@ -1,6 +1,6 @@
-#include "MiravelAU.h"
+#include "plugin/MiravelAU.h"
 
-#include "au/ComponentEntryPoint.h"
+#include "platform/audiounit/au/ComponentEntryPoint.h"
 
 MiravelAU::MiravelAU(ComponentInstance inInstance)
     : DroneInstrument(inInstance, bundle_components::kMiravelViewSubType) {}

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "DroneInstrument.h"
-#include "MiravelAbstractAU.h"
-#include "au/ComponentParameters.h"
+#include "plugin/DroneInstrument.h"
+#include "plugin/MiravelAbstractAU.h"
+#include "platform/audiounit/au/ComponentParameters.h"
 
 // The shruti-box instrument: the drone of up to five looped reeds, by itself.
 class MiravelAU final : public DroneInstrument<MiravelAbstractAU> {

@@ -1,4 +1,4 @@
-#include "MiravelAbstractAU.h"
+#include "plugin/MiravelAbstractAU.h"
 
 MiravelAbstractAU::MiravelAbstractAU(ComponentInstance instance) : AbstractDroneAU(instance) {
   MiravelInstanceRegistry::append(instance, this);

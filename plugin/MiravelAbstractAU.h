@@ -1,8 +1,8 @@
 #pragma once
 
-#include "AbstractDroneAU.h"
-#include "InstanceRegistry.h"
-#include "Miravel.h"
+#include "plugin/AbstractDroneAU.h"
+#include "plugin/InstanceRegistry.h"
+#include "engine/Miravel.h"
 
 class MiravelAbstractAU;
 using MiravelInstanceRegistry = InstanceRegistry<MiravelAbstractAU>;

@@ -1,6 +1,6 @@
-#include "MiravelEffectAU.h"
+#include "plugin/MiravelEffectAU.h"
 
-#include "au/ComponentEntryPoint.h"
+#include "platform/audiounit/au/ComponentEntryPoint.h"
 
 MiravelEffectAU::MiravelEffectAU(ComponentInstance inInstance)
     : DroneEffect(inInstance, bundle_components::kMiravelEffectViewSubType) {}

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "DroneEffect.h"
-#include "MiravelAbstractAU.h"
-#include "au/ComponentParameters.h"
+#include "plugin/DroneEffect.h"
+#include "plugin/MiravelAbstractAU.h"
+#include "platform/audiounit/au/ComponentParameters.h"
 
 // The shruti-box effect: the drone of up to five looped reeds added to the audio passing through.
 class MiravelEffectAU final : public DroneEffect<MiravelAbstractAU> {

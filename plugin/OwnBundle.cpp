@@ -1,7 +1,7 @@
-#include "OwnBundle.h"
+#include "plugin/OwnBundle.h"
 
-#include "cf/Bundle.h"
-#include "cf/String.h"
+#include "platform/corefoundation/cf/Bundle.h"
+#include "platform/corefoundation/cf/String.h"
 
 const char* ownBundleIdentifier() { return DRONES_BUNDLE_ID; }
 

@@ -1,10 +1,10 @@
-#include "ViewEntries.h"
+#include "plugin/ViewEntries.h"
 
-#include "KelvaroAUView.h"
-#include "KelvaroEffectAUView.h"
-#include "MiravelAUView.h"
-#include "MiravelEffectAUView.h"
-#include "au/ComponentEntryPoint.h"
+#include "views/KelvaroAUView.h"
+#include "views/KelvaroEffectAUView.h"
+#include "views/MiravelAUView.h"
+#include "views/MiravelEffectAUView.h"
+#include "platform/audiounit/au/ComponentEntryPoint.h"
 
 OSStatus KelvaroAUViewEntry(ComponentParameters* params, ComponentBase* storage) {
   return ComponentEntryPoint<KelvaroAUView>::Dispatch(params, storage);

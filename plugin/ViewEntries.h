@@ -1,7 +1,7 @@
 #pragma once
 
-#include "au/ComponentParameters.h"
-#include "au/AudioUnitStatus.h"
+#include "platform/audiounit/au/ComponentParameters.h"
+#include "platform/audiounit/au/AudioUnitStatus.h"
 
 // The entry points of the four views, exported by the bundle beside the components'. The open
 // call makes the view for its instance; the create call (kAudioUnitCarbonViewCreateSelect)

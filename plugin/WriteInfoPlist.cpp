@@ -6,13 +6,13 @@
 #include <cstdio>
 #include <vector>
 
-#include "BundleComponents.h"
-#include "au/ComponentCatalogue.h"
-#include "cf/Bundle.h"
-#include "cf/Dictionary.h"
-#include "cf/String.h"
-#include "cf/Value.h"
-#include "cf/XMLPropertyList.h"
+#include "plugin/BundleComponents.h"
+#include "platform/audiounit/au/ComponentCatalogue.h"
+#include "platform/corefoundation/cf/Bundle.h"
+#include "platform/corefoundation/cf/Dictionary.h"
+#include "platform/corefoundation/cf/String.h"
+#include "platform/corefoundation/cf/Value.h"
+#include "platform/corefoundation/cf/XMLPropertyList.h"
 
 int main(int argc, char** argv) {
   if (argc != 3) {

@@ -1,4 +1,4 @@
-#include "Bellows.h"
+#include "resources/Bellows.h"
 
 #include <cmath>
 #include <numbers>

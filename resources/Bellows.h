@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "LoopGrid.h"
+#include "resources/LoopGrid.h"
 
 // The player's pumping: a slow, uneven swell of the blowing pressure, made of a few movements
 // that each complete whole cycles over the loop. pressure(n) is the deviation from the mean,

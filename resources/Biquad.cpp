@@ -1,4 +1,4 @@
-#include "Biquad.h"
+#include "resources/Biquad.h"
 
 #include <cmath>
 #include <numbers>

@@ -1,4 +1,4 @@
-#include "BodyFilter.h"
+#include "resources/BodyFilter.h"
 
 #include <cmath>
 #include <complex>

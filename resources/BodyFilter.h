@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "Biquad.h"
+#include "resources/Biquad.h"
 
 // How the instrument radiates a force on its supports, as a microphone in front of it hears it.
 // The gourd's air cavity resonates near the fundamental of Sa, the wooden top plate has modes

@@ -1,4 +1,4 @@
-#include "BridgeContact.h"
+#include "resources/BridgeContact.h"
 
 #include <cmath>
 

@@ -1,8 +1,8 @@
-#include "BuiltInSamples.h"
+#include "resources/BuiltInSamples.h"
 
 #include <cmath>
 
-#include "SampleLevels.h"
+#include "resources/SampleLevels.h"
 
 namespace {
 

@@ -3,9 +3,9 @@
 #include <string>
 #include <vector>
 
-#include "ReedSet.h"
-#include "StereoSample.h"
-#include "TampuraTone.h"
+#include "resources/ReedSet.h"
+#include "resources/StereoSample.h"
+#include "resources/TampuraTone.h"
 
 // The samples that ship in the bundle, by the names the factory programs use, and how each one
 // is made: two plucks of the tampura string at Sa and three shruti-box notes.

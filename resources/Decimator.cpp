@@ -1,4 +1,4 @@
-#include "Decimator.h"
+#include "resources/Decimator.h"
 
 #include <cmath>
 #include <complex>

@@ -1,9 +1,9 @@
-#include "Enclosure.h"
+#include "resources/Enclosure.h"
 
 #include <cmath>
 #include <numbers>
 
-#include "FFT.h"
+#include "resources/FFT.h"
 
 Enclosure::Enclosure(std::vector<Resonance> resonances, double rollOffHz, double highPassHz)
     : resonances_(std::move(resonances)), rollOffHz_(rollOffHz), highPassHz_(highPassHz) {}

@@ -1,4 +1,4 @@
-#include "FFT.h"
+#include "resources/FFT.h"
 
 #include <cmath>
 #include <numbers>

@@ -8,9 +8,9 @@
 #include <filesystem>
 #include <string>
 
-#include "BuiltInSamples.h"
-#include "SPCMIWriter.h"
-#include "SpectrogramWriter.h"
+#include "resources/BuiltInSamples.h"
+#include "resources/SPCMIWriter.h"
+#include "resources/SpectrogramWriter.h"
 
 namespace {
 

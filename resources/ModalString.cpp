@@ -1,4 +1,4 @@
-#include "ModalString.h"
+#include "resources/ModalString.h"
 
 #include <algorithm>
 #include <array>

@@ -3,8 +3,8 @@
 #include <optional>
 #include <vector>
 
-#include "BridgeContact.h"
-#include "RaisedCosineWindow.h"
+#include "resources/BridgeContact.h"
+#include "resources/RaisedCosineWindow.h"
 
 // A stiff, lossy string with simply supported ends, expanded in its sine modes, with three
 // spatially spread forces: the one-sided contact of the bridge near the end x = 0, the cotton

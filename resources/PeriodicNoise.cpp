@@ -1,8 +1,8 @@
-#include "PeriodicNoise.h"
+#include "resources/PeriodicNoise.h"
 
 #include <cmath>
 
-#include "FFT.h"
+#include "resources/FFT.h"
 
 std::vector<double> periodicNoise(const LoopGrid& grid, Random& random,
                                   const std::function<double(double hz)>& shape) {

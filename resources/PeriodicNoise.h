@@ -3,8 +3,8 @@
 #include <functional>
 #include <vector>
 
-#include "LoopGrid.h"
-#include "Random.h"
+#include "resources/LoopGrid.h"
+#include "resources/Random.h"
 
 // Noise that loops: random amplitudes and phases on the grid lines, shaped by `shape` (amplitude
 // per Hz), turned into one loop of samples by an inverse FFT, at unit RMS. The loop's frames

@@ -1,4 +1,4 @@
-#include "PluckPulse.h"
+#include "resources/PluckPulse.h"
 
 #include <cmath>
 #include <numbers>

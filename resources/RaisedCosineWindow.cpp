@@ -1,4 +1,4 @@
-#include "RaisedCosineWindow.h"
+#include "resources/RaisedCosineWindow.h"
 
 #include <cmath>
 #include <numbers>

@@ -1,9 +1,9 @@
-#include "ReedSet.h"
+#include "resources/ReedSet.h"
 
 #include <cmath>
 
-#include "PeriodicNoise.h"
-#include "Random.h"
+#include "resources/PeriodicNoise.h"
+#include "resources/Random.h"
 
 namespace {
 

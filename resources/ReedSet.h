@@ -3,11 +3,11 @@
 #include <cstdint>
 #include <vector>
 
-#include "Bellows.h"
-#include "Enclosure.h"
-#include "LoopGrid.h"
-#include "ReedTone.h"
-#include "StereoSample.h"
+#include "resources/Bellows.h"
+#include "resources/Enclosure.h"
+#include "resources/LoopGrid.h"
+#include "resources/ReedTone.h"
+#include "resources/StereoSample.h"
 
 // One note of a shruti box: two or three reeds tuned slightly apart (heard as slow beating),
 // blown by the bellows, with the breath of air through the slots and the colour of the box,

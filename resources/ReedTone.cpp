@@ -1,4 +1,4 @@
-#include "ReedTone.h"
+#include "resources/ReedTone.h"
 
 #include <cmath>
 #include <numbers>

@@ -4,8 +4,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "Bellows.h"
-#include "LoopGrid.h"
+#include "resources/Bellows.h"
+#include "resources/LoopGrid.h"
 
 // One free reed. Its tongue swings nearly sinusoidally through the slot; air passes while the
 // tongue is clear of it, mostly on one side of its swing and less on the other, so the flow

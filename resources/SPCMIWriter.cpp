@@ -1,4 +1,4 @@
-#include "SPCMIWriter.h"
+#include "resources/SPCMIWriter.h"
 
 #include <bit>
 #include <cstdint>

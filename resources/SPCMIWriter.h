@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "StereoSample.h"
+#include "resources/StereoSample.h"
 
 // Writes a sample in the program's own format: the text header line
 //   ver=1,ch=2,bps=4,sr=<rate>,frames=<n>,dataStart=<offset>,name=<name>\n

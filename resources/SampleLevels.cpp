@@ -1,4 +1,4 @@
-#include "SampleLevels.h"
+#include "resources/SampleLevels.h"
 
 #include <algorithm>
 #include <cmath>

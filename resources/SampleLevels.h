@@ -1,6 +1,6 @@
 #pragma once
 
-#include "StereoSample.h"
+#include "resources/StereoSample.h"
 
 // Scales a sample so that its largest magnitude over both channels sits at peakDb (dB of full
 // scale), and sets to zero every value too small to be a normal 32-bit float, so the written

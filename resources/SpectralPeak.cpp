@@ -1,10 +1,10 @@
-#include "SpectralPeak.h"
+#include "resources/SpectralPeak.h"
 
 #include <cmath>
 #include <complex>
 #include <numbers>
 
-#include "FFT.h"
+#include "resources/FFT.h"
 
 namespace {
 

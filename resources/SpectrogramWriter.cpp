@@ -1,4 +1,4 @@
-#include "SpectrogramWriter.h"
+#include "resources/SpectrogramWriter.h"
 
 #include <cairo.h>
 #include <fontconfig/fontconfig.h>
@@ -9,7 +9,7 @@
 #include <cstdio>
 #include <numbers>
 
-#include "FFT.h"
+#include "resources/FFT.h"
 
 namespace {
 

@@ -1,11 +1,11 @@
-#include "TampuraTone.h"
+#include "resources/TampuraTone.h"
 
 #include <cmath>
 #include <numbers>
 
-#include "BodyFilter.h"
-#include "Decimator.h"
-#include "SpectralPeak.h"
+#include "resources/BodyFilter.h"
+#include "resources/Decimator.h"
+#include "resources/SpectralPeak.h"
 
 namespace {
 

@@ -2,9 +2,9 @@
 
 #include <optional>
 
-#include "ModalString.h"
-#include "PluckPulse.h"
-#include "StereoSample.h"
+#include "resources/ModalString.h"
+#include "resources/PluckPulse.h"
+#include "resources/StereoSample.h"
 
 // One pluck of a tampura string: the modal string with its bridge and thread, plucked, run at
 // twice the output rate and decimated. The bridge's force radiates through the body to two

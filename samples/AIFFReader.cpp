@@ -1,11 +1,11 @@
-#include "AIFFReader.h"
+#include "samples/AIFFReader.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <limits>
 
-#include "AudioData.h"
+#include "samples/AudioData.h"
 
 namespace {
 constexpr int64_t kCommFieldBytes = 18;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "AUDIOReader.h"
+#include "samples/AUDIOReader.h"
 
 // AIFF and AIFC files of 16- or 24-bit integer PCM: big-endian, or little-endian when the AIFC
 // compression type is "sowt".

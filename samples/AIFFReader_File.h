@@ -1,6 +1,6 @@
 #pragma once
 
-#include "AIFFReader.h"
-#include "FileByteSource.h"
+#include "samples/AIFFReader.h"
+#include "samples/FileByteSource.h"
 
 class AIFFReader_File final : public FileByteSource<AIFFReader> {};

@@ -1,11 +1,11 @@
-#include "AUDIOReader.h"
+#include "samples/AUDIOReader.h"
 
 #include <algorithm>
 #include <cstring>
 #include <limits>
 
-#include "AudioData.h"
-#include "SoundFileLimit.h"
+#include "samples/AudioData.h"
+#include "samples/SoundFileLimit.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string>
 
-#include "SoundFileStatus.h"
+#include "samples/SoundFileStatus.h"
 
 struct AudioData;
 

@@ -1,4 +1,4 @@
-#include "AudioData.h"
+#include "samples/AudioData.h"
 
 #include <limits>
 #include <new>

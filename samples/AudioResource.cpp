@@ -1,4 +1,4 @@
-#include "AudioResource.h"
+#include "samples/AudioResource.h"
 
 #include <array>
 #include <atomic>
@@ -8,12 +8,12 @@
 #include <string_view>
 #include <utility>
 
-#include "AIFFReader_File.h"
-#include "ResourceLocator.h"
-#include "SPCMIReader.h"
-#include "SharedReaders.h"
-#include "SndfileDecoder.h"
-#include "WAVEReader_File.h"
+#include "samples/AIFFReader_File.h"
+#include "samples/ResourceLocator.h"
+#include "samples/SPCMIReader.h"
+#include "samples/SharedReaders.h"
+#include "samples/SndfileDecoder.h"
+#include "samples/WAVEReader_File.h"
 
 namespace {
 

@@ -4,8 +4,8 @@
 #include <memory>
 #include <string>
 
-#include "AudioData.h"
-#include "SoundFileStatus.h"
+#include "samples/AudioData.h"
+#include "samples/SoundFileStatus.h"
 
 class AUDIOReader;
 class ResourceLocator;

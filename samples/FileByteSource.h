@@ -3,9 +3,9 @@
 #include <cstdint>
 #include <cstdio>
 
-#include "AUDIOReader.h"
-#include "AudioData.h"
-#include "SoundFileOpening.h"
+#include "samples/AUDIOReader.h"
+#include "samples/AudioData.h"
+#include "samples/SoundFileOpening.h"
 
 // The byte source over a stdio file that both file readers share: the file is read one block of
 // 65,536 bytes at a time into an array inside the object. Only a regular file is read (see

@@ -1,4 +1,4 @@
-#include "FolderResourceLocator.h"
+#include "samples/FolderResourceLocator.h"
 
 #include <filesystem>
 

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "ResourceLocator.h"
+#include "samples/ResourceLocator.h"
 
 // Resources as plain files "<name>.<type>" in a list of folders, searched in order.
 class FolderResourceLocator final : public ResourceLocator {

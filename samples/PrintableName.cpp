@@ -1,4 +1,4 @@
-#include "PrintableName.h"
+#include "samples/PrintableName.h"
 
 #include <cstdio>
 

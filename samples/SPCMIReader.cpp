@@ -1,4 +1,4 @@
-#include "SPCMIReader.h"
+#include "samples/SPCMIReader.h"
 
 #include <algorithm>
 #include <bit>
@@ -6,9 +6,9 @@
 #include <limits>
 #include <new>
 
-#include "AudioData.h"
-#include "SoundFileLimit.h"
-#include "SoundFileOpening.h"
+#include "samples/AudioData.h"
+#include "samples/SoundFileLimit.h"
+#include "samples/SoundFileOpening.h"
 
 namespace {
 

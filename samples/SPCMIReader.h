@@ -5,7 +5,7 @@
 #include <memory>
 #include <string>
 
-#include "SoundFileStatus.h"
+#include "samples/SoundFileStatus.h"
 
 struct AudioData;
 

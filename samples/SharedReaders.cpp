@@ -1,7 +1,7 @@
-#include "SharedReaders.h"
+#include "samples/SharedReaders.h"
 
-#include "AIFFReader_File.h"
-#include "WAVEReader_File.h"
+#include "samples/AIFFReader_File.h"
+#include "samples/WAVEReader_File.h"
 
 namespace {
 // Namespace-scope objects, so both exist as soon as the library is loaded.

@@ -1,4 +1,4 @@
-#include "SndfileDecoder.h"
+#include "samples/SndfileDecoder.h"
 
 #include <sndfile.h>
 #include <unistd.h>
@@ -7,10 +7,10 @@
 #include <memory>
 #include <new>
 
-#include "AudioData.h"
-#include "SPCMIReader.h"
-#include "SoundFileLimit.h"
-#include "SoundFileOpening.h"
+#include "samples/AudioData.h"
+#include "samples/SPCMIReader.h"
+#include "samples/SoundFileLimit.h"
+#include "samples/SoundFileOpening.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "SoundFileStatus.h"
+#include "samples/SoundFileStatus.h"
 
 struct AudioData;
 

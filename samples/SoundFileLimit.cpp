@@ -1,4 +1,4 @@
-#include "SoundFileLimit.h"
+#include "samples/SoundFileLimit.h"
 
 std::string soundFileLengthFailure(uint64_t frames, uint64_t channels) {
   if (channels != 0 && frames <= kMaxSoundFileSamples / channels) return {};

@@ -1,4 +1,4 @@
-#include "SoundFileOpening.h"
+#include "samples/SoundFileOpening.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>

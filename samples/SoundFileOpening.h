@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <string>
 
-#include "SoundFileStatus.h"
+#include "samples/SoundFileStatus.h"
 
 // Opening a sound file for a load (loader thread). The file is opened without blocking, so a
 // FIFO or a device named as a sound file cannot stall the load, and checked to be a regular file

@@ -1,6 +1,6 @@
-#include "TampuraSoundFile.h"
+#include "samples/TampuraSoundFile.h"
 
-#include "AudioResource.h"
+#include "samples/AudioResource.h"
 
 AudioData* TampuraSoundFile::obtainData(const ResourceLocator* resources) {
   if (!loadAttempted) {

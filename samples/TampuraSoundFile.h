@@ -4,9 +4,9 @@
 #include <memory>
 #include <string>
 
-#include "AudioData.h"
-#include "NamedObj.h"
-#include "SoundFileStatus.h"
+#include "samples/AudioData.h"
+#include "samples/NamedObj.h"
+#include "samples/SoundFileStatus.h"
 
 class ResourceLocator;
 

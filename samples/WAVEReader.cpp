@@ -1,11 +1,11 @@
-#include "WAVEReader.h"
+#include "samples/WAVEReader.h"
 
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <limits>
 
-#include "AudioData.h"
+#include "samples/AudioData.h"
 
 namespace {
 constexpr uint32_t kFmtFieldBytes = 16;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "AUDIOReader.h"
+#include "samples/AUDIOReader.h"
 
 // RIFF WAVE files of 16- or 24-bit integer PCM, any channel count (channels 0 and 1 are decoded).
 class WAVEReader : public AUDIOReader {

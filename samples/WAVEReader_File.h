@@ -1,6 +1,6 @@
 #pragma once
 
-#include "FileByteSource.h"
-#include "WAVEReader.h"
+#include "samples/FileByteSource.h"
+#include "samples/WAVEReader.h"
 
 class WAVEReader_File final : public FileByteSource<WAVEReader> {};

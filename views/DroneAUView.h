@@ -2,20 +2,20 @@
 
 #include <memory>
 
-#include "EditorLanguage.h"
-#include "FaderListenerList.h"
-#include "NotePitchListenerList.h"
-#include "OnOffListenerList.h"
-#include "OptionChangeListenerList.h"
-#include "OwnBundle.h"
-#include "ParameterTableRow.h"
-#include "SelectFileListener.h"
-#include "TampuraVstEditor.h"
-#include "carbonview/AUCarbonViewBase.h"
-#include "carbonview/FrameHIView.h"
-#include "cf/Locale.h"
-#include "gui/CBitmap.h"
-#include "gui/CFrame.h"
+#include "editor/EditorLanguage.h"
+#include "listeners/FaderListenerList.h"
+#include "listeners/NotePitchListenerList.h"
+#include "listeners/OnOffListenerList.h"
+#include "listeners/OptionChangeListenerList.h"
+#include "plugin/OwnBundle.h"
+#include "params/ParameterTableRow.h"
+#include "listeners/SelectFileListener.h"
+#include "editor/TampuraVstEditor.h"
+#include "platform/carbonview/carbonview/AUCarbonViewBase.h"
+#include "platform/carbonview/carbonview/FrameHIView.h"
+#include "platform/corefoundation/cf/Locale.h"
+#include "platform/gui/gui/CBitmap.h"
+#include "platform/gui/gui/CFrame.h"
 
 // What the four host views do alike, over their engine family (ViewFamilies.h): the view owns
 // the fan-out lists between its editor, the engine and itself, builds the editor in the host's

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "DroneAUView.h"
-#include "ViewFamilies.h"
+#include "views/DroneAUView.h"
+#include "views/ViewFamilies.h"
 
 // The view of the tampura effect: its editor in the host's window.
 class KelvaroEffectAUView final : public DroneAUView<KelvaroViewFamily> {

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "DroneAUView.h"
-#include "ViewFamilies.h"
+#include "views/DroneAUView.h"
+#include "views/ViewFamilies.h"
 
 // The view of the shruti-box effect: its editor in the host's window.
 class MiravelEffectAUView final : public DroneAUView<MiravelViewFamily> {

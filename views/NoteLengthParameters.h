@@ -1,7 +1,7 @@
 #pragma once
 
-#include "NoteLengthListener.h"
-#include "ParameterTableRow.h"
+#include "listeners/NoteLengthListener.h"
+#include "params/ParameterTableRow.h"
 
 // The tampura views' side of the pluck timing: each setter writes its host parameter through
 // the view (View::writeRoute); the getters answer 0, the editor reads through the lists.

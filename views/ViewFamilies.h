@@ -2,12 +2,12 @@
 
 #include <cstdint>
 
-#include "KelvaroAbstractAU.h"
-#include "MiravelAbstractAU.h"
-#include "NoteLengthListenerList.h"
-#include "NoteLengthParameters.h"
-#include "ShrutiParameterTable.h"
-#include "TampuraParameterTable.h"
+#include "plugin/KelvaroAbstractAU.h"
+#include "plugin/MiravelAbstractAU.h"
+#include "listeners/NoteLengthListenerList.h"
+#include "views/NoteLengthParameters.h"
+#include "params/ShrutiParameterTable.h"
+#include "params/TampuraParameterTable.h"
 
 // What a view of each engine family takes from it: the plug-in part and its registry, whether it
 // has the tampura's pluck timing, the parameter table that gives the host parameter of each

@@ -1,4 +1,4 @@
-#include "DroneUI.h"
+#include "lv2/ui/DroneUI.h"
 
 #include <lv2/atom/util.h>
 #include <lv2/options/options.h>
@@ -8,22 +8,22 @@
 #include <cstdio>
 #include <cstring>
 
-#include "DronesUris.h"
-#include "FactoryPresets.h"
-#include "EditorLanguage.h"
-#include "EditorPictures.h"
-#include "HostFeatures.h"
-#include "Kelvaro.h"
-#include "LevelDecibels.h"
-#include "Miravel.h"
-#include "BundleFolder.h"
-#include "OwnBundle.h"
+#include "lv2/DronesUris.h"
+#include "lv2/FactoryPresets.h"
+#include "editor/EditorLanguage.h"
+#include "editor/EditorPictures.h"
+#include "lv2/HostFeatures.h"
+#include "engine/Kelvaro.h"
+#include "params/LevelDecibels.h"
+#include "engine/Miravel.h"
+#include "lv2/BundleFolder.h"
+#include "plugin/OwnBundle.h"
 #include "PluginVersion.h"
-#include "TampuraVstEditor.h"
-#include "cf/Bundle.h"
-#include "cf/Locale.h"
-#include "gui/CBitmap.h"
-#include "gui/X11Window.h"
+#include "editor/TampuraVstEditor.h"
+#include "platform/corefoundation/cf/Bundle.h"
+#include "platform/corefoundation/cf/Locale.h"
+#include "platform/gui/gui/CBitmap.h"
+#include "platform/gui/gui/X11Window.h"
 
 
 namespace {

@@ -8,8 +8,8 @@
 #include <memory>
 #include <string>
 
-#include "DronePluginKinds.h"
-#include "PortProxies.h"
+#include "lv2/DronePluginKinds.h"
+#include "lv2/ui/PortProxies.h"
 
 class TampuraVstEditor;
 class X11Window;

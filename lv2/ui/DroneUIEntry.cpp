@@ -5,10 +5,10 @@
 #include <cstring>
 #include <exception>
 
-#include "DronePluginKinds.h"
-#include "DroneUI.h"
-#include "DronesUris.h"
-#include "LV2Logger.h"
+#include "lv2/DronePluginKinds.h"
+#include "lv2/ui/DroneUI.h"
+#include "lv2/DronesUris.h"
+#include "lv2/LV2Logger.h"
 
 namespace {
 

@@ -1,9 +1,9 @@
-#include "PortProxies.h"
+#include "lv2/ui/PortProxies.h"
 
 #include <algorithm>
 
-#include "LevelDecibels.h"
-#include "RoutedValues.h"
+#include "params/LevelDecibels.h"
+#include "params/RoutedValues.h"
 
 PortProxies::PortProxies(const ParameterTable& t, const float* initial, std::string version,
                          std::function<void(uint32_t, float)> writePort,

@@ -6,15 +6,15 @@
 #include <optional>
 #include <string>
 
-#include "FaderListener.h"
-#include "NoteLengthListener.h"
-#include "NotePitchListener.h"
-#include "OnOffListener.h"
-#include "OptionChangeListener.h"
-#include "ParameterTable.h"
-#include "SelectFileListener.h"
-#include "SoundFileStateValues.h"
-#include "TampuraEditorReflectChangeListener.h"
+#include "listeners/FaderListener.h"
+#include "listeners/NoteLengthListener.h"
+#include "listeners/NotePitchListener.h"
+#include "listeners/OnOffListener.h"
+#include "listeners/OptionChangeListener.h"
+#include "params/ParameterTable.h"
+#include "listeners/SelectFileListener.h"
+#include "lv2/SoundFileStateValues.h"
+#include "listeners/TampuraEditorReflectChangeListener.h"
 
 // The engine as the LV2 user interface sees it: the editor's listener calls become port writes
 // (parameters) and patch:Set messages (sound files); the getters answer from the last values the

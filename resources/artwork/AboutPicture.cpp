@@ -1,11 +1,11 @@
-#include "AboutPicture.h"
+#include "resources/artwork/AboutPicture.h"
 
 #include <numbers>
 
-#include "Canvas.h"
-#include "Emblems.h"
-#include "Lettering.h"
-#include "Materials.h"
+#include "resources/artwork/Canvas.h"
+#include "resources/artwork/Emblems.h"
+#include "resources/artwork/Lettering.h"
+#include "resources/artwork/Materials.h"
 
 namespace {
 

@@ -1,10 +1,10 @@
-#include "Backgrounds.h"
+#include "resources/artwork/Backgrounds.h"
 
-#include "Canvas.h"
-#include "Emblems.h"
-#include "Lettering.h"
-#include "Materials.h"
-#include "PanelLayout.h"
+#include "resources/artwork/Canvas.h"
+#include "resources/artwork/Emblems.h"
+#include "resources/artwork/Lettering.h"
+#include "resources/artwork/Materials.h"
+#include "resources/artwork/PanelLayout.h"
 
 namespace {
 

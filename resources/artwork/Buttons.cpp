@@ -1,10 +1,10 @@
-#include "Buttons.h"
+#include "resources/artwork/Buttons.h"
 
 #include <cmath>
 #include <numbers>
 
-#include "Canvas.h"
-#include "Materials.h"
+#include "resources/artwork/Canvas.h"
+#include "resources/artwork/Materials.h"
 
 namespace {
 

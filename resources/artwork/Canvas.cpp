@@ -1,4 +1,4 @@
-#include "Canvas.h"
+#include "resources/artwork/Canvas.h"
 
 Canvas::Canvas(int width, int height, int scale)
     : width_(width),

@@ -1,9 +1,9 @@
-#include "Emblems.h"
+#include "resources/artwork/Emblems.h"
 
 #include <algorithm>
 #include <numbers>
 
-#include "Materials.h"
+#include "resources/artwork/Materials.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
-#include "Faders.h"
+#include "resources/artwork/Faders.h"
 
-#include "Canvas.h"
-#include "Materials.h"
+#include "resources/artwork/Canvas.h"
+#include "resources/artwork/Materials.h"
 
 namespace {
 

@@ -7,14 +7,14 @@
 #include <cstdio>
 #include <string>
 
-#include "AboutPicture.h"
-#include "Backgrounds.h"
-#include "Buttons.h"
-#include "Canvas.h"
-#include "Faders.h"
-#include "Lettering.h"
-#include "NumberBox.h"
-#include "PanelPreview.h"
+#include "resources/artwork/AboutPicture.h"
+#include "resources/artwork/Backgrounds.h"
+#include "resources/artwork/Buttons.h"
+#include "resources/artwork/Canvas.h"
+#include "resources/artwork/Faders.h"
+#include "resources/artwork/Lettering.h"
+#include "resources/artwork/NumberBox.h"
+#include "resources/artwork/PanelPreview.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "Grain.h"
+#include "resources/artwork/Grain.h"
 
 #include <cmath>
 

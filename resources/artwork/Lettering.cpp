@@ -1,4 +1,4 @@
-#include "Lettering.h"
+#include "resources/artwork/Lettering.h"
 
 #include <fontconfig/fontconfig.h>
 

@@ -1,12 +1,12 @@
-#include "Materials.h"
+#include "resources/artwork/Materials.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
 #include <numbers>
 
-#include "Canvas.h"
-#include "Grain.h"
+#include "resources/artwork/Canvas.h"
+#include "resources/artwork/Grain.h"
 
 Colour mix(Colour a, Colour b, double t) {
   return {a.r + t * (b.r - a.r), a.g + t * (b.g - a.g), a.b + t * (b.b - a.b)};

@@ -1,7 +1,7 @@
-#include "NumberBox.h"
+#include "resources/artwork/NumberBox.h"
 
-#include "Canvas.h"
-#include "Materials.h"
+#include "resources/artwork/Canvas.h"
+#include "resources/artwork/Materials.h"
 
 namespace {
 

@@ -1,12 +1,12 @@
-#include "PanelPreview.h"
+#include "resources/artwork/PanelPreview.h"
 
 #include <cairo.h>
 
 #include <cstdio>
 
-#include "Lettering.h"
-#include "Materials.h"
-#include "PanelLayout.h"
+#include "resources/artwork/Lettering.h"
+#include "resources/artwork/Materials.h"
+#include "resources/artwork/PanelLayout.h"
 
 namespace {
 

@@ -1,20 +1,20 @@
 // What the panels show: the layout of both variants, the texts in each language, and the label.
 #include <gtest/gtest.h>
 
-#include "CNumberBoxIncDec.h"
-#include "EditorFixture.h"
-#include "EditorLanguage.h"
-#include "EditorTexts.h"
-#include "KVFaderGUI.h"
-#include "KVNotePitchGUI.h"
-#include "KVOnOffGUI.h"
-#include "KVResetValueGUI.h"
-#include "KVSelectFileGUI.h"
-#include "KVTampuraSpeedGUI.h"
-#include "KVViewEditor.h"
-#include "gui/CKickButton.h"
-#include "gui/COnOffButton.h"
-#include "gui/CSlider.h"
+#include "editor/CNumberBoxIncDec.h"
+#include "tests/editor/EditorFixture.h"
+#include "editor/EditorLanguage.h"
+#include "editor/EditorTexts.h"
+#include "editor/KVFaderGUI.h"
+#include "editor/KVNotePitchGUI.h"
+#include "editor/KVOnOffGUI.h"
+#include "editor/KVResetValueGUI.h"
+#include "editor/KVSelectFileGUI.h"
+#include "editor/KVTampuraSpeedGUI.h"
+#include "editor/KVViewEditor.h"
+#include "platform/gui/gui/CKickButton.h"
+#include "platform/gui/gui/COnOffButton.h"
+#include "platform/gui/gui/CSlider.h"
 
 namespace {
 

@@ -4,11 +4,11 @@
 #include <limits>
 #include <string>
 
-#include "EditorLanguage.h"
-#include "EditorTexts.h"
-#include "FaderScale.h"
-#include "NumberTexts.h"
-#include "gui/MacRoman.h"
+#include "editor/EditorLanguage.h"
+#include "editor/EditorTexts.h"
+#include "editor/FaderScale.h"
+#include "editor/NumberTexts.h"
+#include "platform/gui/gui/MacRoman.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "gui/CBitmap.h"
-#include "gui/Geometry.h"
+#include "platform/gui/gui/CBitmap.h"
+#include "platform/gui/gui/Geometry.h"
 
 // Reading what a frame drew: its image is ARGB32, one uint32 per pixel.
 namespace panel {

@@ -4,11 +4,11 @@
 #include <string>
 #include <vector>
 
-#include "FaderListener.h"
-#include "NoteLengthListener.h"
-#include "NotePitchListener.h"
-#include "OnOffListener.h"
-#include "OptionChangeListener.h"
+#include "listeners/FaderListener.h"
+#include "listeners/NoteLengthListener.h"
+#include "listeners/NotePitchListener.h"
+#include "listeners/OnOffListener.h"
+#include "listeners/OptionChangeListener.h"
 
 // Stands in for the host view on the fan-out lists: records every setter call as text, in
 // order ("setOn(2,1)", "setFader(0,1)"); its getters are never asked (the engine is the source).

@@ -9,13 +9,13 @@
 #include <string>
 #include <vector>
 
-#include "Kelvaro.h"
-#include "Miravel.h"
+#include "engine/Kelvaro.h"
+#include "engine/Miravel.h"
 #include "PluginVersion.h"
-#include "RenderPath.h"
-#include "SoundFileStateText.h"
-#include "SoundFixtures.h"
-#include "TempDir.h"
+#include "engine/RenderPath.h"
+#include "params/SoundFileStateText.h"
+#include "tests/support/SoundFixtures.h"
+#include "tests/support/TempDir.h"
 
 using namespace std::string_literals;
 

@@ -12,12 +12,12 @@
 #include <thread>
 #include <vector>
 
-#include "Kelvaro.h"
-#include "Miravel.h"
+#include "engine/Kelvaro.h"
+#include "engine/Miravel.h"
 #include "PluginVersion.h"
-#include "RenderPath.h"
-#include "SoundFixtures.h"
-#include "TempDir.h"
+#include "engine/RenderPath.h"
+#include "tests/support/SoundFixtures.h"
+#include "tests/support/TempDir.h"
 
 namespace {
 

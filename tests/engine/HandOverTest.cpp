@@ -12,9 +12,9 @@
 #include <thread>
 #include <vector>
 
-#include "LatestValue.h"
-#include "PendingRequest.h"
-#include "PublishedPointer.h"
+#include "engine/LatestValue.h"
+#include "engine/PendingRequest.h"
+#include "engine/PublishedPointer.h"
 
 namespace {
 

@@ -8,11 +8,11 @@
 #include <utility>
 #include <vector>
 
-#include "Kelvaro.h"
+#include "engine/Kelvaro.h"
 #include "PluginVersion.h"
-#include "ProcessRandom.h"
-#include "SoundFixtures.h"
-#include "TempDir.h"
+#include "engine/ProcessRandom.h"
+#include "tests/support/SoundFixtures.h"
+#include "tests/support/TempDir.h"
 
 namespace {
 

@@ -8,11 +8,11 @@
 #include <cstring>
 #include <vector>
 
-#include "AudioData.h"
-#include "FrameByFrame.h"
-#include "InterpolatedPath.h"
-#include "KernelTable.h"
-#include "PositionRuns.h"
+#include "samples/AudioData.h"
+#include "engine/FrameByFrame.h"
+#include "engine/InterpolatedPath.h"
+#include "engine/KernelTable.h"
+#include "engine/PositionRuns.h"
 
 // The eight-lane kernels (the AVX-512 ones) with their vector primitives written out lane by
 // lane, so that every processor runs them: runs of 16 frames, positions in closed form, taps from
@@ -82,8 +82,8 @@ struct Lanes {
   static void storeFloats(float* out, const FVec& v) { std::memcpy(out, &v, sizeof v); }
 };
 
-#include "InterpolatorFormulas.h"
-#include "LaneKernels.h"
+#include "engine/InterpolatorFormulas.h"
+#include "engine/LaneKernels.h"
 
 struct Lanes::Division : FusedDivisionOf<Lanes> {};
 

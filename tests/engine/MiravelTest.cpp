@@ -2,10 +2,10 @@
 
 #include <string>
 
-#include "Miravel.h"
+#include "engine/Miravel.h"
 #include "PluginVersion.h"
-#include "SoundFixtures.h"
-#include "TempDir.h"
+#include "tests/support/SoundFixtures.h"
+#include "tests/support/TempDir.h"
 
 namespace {
 

@@ -3,11 +3,11 @@
 #include <memory>
 #include <vector>
 
-#include "LatestValue.h"
-#include "RenderGuard.h"
-#include "RenderPath.h"
-#include "TampuraSoundFile.h"
-#include "TampuraString.h"
+#include "engine/LatestValue.h"
+#include "engine/RenderGuard.h"
+#include "engine/RenderPath.h"
+#include "samples/TampuraSoundFile.h"
+#include "engine/TampuraString.h"
 
 namespace {
 

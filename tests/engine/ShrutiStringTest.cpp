@@ -8,12 +8,12 @@
 #include <string>
 #include <vector>
 
-#include "AudioResource.h"
-#include "LoopPreparation.h"
-#include "ShrutiString.h"
-#include "SoundFixtures.h"
-#include "TampuraSoundFile.h"
-#include "TempDir.h"
+#include "samples/AudioResource.h"
+#include "engine/LoopPreparation.h"
+#include "engine/ShrutiString.h"
+#include "tests/support/SoundFixtures.h"
+#include "samples/TampuraSoundFile.h"
+#include "tests/support/TempDir.h"
 
 namespace {
 

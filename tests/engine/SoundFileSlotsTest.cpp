@@ -5,11 +5,11 @@
 
 #include <string>
 
-#include "AudioResource.h"
-#include "Kelvaro.h"
-#include "Miravel.h"
-#include "SoundFixtures.h"
-#include "TempDir.h"
+#include "samples/AudioResource.h"
+#include "engine/Kelvaro.h"
+#include "engine/Miravel.h"
+#include "tests/support/SoundFixtures.h"
+#include "tests/support/TempDir.h"
 
 namespace {
 

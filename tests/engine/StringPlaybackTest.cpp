@@ -8,11 +8,11 @@
 #include <thread>
 #include <vector>
 
-#include "AudioData.h"
-#include "FusedDivision.h"
-#include "InterpolatedPath.h"
-#include "Interpolators.h"
-#include "StringPlayback.h"
+#include "samples/AudioData.h"
+#include "engine/FusedDivision.h"
+#include "engine/InterpolatedPath.h"
+#include "engine/Interpolators.h"
+#include "engine/StringPlayback.h"
 
 namespace {
 

@@ -8,9 +8,9 @@
 #include <utility>
 #include <vector>
 
-#include "ProcessRandom.h"
-#include "TSP.h"
-#include "TampuraString.h"
+#include "engine/ProcessRandom.h"
+#include "engine/TSP.h"
+#include "engine/TampuraString.h"
 
 namespace {
 

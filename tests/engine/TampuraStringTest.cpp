@@ -4,8 +4,8 @@
 #include <memory>
 #include <vector>
 
-#include "TampuraSoundFile.h"
-#include "TampuraString.h"
+#include "samples/TampuraSoundFile.h"
+#include "engine/TampuraString.h"
 
 namespace {
 

@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "AlsaPlayer.h"
-#include "HostFailure.h"
+#include "host/AlsaPlayer.h"
+#include "host/HostFailure.h"
 
 using namespace dronehost;
 

@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "AudioFileReader.h"
-#include "HostFailure.h"
-#include "TempDir.h"
+#include "host/AudioFileReader.h"
+#include "host/HostFailure.h"
+#include "tests/support/TempDir.h"
 
 using namespace dronehost;
 

@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "AudioFileWriter.h"
-#include "HostFailure.h"
-#include "TempDir.h"
+#include "host/AudioFileWriter.h"
+#include "host/HostFailure.h"
+#include "tests/support/TempDir.h"
 
 using namespace dronehost;
 namespace fs = std::filesystem;

@@ -4,9 +4,9 @@
 
 #include <string>
 
-#include "CommandLine.h"
-#include "CommandLineApp.h"
-#include "DronehostRun.h"
+#include "host/CommandLine.h"
+#include "host/CommandLineApp.h"
+#include "tests/host/DronehostRun.h"
 
 using namespace dronehost;
 

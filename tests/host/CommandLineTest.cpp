@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "CommandLine.h"
-#include "HostFailure.h"
+#include "host/CommandLine.h"
+#include "host/HostFailure.h"
 
 using namespace dronehost;
 

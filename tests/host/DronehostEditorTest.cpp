@@ -13,10 +13,10 @@
 #include <string>
 #include <vector>
 
-#include "DronehostRun.h"
-#include "HostFailure.h"
-#include "TempDir.h"
-#include "VirtualDisplay.h"
+#include "tests/host/DronehostRun.h"
+#include "host/HostFailure.h"
+#include "tests/support/TempDir.h"
+#include "tests/support/VirtualDisplay.h"
 
 // Last: Xlib's macros (None, Bool) would otherwise clash with the test framework's names.
 #include <X11/Xlib.h>

@@ -11,9 +11,9 @@
 #include <string>
 #include <vector>
 
-#include "DronehostRun.h"
-#include "HostFailure.h"
-#include "TempDir.h"
+#include "tests/host/DronehostRun.h"
+#include "host/HostFailure.h"
+#include "tests/support/TempDir.h"
 
 using namespace dronehost;
 using namespace dronehost_run;

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "TempDir.h"
+#include "tests/support/TempDir.h"
 
 // dronehost run as a user runs it, from a shell in a folder of the test's own.
 namespace dronehost_run {

@@ -8,7 +8,7 @@
 #include <chrono>
 #include <thread>
 
-#include "InterruptSignal.h"
+#include "host/InterruptSignal.h"
 
 using namespace dronehost;
 

@@ -12,10 +12,10 @@
 #include <sstream>
 #include <string>
 
-#include "HostFailure.h"
-#include "InputFile.h"
-#include "OutputFile.h"
-#include "TempDir.h"
+#include "host/HostFailure.h"
+#include "host/InputFile.h"
+#include "host/OutputFile.h"
+#include "tests/support/TempDir.h"
 
 using namespace dronehost;
 namespace fs = std::filesystem;

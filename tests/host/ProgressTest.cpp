@@ -6,7 +6,7 @@
 #include <cstdio>
 #include <string>
 
-#include "Progress.h"
+#include "host/Progress.h"
 
 using namespace dronehost;
 

@@ -5,12 +5,12 @@
 #include <string>
 #include <vector>
 
-#include "FaderListenerList.h"
-#include "NoteLengthListenerList.h"
-#include "NotePitchListenerList.h"
-#include "OnOffListenerList.h"
-#include "OptionChangeListenerList.h"
-#include "RecordingReceiver.h"
+#include "listeners/FaderListenerList.h"
+#include "listeners/NoteLengthListenerList.h"
+#include "listeners/NotePitchListenerList.h"
+#include "listeners/OnOffListenerList.h"
+#include "listeners/OptionChangeListenerList.h"
+#include "tests/listeners/RecordingReceiver.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <utility>
 #include <vector>
 
-#include "LinkedList.h"
+#include "listeners/LinkedList.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <cctype>
 #include <string>
 
-#include "OptionChangeListener.h"
+#include "listeners/OptionChangeListener.h"
 
 namespace {
 

@@ -5,11 +5,11 @@
 #include <string>
 #include <vector>
 
-#include "FaderListener.h"
-#include "NoteLengthListener.h"
-#include "NotePitchListener.h"
-#include "OnOffListener.h"
-#include "OptionChangeListener.h"
+#include "listeners/FaderListener.h"
+#include "listeners/NoteLengthListener.h"
+#include "listeners/NotePitchListener.h"
+#include "listeners/OnOffListener.h"
+#include "listeners/OptionChangeListener.h"
 
 // Stands in for an engine or a host view: implements every group that has a fan-out list and
 // writes each call as "name:operation(arguments)" into a log shared with the other receivers, so

@@ -10,14 +10,14 @@
 #include <string>
 #include <vector>
 
-#include "DronePluginKinds.h"
-#include "Kelvaro.h"
-#include "LevelDecibels.h"
-#include "Miravel.h"
+#include "lv2/DronePluginKinds.h"
+#include "engine/Kelvaro.h"
+#include "params/LevelDecibels.h"
+#include "engine/Miravel.h"
 #include "PluginVersion.h"
-#include "ShrutiParameterTable.h"
-#include "TampuraParameterTable.h"
-#include "TempDir.h"
+#include "params/ShrutiParameterTable.h"
+#include "params/TampuraParameterTable.h"
+#include "tests/support/TempDir.h"
 
 namespace {
 

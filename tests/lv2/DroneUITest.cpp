@@ -16,16 +16,16 @@
 #include <string>
 #include <vector>
 
-#include "DroneUI.h"
-#include "KVSelectFileGUI.h"
-#include "LV2TestHost.h"
-#include "SoundFixtures.h"
-#include "TampuraVstEditor.h"
-#include "TempDir.h"
-#include "cf/Bundle.h"
-#include "gui/CFileSelector.h"
-#include "gui/CFrame.h"
-#include "gui/CKickButton.h"
+#include "lv2/ui/DroneUI.h"
+#include "editor/KVSelectFileGUI.h"
+#include "tests/lv2/LV2TestHost.h"
+#include "tests/support/SoundFixtures.h"
+#include "editor/TampuraVstEditor.h"
+#include "tests/support/TempDir.h"
+#include "platform/corefoundation/cf/Bundle.h"
+#include "platform/gui/gui/CFileSelector.h"
+#include "platform/gui/gui/CFrame.h"
+#include "platform/gui/gui/CKickButton.h"
 
 // Last: Xlib defines Bool, a name the LV2 headers use.
 #include <X11/Xlib.h>

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "LV2TestHost.h"
+#include "tests/lv2/LV2TestHost.h"
 
 namespace {
 

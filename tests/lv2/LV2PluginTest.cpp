@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "LV2TestHost.h"
-#include "SoundFixtures.h"
-#include "TempDir.h"
+#include "tests/lv2/LV2TestHost.h"
+#include "tests/support/SoundFixtures.h"
+#include "tests/support/TempDir.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "LV2TestHost.h"
+#include "tests/lv2/LV2TestHost.h"
 
 #include <algorithm>
 #include <filesystem>

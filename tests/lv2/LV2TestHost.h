@@ -20,7 +20,7 @@
 #include <string>
 #include <vector>
 
-#include "LV2UridMap.h"
+#include "tests/support/LV2UridMap.h"
 
 // A small LV2 host over lilv for the tests: the bundle loaded into a world of its own, URID
 // map and unmap, block-length options and a worker that runs each job at once on the calling

@@ -9,14 +9,14 @@
 #include <utility>
 #include <vector>
 
-#include "Kelvaro.h"
-#include "LevelDecibels.h"
-#include "Miravel.h"
+#include "engine/Kelvaro.h"
+#include "params/LevelDecibels.h"
+#include "engine/Miravel.h"
 #include "PluginVersion.h"
-#include "PortProxies.h"
-#include "ShrutiParameterTable.h"
-#include "TampuraParameterTable.h"
-#include "TempDir.h"
+#include "lv2/ui/PortProxies.h"
+#include "params/ShrutiParameterTable.h"
+#include "params/TampuraParameterTable.h"
+#include "tests/support/TempDir.h"
 
 namespace {
 

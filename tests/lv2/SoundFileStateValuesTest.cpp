@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "SoundFileStateValues.h"
+#include "lv2/SoundFileStateValues.h"
 
 namespace {
 

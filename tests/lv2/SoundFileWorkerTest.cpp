@@ -9,13 +9,13 @@
 #include <string>
 #include <vector>
 
-#include "AudioResource.h"
-#include "DronePlugin.h"
-#include "DronePluginKinds.h"
-#include "Kelvaro.h"
-#include "LV2UridMap.h"
-#include "SoundFixtures.h"
-#include "TempDir.h"
+#include "samples/AudioResource.h"
+#include "lv2/DronePlugin.h"
+#include "lv2/DronePluginKinds.h"
+#include "engine/Kelvaro.h"
+#include "tests/support/LV2UridMap.h"
+#include "tests/support/SoundFixtures.h"
+#include "tests/support/TempDir.h"
 
 namespace {
 

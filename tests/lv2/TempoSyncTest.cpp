@@ -9,12 +9,12 @@
 #include <optional>
 #include <vector>
 
-#include "DronePlugin.h"
-#include "Kelvaro.h"
-#include "LV2UridMap.h"
-#include "LevelDecibels.h"
-#include "OwnControls.h"
-#include "TempoSync.h"
+#include "lv2/DronePlugin.h"
+#include "engine/Kelvaro.h"
+#include "tests/support/LV2UridMap.h"
+#include "params/LevelDecibels.h"
+#include "lv2/OwnControls.h"
+#include "lv2/TempoSync.h"
 
 namespace {
 

@@ -3,12 +3,12 @@
 #include <string>
 #include <vector>
 
-#include "RecordingParameterHandler.h"
-#include "ShrutiFactoryPrograms.h"
-#include "ShrutiParameterTable.h"
-#include "TampuraFactoryPrograms.h"
-#include "TampuraParameterTable.h"
-#include "VstProgramManager.h"
+#include "tests/params/RecordingParameterHandler.h"
+#include "params/ShrutiFactoryPrograms.h"
+#include "params/ShrutiParameterTable.h"
+#include "params/TampuraFactoryPrograms.h"
+#include "params/TampuraParameterTable.h"
+#include "params/VstProgramManager.h"
 
 namespace {
 

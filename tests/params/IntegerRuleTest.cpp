@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <limits>
 
-#include "IntegerRule.h"
+#include "params/IntegerRule.h"
 
 namespace {
 

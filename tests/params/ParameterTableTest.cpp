@@ -4,8 +4,8 @@
 #include <utility>
 #include <vector>
 
-#include "ShrutiParameterTable.h"
-#include "TampuraParameterTable.h"
+#include "params/ShrutiParameterTable.h"
+#include "params/TampuraParameterTable.h"
 
 namespace {
 

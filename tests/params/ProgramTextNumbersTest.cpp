@@ -5,7 +5,7 @@
 #include <limits>
 #include <string>
 
-#include "ProgramTextNumbers.h"
+#include "params/ProgramTextNumbers.h"
 
 namespace {
 

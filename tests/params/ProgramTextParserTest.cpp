@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "ProgramTextParser.h"
-#include "RecordingParameterHandler.h"
-#include "ShrutiParameterTable.h"
-#include "TampuraParameterTable.h"
+#include "params/ProgramTextParser.h"
+#include "tests/params/RecordingParameterHandler.h"
+#include "params/ShrutiParameterTable.h"
+#include "params/TampuraParameterTable.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 #include <string_view>
 #include <vector>
 
-#include "ParameterTable.h"
-#include "VstParameterHandler.h"
+#include "params/ParameterTable.h"
+#include "params/VstParameterHandler.h"
 
 // One call that reached the handler: a parameter value or a sound-file name.
 struct HandlerCall {

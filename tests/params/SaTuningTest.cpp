@@ -3,9 +3,9 @@
 
 #include <cmath>
 
-#include "LevelDecibels.h"
-#include "SaTuning.h"
-#include "VstProgram.h"
+#include "params/LevelDecibels.h"
+#include "params/SaTuning.h"
+#include "params/VstProgram.h"
 
 namespace {
 

@@ -3,10 +3,10 @@
 #include <string>
 #include <vector>
 
-#include "RecordingParameterHandler.h"
-#include "ShrutiParameterTable.h"
-#include "SoundFileStateText.h"
-#include "TampuraParameterTable.h"
+#include "tests/params/RecordingParameterHandler.h"
+#include "params/ShrutiParameterTable.h"
+#include "params/SoundFileStateText.h"
+#include "params/TampuraParameterTable.h"
 
 namespace {
 

@@ -4,10 +4,10 @@
 #include <string>
 #include <vector>
 
-#include "RecordingParameterHandler.h"
-#include "TampuraParameterTable.h"
-#include "VstProgram.h"
-#include "VstProgramManager.h"
+#include "tests/params/RecordingParameterHandler.h"
+#include "params/TampuraParameterTable.h"
+#include "params/VstProgram.h"
+#include "params/VstProgramManager.h"
 
 namespace {
 

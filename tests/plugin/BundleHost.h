@@ -8,15 +8,15 @@
 #include <string>
 #include <vector>
 
-#include "au/AudioUnitParameterInfo.h"
-#include "au/AudioUnitProperties.h"
-#include "au/ComponentCatalogue.h"
-#include "UnitPropertyCalls.h"
-#include "au/HostCalls.h"
-#include "au/StreamFormat.h"
-#include "cf/Bundle.h"
-#include "cf/InfoPlist.h"
-#include "cf/XMLPropertyList.h"
+#include "platform/audiounit/au/AudioUnitParameterInfo.h"
+#include "platform/audiounit/au/AudioUnitProperties.h"
+#include "platform/audiounit/au/ComponentCatalogue.h"
+#include "tests/support/UnitPropertyCalls.h"
+#include "platform/audiounit/au/HostCalls.h"
+#include "platform/audiounit/au/StreamFormat.h"
+#include "platform/corefoundation/cf/Bundle.h"
+#include "platform/corefoundation/cf/InfoPlist.h"
+#include "platform/corefoundation/cf/XMLPropertyList.h"
 
 // The built bundle as a host sees it: its library opened with dlopen from the bundle folder,
 // its catalogue read from Info.plist, and components opened by the entry point the catalogue

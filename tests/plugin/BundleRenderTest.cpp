@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "BundleHost.h"
+#include "tests/plugin/BundleHost.h"
 
 using bundlehost::Buffers;
 using bundlehost::Unit;

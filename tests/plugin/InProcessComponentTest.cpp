@@ -7,14 +7,14 @@
 #include <string>
 #include <vector>
 
-#include "AudioResource.h"
-#include "KelvaroAU.h"
-#include "KelvaroEffectAU.h"
-#include "MiravelAU.h"
-#include "SoundFixtures.h"
-#include "TempDir.h"
-#include "au/AudioUnitProperties.h"
-#include "au/HostCalls.h"
+#include "samples/AudioResource.h"
+#include "plugin/KelvaroAU.h"
+#include "plugin/KelvaroEffectAU.h"
+#include "plugin/MiravelAU.h"
+#include "tests/support/SoundFixtures.h"
+#include "tests/support/TempDir.h"
+#include "platform/audiounit/au/AudioUnitProperties.h"
+#include "platform/audiounit/au/HostCalls.h"
 
 namespace {
 

@@ -6,9 +6,9 @@
 #include <memory>
 #include <string>
 
-#include "BundleHost.h"
-#include "Kelvaro.h"
-#include "Miravel.h"
+#include "tests/plugin/BundleHost.h"
+#include "engine/Kelvaro.h"
+#include "engine/Miravel.h"
 #include "PluginVersion.h"
 
 using bundlehost::LoadedBundle;

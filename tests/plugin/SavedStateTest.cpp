@@ -5,8 +5,8 @@
 
 #include <string>
 
-#include "BundleHost.h"
-#include "TempDir.h"
+#include "tests/plugin/BundleHost.h"
+#include "tests/support/TempDir.h"
 
 using bundlehost::Unit;
 

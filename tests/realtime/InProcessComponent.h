@@ -5,13 +5,13 @@
 #include <utility>
 #include <vector>
 
-#include "KelvaroAU.h"
-#include "KelvaroEffectAU.h"
-#include "MiravelAU.h"
-#include "MiravelEffectAU.h"
-#include "UnitPropertyCalls.h"
-#include "au/AudioUnitParameterInfo.h"
-#include "au/StreamFormat.h"
+#include "plugin/KelvaroAU.h"
+#include "plugin/KelvaroEffectAU.h"
+#include "plugin/MiravelAU.h"
+#include "plugin/MiravelEffectAU.h"
+#include "tests/support/UnitPropertyCalls.h"
+#include "platform/audiounit/au/AudioUnitParameterInfo.h"
+#include "platform/audiounit/au/StreamFormat.h"
 
 // One of the four components opened through its entry point inside this process and driven
 // through the host calls, as a host drives it: stereo output at a given rate and maximum block,

@@ -20,16 +20,16 @@
 #include <thread>
 #include <vector>
 
-#include "DronePlugin.h"
-#include "DronePluginKinds.h"
-#include "DronesUris.h"
-#include "Kelvaro.h"
-#include "LV2UridMap.h"
-#include "MessageRing.h"
-#include "Miravel.h"
-#include "ParameterInfoRecord.h"
-#include "RealtimeProbe.h"
-#include "UserSoundFiles.h"
+#include "lv2/DronePlugin.h"
+#include "lv2/DronePluginKinds.h"
+#include "lv2/DronesUris.h"
+#include "engine/Kelvaro.h"
+#include "tests/support/LV2UridMap.h"
+#include "tests/realtime/MessageRing.h"
+#include "engine/Miravel.h"
+#include "params/ParameterInfoRecord.h"
+#include "tests/realtime/RealtimeProbe.h"
+#include "tests/realtime/UserSoundFiles.h"
 
 namespace {
 

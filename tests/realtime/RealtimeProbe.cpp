@@ -2,7 +2,7 @@
 // points (__libc_malloc and its family), everything else through the next definition
 // (dlsym(RTLD_NEXT)), looked up on the first call. The counters are thread-local and plain, so
 // counting itself neither allocates nor locks.
-#include "RealtimeProbe.h"
+#include "tests/realtime/RealtimeProbe.h"
 
 #include <dlfcn.h>
 #include <fcntl.h>

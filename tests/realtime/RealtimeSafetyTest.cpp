@@ -17,10 +17,10 @@
 #include <thread>
 #include <vector>
 
-#include "InProcessComponent.h"
-#include "RealtimeProbe.h"
-#include "UserSoundFiles.h"
-#include "cf/Bundle.h"
+#include "tests/realtime/InProcessComponent.h"
+#include "tests/realtime/RealtimeProbe.h"
+#include "tests/realtime/UserSoundFiles.h"
+#include "platform/corefoundation/cf/Bundle.h"
 
 namespace inprocess {
 void PrintTo(const Kind& kind, std::ostream* out) { *out << kind.name; }

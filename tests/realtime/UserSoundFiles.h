@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "SoundFixtures.h"
-#include "SpcmiFixtures.h"
-#include "TempDir.h"
+#include "tests/support/SoundFixtures.h"
+#include "tests/support/SpcmiFixtures.h"
+#include "tests/support/TempDir.h"
 
 namespace inprocess {
 

@@ -13,7 +13,7 @@
 #include <memory>
 #include <string>
 
-#include "TempDir.h"
+#include "tests/support/TempDir.h"
 
 namespace {
 

@@ -1,10 +1,10 @@
-#include "BuiltInSampleFiles.h"
+#include "tests/resources/BuiltInSampleFiles.h"
 
 #include <cmath>
 #include <cstdlib>
 #include <map>
 
-#include "SPCMIReader.h"
+#include "samples/SPCMIReader.h"
 
 namespace builtin {
 

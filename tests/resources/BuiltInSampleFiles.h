@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "AudioData.h"
+#include "samples/AudioData.h"
 
 // The generated built-in samples as the program's own reader decodes them, read once per test
 // process from the build's bundle resources.

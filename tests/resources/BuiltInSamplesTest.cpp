@@ -5,11 +5,11 @@
 #include <cstdio>
 #include <vector>
 
-#include "BuiltInSampleFiles.h"
-#include "BuiltInSamples.h"
-#include "SampleLevels.h"
-#include "SpectralPeak.h"
-#include "ToneAnalysis.h"
+#include "tests/resources/BuiltInSampleFiles.h"
+#include "resources/BuiltInSamples.h"
+#include "resources/SampleLevels.h"
+#include "resources/SpectralPeak.h"
+#include "tests/resources/ToneAnalysis.h"
 
 namespace {
 

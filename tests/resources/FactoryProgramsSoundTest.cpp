@@ -5,14 +5,14 @@
 #include <cstdio>
 #include <vector>
 
-#include "Kelvaro.h"
-#include "Miravel.h"
-#include "BundleResourceLocator.h"
-#include "OwnBundle.h"
+#include "engine/Kelvaro.h"
+#include "engine/Miravel.h"
+#include "plugin/BundleResourceLocator.h"
+#include "plugin/OwnBundle.h"
 #include "PluginVersion.h"
-#include "ProcessRandom.h"
-#include "RenderPath.h"
-#include "cf/Bundle.h"
+#include "engine/ProcessRandom.h"
+#include "engine/RenderPath.h"
+#include "platform/corefoundation/cf/Bundle.h"
 
 namespace {
 

@@ -7,20 +7,20 @@
 #include <string>
 #include <vector>
 
-#include "AudioData.h"
-#include "Bellows.h"
-#include "BodyFilter.h"
-#include "Decimator.h"
-#include "Enclosure.h"
-#include "FFT.h"
-#include "LoopGrid.h"
-#include "PeriodicNoise.h"
-#include "Random.h"
-#include "SPCMIReader.h"
-#include "SPCMIWriter.h"
-#include "SampleLevels.h"
-#include "SpectralPeak.h"
-#include "TempDir.h"
+#include "samples/AudioData.h"
+#include "resources/Bellows.h"
+#include "resources/BodyFilter.h"
+#include "resources/Decimator.h"
+#include "resources/Enclosure.h"
+#include "resources/FFT.h"
+#include "resources/LoopGrid.h"
+#include "resources/PeriodicNoise.h"
+#include "resources/Random.h"
+#include "samples/SPCMIReader.h"
+#include "resources/SPCMIWriter.h"
+#include "resources/SampleLevels.h"
+#include "resources/SpectralPeak.h"
+#include "tests/support/TempDir.h"
 
 namespace {
 constexpr double pi = std::numbers::pi;

@@ -6,12 +6,12 @@
 #include <optional>
 #include <vector>
 
-#include "BridgeContact.h"
-#include "Decimator.h"
-#include "ModalString.h"
-#include "PluckPulse.h"
-#include "RaisedCosineWindow.h"
-#include "SpectralPeak.h"
+#include "resources/BridgeContact.h"
+#include "resources/Decimator.h"
+#include "resources/ModalString.h"
+#include "resources/PluckPulse.h"
+#include "resources/RaisedCosineWindow.h"
+#include "resources/SpectralPeak.h"
 
 namespace {
 

@@ -1,10 +1,10 @@
-#include "ToneAnalysis.h"
+#include "tests/resources/ToneAnalysis.h"
 
 #include <algorithm>
 #include <cmath>
 #include <numbers>
 
-#include "FFT.h"
+#include "resources/FFT.h"
 
 ToneAnalysis::ToneAnalysis(const std::vector<float>& signal, double sampleRate,
                            double fundamentalHz, double windowSeconds)

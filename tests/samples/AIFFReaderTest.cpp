@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "ReaderHarness.h"
-#include "SoundFixtures.h"
+#include "tests/support/ReaderHarness.h"
+#include "tests/support/SoundFixtures.h"
 
 using fixtures::aiffFile;
 using fixtures::ByteWriter;

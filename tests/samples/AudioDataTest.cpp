@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "AudioData.h"
-#include "TampuraSoundFile.h"
+#include "samples/AudioData.h"
+#include "samples/TampuraSoundFile.h"
 
 TEST(AudioData, PlanePointersFollowTheChannelCount) {
   AudioData mono;

@@ -7,15 +7,15 @@
 #include <string>
 #include <vector>
 
-#include "AudioResource.h"
-#include "BundleFixtures.h"
-#include "BundleResourceLocator.h"
-#include "OwnBundle.h"
-#include "SoundFixtures.h"
-#include "SpcmiFixtures.h"
-#include "TampuraSoundFile.h"
-#include "TempDir.h"
-#include "cf/Bundle.h"
+#include "samples/AudioResource.h"
+#include "tests/support/BundleFixtures.h"
+#include "plugin/BundleResourceLocator.h"
+#include "plugin/OwnBundle.h"
+#include "tests/support/SoundFixtures.h"
+#include "tests/support/SpcmiFixtures.h"
+#include "samples/TampuraSoundFile.h"
+#include "tests/support/TempDir.h"
+#include "platform/corefoundation/cf/Bundle.h"
 
 namespace fs = std::filesystem;
 

@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "AudioData.h"
-#include "ReaderHarness.h"
-#include "TempDir.h"
+#include "samples/AudioData.h"
+#include "tests/support/ReaderHarness.h"
+#include "tests/support/TempDir.h"
 
 namespace {
 

@@ -7,11 +7,11 @@
 #include <string>
 #include <vector>
 
-#include "AudioData.h"
-#include "AudioResource.h"
-#include "SPCMIReader.h"
-#include "SpcmiFixtures.h"
-#include "TempDir.h"
+#include "samples/AudioData.h"
+#include "samples/AudioResource.h"
+#include "samples/SPCMIReader.h"
+#include "tests/support/SpcmiFixtures.h"
+#include "tests/support/TempDir.h"
 
 using fixtures::SpcmiHeader;
 

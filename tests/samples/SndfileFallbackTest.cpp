@@ -9,11 +9,11 @@
 #include <string>
 #include <vector>
 
-#include "AudioData.h"
-#include "AudioResource.h"
-#include "SPCMIReader.h"
-#include "SoundFixtures.h"
-#include "TempDir.h"
+#include "samples/AudioData.h"
+#include "samples/AudioResource.h"
+#include "samples/SPCMIReader.h"
+#include "tests/support/SoundFixtures.h"
+#include "tests/support/TempDir.h"
 
 namespace {
 

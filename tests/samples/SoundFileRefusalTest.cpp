@@ -10,16 +10,16 @@
 #include <future>
 #include <string>
 
-#include "AIFFReader_File.h"
-#include "AudioData.h"
-#include "AudioResource.h"
-#include "PrintableName.h"
-#include "ReaderHarness.h"
-#include "SoundFileLimit.h"
-#include "SoundFixtures.h"
-#include "SpcmiFixtures.h"
-#include "TempDir.h"
-#include "WAVEReader_File.h"
+#include "samples/AIFFReader_File.h"
+#include "samples/AudioData.h"
+#include "samples/AudioResource.h"
+#include "samples/PrintableName.h"
+#include "tests/support/ReaderHarness.h"
+#include "samples/SoundFileLimit.h"
+#include "tests/support/SoundFixtures.h"
+#include "tests/support/SpcmiFixtures.h"
+#include "tests/support/TempDir.h"
+#include "samples/WAVEReader_File.h"
 
 namespace fs = std::filesystem;
 

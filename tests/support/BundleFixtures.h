@@ -4,7 +4,7 @@
 #include <fstream>
 #include <string>
 
-#include "cf/Bundle.h"
+#include "platform/corefoundation/cf/Bundle.h"
 
 // Bundle folders for tests: the package layout with its information file.
 namespace fixtures {

@@ -2,12 +2,12 @@
 
 #include <string>
 
-#include "AIFFReader_File.h"
-#include "AudioData.h"
-#include "ByteWriter.h"
-#include "SharedReaders.h"
-#include "TempDir.h"
-#include "WAVEReader_File.h"
+#include "samples/AIFFReader_File.h"
+#include "samples/AudioData.h"
+#include "tests/support/ByteWriter.h"
+#include "samples/SharedReaders.h"
+#include "tests/support/TempDir.h"
+#include "samples/WAVEReader_File.h"
 
 namespace fixtures {
 

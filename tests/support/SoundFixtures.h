@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "ByteWriter.h"
+#include "tests/support/ByteWriter.h"
 
 // Writers of small WAVE and AIFF files for tests, built from integer sample values.
 namespace fixtures {

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "ByteWriter.h"
+#include "tests/support/ByteWriter.h"
 
 // Writers of small SPCMI sample files for tests and seed corpora.
 namespace fixtures {

@@ -2,10 +2,10 @@
 
 #include <cstdint>
 
-#include "au/AudioUnitProperties.h"
-#include "au/AudioUnitTypes.h"
-#include "au/HostCalls.h"
-#include "cf/Value.h"
+#include "platform/audiounit/au/AudioUnitProperties.h"
+#include "platform/audiounit/au/AudioUnitTypes.h"
+#include "platform/audiounit/au/HostCalls.h"
+#include "platform/corefoundation/cf/Value.h"
 
 // The property calls a test host makes on one opened unit, through its dispatcher only.
 struct UnitPropertyCalls {

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "TampuraEditorReflectChangeListener.h"
+#include "listeners/TampuraEditorReflectChangeListener.h"
 
 namespace views_test {
 

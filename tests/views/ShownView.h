@@ -10,19 +10,19 @@
 #include <stdexcept>
 #include <vector>
 
-#include "BundleComponents.h"
-#include "KelvaroAU.h"
-#include "KelvaroEffectAU.h"
-#include "MiravelAU.h"
-#include "MiravelEffectAU.h"
-#include "TampuraVstEditor.h"
-#include "ViewEntries.h"
-#include "au/AudioUnitProperties.h"
-#include "au/HostCalls.h"
-#include "carbonview/AudioUnitCarbonView.h"
-#include "gui/CFrame.h"
-#include "gui/EventLoop.h"
-#include "gui/OffscreenWindow.h"
+#include "plugin/BundleComponents.h"
+#include "plugin/KelvaroAU.h"
+#include "plugin/KelvaroEffectAU.h"
+#include "plugin/MiravelAU.h"
+#include "plugin/MiravelEffectAU.h"
+#include "editor/TampuraVstEditor.h"
+#include "plugin/ViewEntries.h"
+#include "platform/audiounit/au/AudioUnitProperties.h"
+#include "platform/audiounit/au/HostCalls.h"
+#include "platform/carbonview/carbonview/AudioUnitCarbonView.h"
+#include "platform/gui/gui/CFrame.h"
+#include "platform/gui/gui/EventLoop.h"
+#include "platform/gui/gui/OffscreenWindow.h"
 
 namespace views_test {
 

@@ -5,11 +5,11 @@
 
 #include <vector>
 
-#include "KVFaderGUI.h"
-#include "KelvaroAUView.h"
-#include "MiravelAUView.h"
-#include "ShownView.h"
-#include "gui/CSlider.h"
+#include "editor/KVFaderGUI.h"
+#include "views/KelvaroAUView.h"
+#include "views/MiravelAUView.h"
+#include "tests/views/ShownView.h"
+#include "platform/gui/gui/CSlider.h"
 
 using namespace views_test;
 

@@ -3,8 +3,8 @@
 
 #include <gtest/gtest.h>
 
-#include "cf/Bundle.h"
-#include "gui/EventLoop.h"
+#include "platform/corefoundation/cf/Bundle.h"
+#include "platform/gui/gui/EventLoop.h"
 
 namespace {
 

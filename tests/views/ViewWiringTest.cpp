@@ -8,21 +8,21 @@
 #include <utility>
 #include <vector>
 
-#include "CNumberBoxIncDec.h"
-#include "KVNotePitchGUI.h"
-#include "KVOnOffGUI.h"
-#include "KVSelectFileGUI.h"
-#include "KVTampuraSpeedGUI.h"
-#include "KelvaroAUView.h"
-#include "KelvaroEffectAUView.h"
-#include "MiravelAUView.h"
-#include "ReflectRecorder.h"
-#include "ShownView.h"
-#include "SoundFixtures.h"
-#include "TempDir.h"
-#include "gui/CFileSelector.h"
-#include "gui/CKickButton.h"
-#include "gui/COnOffButton.h"
+#include "editor/CNumberBoxIncDec.h"
+#include "editor/KVNotePitchGUI.h"
+#include "editor/KVOnOffGUI.h"
+#include "editor/KVSelectFileGUI.h"
+#include "editor/KVTampuraSpeedGUI.h"
+#include "views/KelvaroAUView.h"
+#include "views/KelvaroEffectAUView.h"
+#include "views/MiravelAUView.h"
+#include "tests/views/ReflectRecorder.h"
+#include "tests/views/ShownView.h"
+#include "tests/support/SoundFixtures.h"
+#include "tests/support/TempDir.h"
+#include "platform/gui/gui/CFileSelector.h"
+#include "platform/gui/gui/CKickButton.h"
+#include "platform/gui/gui/COnOffButton.h"
 
 using namespace views_test;
 

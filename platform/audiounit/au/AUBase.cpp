@@ -1,8 +1,8 @@
-#include "au/AUBase.h"
+#include "platform/audiounit/au/AUBase.h"
 
 #include <algorithm>
 
-#include "au/ClassInfo.h"
+#include "platform/audiounit/au/ClassInfo.h"
 
 namespace {
 

@@ -4,15 +4,15 @@
 #include <memory>
 #include <vector>
 
-#include "au/AUElement.h"
-#include "au/AUIOElement.h"
-#include "au/AudioUnitParameterInfo.h"
-#include "au/AudioUnitProperties.h"
-#include "au/AudioUnitStatus.h"
-#include "au/ComponentBase.h"
-#include "cf/Array.h"
-#include "cf/Dictionary.h"
-#include "cf/Value.h"
+#include "platform/audiounit/au/AUElement.h"
+#include "platform/audiounit/au/AUIOElement.h"
+#include "platform/audiounit/au/AudioUnitParameterInfo.h"
+#include "platform/audiounit/au/AudioUnitProperties.h"
+#include "platform/audiounit/au/AudioUnitStatus.h"
+#include "platform/audiounit/au/ComponentBase.h"
+#include "platform/corefoundation/cf/Array.h"
+#include "platform/corefoundation/cf/Dictionary.h"
+#include "platform/corefoundation/cf/Value.h"
 
 // The base of an audio unit. It keeps the scopes and their elements with the parameter store,
 // the stream formats, the maximum frames per slice, the present preset and the initialized

@@ -1,7 +1,7 @@
 // The selector dispatcher of AUBase: a host's call, as the entry point receives it, to the
 // unit's operation.
 
-#include "au/AUBase.h"
+#include "platform/audiounit/au/AUBase.h"
 
 OSStatus AUBase::ComponentEntryDispatch(ComponentParameters* params, AUBase* This) {
   if (!params) return kAudio_ParamError;

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "au/AUBase.h"
+#include "platform/audiounit/au/AUBase.h"
 
 namespace {
 

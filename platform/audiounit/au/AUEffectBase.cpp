@@ -1,4 +1,4 @@
-#include "au/AUEffectBase.h"
+#include "platform/audiounit/au/AUEffectBase.h"
 
 #include <algorithm>
 

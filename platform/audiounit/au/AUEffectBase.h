@@ -2,7 +2,7 @@
 
 #include <atomic>
 
-#include "au/AUBase.h"
+#include "platform/audiounit/au/AUBase.h"
 
 // The base of an effect: one input and one output element. Its Render pulls the input through
 // the host's render callback, then passes it through while bypassed, or else hands input and

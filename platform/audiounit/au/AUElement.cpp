@@ -1,4 +1,4 @@
-#include "au/AUElement.h"
+#include "platform/audiounit/au/AUElement.h"
 
 #include <algorithm>
 

@@ -6,7 +6,7 @@
 #include <utility>
 #include <vector>
 
-#include "au/AudioUnitStatus.h"
+#include "platform/audiounit/au/AudioUnitStatus.h"
 
 // One element of a scope with its parameter store. The global element of a unit holds indexed
 // parameters, ids 0 to count - 1; any other element keeps whichever ids are written to it.

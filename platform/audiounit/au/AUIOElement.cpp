@@ -1,6 +1,6 @@
-#include "au/AUIOElement.h"
+#include "platform/audiounit/au/AUIOElement.h"
 
-#include "au/AudioUnitStatus.h"
+#include "platform/audiounit/au/AudioUnitStatus.h"
 
 namespace {
 

@@ -3,10 +3,10 @@
 #include <cstdint>
 #include <vector>
 
-#include "au/AUElement.h"
-#include "au/AudioBufferList.h"
-#include "au/AudioUnitTypes.h"
-#include "au/StreamFormat.h"
+#include "platform/audiounit/au/AUElement.h"
+#include "platform/audiounit/au/AudioBufferList.h"
+#include "platform/audiounit/au/AudioUnitTypes.h"
+#include "platform/audiounit/au/StreamFormat.h"
 
 // An input or output element: a parameter store with a stream format, the element's own audio
 // buffers (one per channel, allocated when the unit is initialized) and the buffer list the

@@ -1,4 +1,4 @@
-#include "au/AudioUnitParameterInfo.h"
+#include "platform/audiounit/au/AudioUnitParameterInfo.h"
 
 #include <cstring>
 

@@ -2,8 +2,8 @@
 
 #include <cstddef>
 
-#include "au/AudioUnitTypes.h"
-#include "cf/String.h"
+#include "platform/audiounit/au/AudioUnitTypes.h"
+#include "platform/corefoundation/cf/String.h"
 
 using AudioUnitParameterUnit = uint32_t;
 using AudioUnitParameterOptions = uint32_t;

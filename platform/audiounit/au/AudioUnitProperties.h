@@ -1,6 +1,6 @@
 #pragma once
 
-#include "au/AudioUnitTypes.h"
+#include "platform/audiounit/au/AudioUnitTypes.h"
 
 // Scopes: the unit as a whole, its inputs, its outputs.
 inline constexpr AudioUnitScope kAudioUnitScope_Global = 0;

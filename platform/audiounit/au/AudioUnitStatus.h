@@ -1,6 +1,6 @@
 #pragma once
 
-#include "au/AudioUnitTypes.h"
+#include "platform/audiounit/au/AudioUnitTypes.h"
 
 // Status codes of the host interface, with the values hosts know them by. A unit may also throw
 // one of them (as an OSStatus); the dispatcher turns it into the call's result.

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "cf/String.h"
+#include "platform/corefoundation/cf/String.h"
 
 // The plain types of the audio unit host interface.
 

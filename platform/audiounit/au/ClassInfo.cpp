@@ -1,8 +1,8 @@
-#include "au/ClassInfo.h"
+#include "platform/audiounit/au/ClassInfo.h"
 
 #include <bit>
 
-#include "au/AudioUnitProperties.h"
+#include "platform/audiounit/au/AudioUnitProperties.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 #include <utility>
 #include <vector>
 
-#include "au/AUElement.h"
-#include "cf/Data.h"
+#include "platform/audiounit/au/AUElement.h"
+#include "platform/corefoundation/cf/Data.h"
 
 // The class-info dictionary, a unit's saved state: its identity, the format version, the present
 // preset's name and the parameter values of its global scope, under these keys. Units may add

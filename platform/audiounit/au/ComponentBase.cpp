@@ -1,4 +1,4 @@
-#include "au/ComponentBase.h"
+#include "platform/audiounit/au/ComponentBase.h"
 
 #include <exception>
 #include <new>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "au/AudioUnitStatus.h"
-#include "au/ComponentInstance.h"
+#include "platform/audiounit/au/AudioUnitStatus.h"
+#include "platform/audiounit/au/ComponentInstance.h"
 
 // The base of every component object: an audio unit or a view, made by its entry point's open
 // call for one component instance and deleted by the close call. Runs on the host's main thread.

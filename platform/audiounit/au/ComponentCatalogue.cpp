@@ -1,6 +1,6 @@
-#include "au/ComponentCatalogue.h"
+#include "platform/audiounit/au/ComponentCatalogue.h"
 
-#include "cf/Value.h"
+#include "platform/corefoundation/cf/Value.h"
 
 namespace {
 

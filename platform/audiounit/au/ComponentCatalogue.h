@@ -6,9 +6,9 @@
 #include <string_view>
 #include <vector>
 
-#include "au/ComponentDescription.h"
-#include "cf/Dictionary.h"
-#include "cf/String.h"
+#include "platform/audiounit/au/ComponentDescription.h"
+#include "platform/corefoundation/cf/Dictionary.h"
+#include "platform/corefoundation/cf/String.h"
 
 // The components a bundle offers, as its information file lists them: under kInfoPlistKey an
 // array with one dictionary per component,

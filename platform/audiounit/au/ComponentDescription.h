@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "au/AudioUnitTypes.h"
+#include "platform/audiounit/au/AudioUnitTypes.h"
 
 inline constexpr OSType kAudioUnitType_MusicDevice = fourCharCode("aumu");  // instrument
 inline constexpr OSType kAudioUnitType_Effect = fourCharCode("aufx");

@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "au/ComponentBase.h"
+#include "platform/audiounit/au/ComponentBase.h"
 
 // The usual body of a component's entry point, for a class derived from AUBase (or any class
 // with a static ComponentEntryDispatch of the same form):

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "au/ComponentDescription.h"
-#include "au/ComponentParameters.h"
+#include "platform/audiounit/au/ComponentDescription.h"
+#include "platform/audiounit/au/ComponentParameters.h"
 
 // One open component as the host keeps it: the entry point it was opened through, its catalogue
 // description and its storage, the component object that the open call made. Made and freed by

@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "au/AudioUnitTypes.h"
+#include "platform/audiounit/au/AudioUnitTypes.h"
 
 class ComponentBase;
 struct ComponentInstanceRecord;

@@ -1,9 +1,9 @@
-#include "au/HostCalls.h"
+#include "platform/audiounit/au/HostCalls.h"
 
 #include <memory>
 #include <new>
 
-#include "au/ComponentBase.h"
+#include "platform/audiounit/au/ComponentBase.h"
 
 namespace {
 

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "au/AudioBufferList.h"
-#include "au/AudioUnitStatus.h"
-#include "au/AudioUnitTypes.h"
-#include "au/ComponentInstance.h"
+#include "platform/audiounit/au/AudioBufferList.h"
+#include "platform/audiounit/au/AudioUnitStatus.h"
+#include "platform/audiounit/au/AudioUnitTypes.h"
+#include "platform/audiounit/au/ComponentInstance.h"
 
 // The calls a host makes on a component: each fills a ComponentParameters record and calls the
 // instance's entry point with the instance's storage, as the host's component manager does.

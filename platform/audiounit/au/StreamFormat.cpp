@@ -1,4 +1,4 @@
-#include "au/StreamFormat.h"
+#include "platform/audiounit/au/StreamFormat.h"
 
 #include <cmath>
 

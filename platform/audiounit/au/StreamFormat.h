@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "au/AudioBufferList.h"
+#include "platform/audiounit/au/AudioBufferList.h"
 
 inline constexpr uint32_t kAudioFormatLinearPCM = 0x6C70636D;  // 'lpcm'
 inline constexpr uint32_t kAudioFormatFlagIsFloat = 1u << 0;

@@ -1,6 +1,6 @@
-#include "carbonview/AUCarbonViewBase.h"
+#include "platform/carbonview/carbonview/AUCarbonViewBase.h"
 
-#include "au/AudioUnitStatus.h"
+#include "platform/audiounit/au/AudioUnitStatus.h"
 
 AUCarbonViewBase::AUCarbonViewBase(ComponentInstance instance, float notificationInterval)
     : ComponentBase(instance),

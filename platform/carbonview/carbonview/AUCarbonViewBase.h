@@ -3,10 +3,10 @@
 #include <memory>
 #include <optional>
 
-#include "au/ComponentBase.h"
-#include "carbonview/AudioUnitCarbonView.h"
-#include "carbonview/HIView.h"
-#include "gui/EventLoop.h"
+#include "platform/audiounit/au/ComponentBase.h"
+#include "platform/carbonview/carbonview/AudioUnitCarbonView.h"
+#include "platform/carbonview/carbonview/HIView.h"
+#include "platform/gui/gui/EventLoop.h"
 
 using EventLoopTimerRef = EventLoop::TimerId;
 

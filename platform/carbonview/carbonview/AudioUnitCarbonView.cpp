@@ -1,9 +1,9 @@
-#include "carbonview/AudioUnitCarbonView.h"
+#include "platform/carbonview/carbonview/AudioUnitCarbonView.h"
 
-#include "au/AudioUnitStatus.h"
-#include "au/ComponentBase.h"
-#include "au/ComponentParameters.h"
-#include "gui/EventLoop.h"
+#include "platform/audiounit/au/AudioUnitStatus.h"
+#include "platform/audiounit/au/ComponentBase.h"
+#include "platform/audiounit/au/ComponentParameters.h"
+#include "platform/gui/gui/EventLoop.h"
 
 OSStatus AudioUnitCarbonViewCreate(ComponentInstance inView, AudioUnit inAudioUnit,
                                    WindowRef inWindow, HIViewRef inParentControl,

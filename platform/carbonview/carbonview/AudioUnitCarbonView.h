@@ -1,8 +1,8 @@
 #pragma once
 
-#include "au/AudioUnitTypes.h"
-#include "au/ComponentInstance.h"
-#include "carbonview/HIView.h"
+#include "platform/audiounit/au/AudioUnitTypes.h"
+#include "platform/audiounit/au/ComponentInstance.h"
+#include "platform/carbonview/carbonview/HIView.h"
 
 class EventLoop;
 class PlatformWindow;

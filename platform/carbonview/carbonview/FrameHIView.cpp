@@ -1,8 +1,8 @@
-#include "carbonview/FrameHIView.h"
+#include "platform/carbonview/carbonview/FrameHIView.h"
 
 #include <cmath>
 
-#include "gui/CFrame.h"
+#include "platform/gui/gui/CFrame.h"
 
 namespace {
 

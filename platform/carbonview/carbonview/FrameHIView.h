@@ -1,6 +1,6 @@
 #pragma once
 
-#include "carbonview/HIView.h"
+#include "platform/carbonview/carbonview/HIView.h"
 
 class CFrame;
 

@@ -1,4 +1,4 @@
-#include "carbonview/HIView.h"
+#include "platform/carbonview/carbonview/HIView.h"
 
 #include <algorithm>
 

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "au/AudioUnitStatus.h"
+#include "platform/audiounit/au/AudioUnitStatus.h"
 
 // A point or a size of the window system, in pixels.
 struct Float32Point {

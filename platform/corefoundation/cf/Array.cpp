@@ -1,8 +1,8 @@
-#include "cf/Array.h"
+#include "platform/corefoundation/cf/Array.h"
 
 #include <algorithm>
 
-#include "cf/Value.h"
+#include "platform/corefoundation/cf/Value.h"
 
 namespace cf {
 

@@ -1,4 +1,4 @@
-#include "cf/Bundle.h"
+#include "platform/corefoundation/cf/Bundle.h"
 
 #include <link.h>
 #include <unistd.h>
@@ -9,7 +9,7 @@
 #include <mutex>
 #include <system_error>
 
-#include "cf/InfoPlist.h"
+#include "platform/corefoundation/cf/InfoPlist.h"
 
 namespace fs = std::filesystem;
 

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "cf/String.h"
-#include "cf/URL.h"
+#include "platform/corefoundation/cf/String.h"
+#include "platform/corefoundation/cf/URL.h"
 
 namespace cf {
 

@@ -1,4 +1,4 @@
-#include "cf/Data.h"
+#include "platform/corefoundation/cf/Data.h"
 
 #include <algorithm>
 

@@ -1,6 +1,6 @@
-#include "cf/Dictionary.h"
+#include "platform/corefoundation/cf/Dictionary.h"
 
-#include "cf/Value.h"
+#include "platform/corefoundation/cf/Value.h"
 
 namespace cf {
 

@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-#include "cf/String.h"
+#include "platform/corefoundation/cf/String.h"
 
 namespace cf {
 

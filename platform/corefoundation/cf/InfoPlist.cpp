@@ -1,6 +1,6 @@
-#include "cf/InfoPlist.h"
+#include "platform/corefoundation/cf/InfoPlist.h"
 
-#include "cf/XMLPropertyList.h"
+#include "platform/corefoundation/cf/XMLPropertyList.h"
 
 namespace cf {
 

@@ -1,4 +1,4 @@
-#include "cf/Locale.h"
+#include "platform/corefoundation/cf/Locale.h"
 
 #include <cstdlib>
 #include <string>

@@ -2,7 +2,7 @@
 
 #include <string_view>
 
-#include "cf/String.h"
+#include "platform/corefoundation/cf/String.h"
 
 namespace cf {
 

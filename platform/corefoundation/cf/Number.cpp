@@ -1,4 +1,4 @@
-#include "cf/Number.h"
+#include "platform/corefoundation/cf/Number.h"
 
 #include <cmath>
 #include <limits>

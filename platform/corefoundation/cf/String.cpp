@@ -1,4 +1,4 @@
-#include "cf/String.h"
+#include "platform/corefoundation/cf/String.h"
 
 namespace cf {
 

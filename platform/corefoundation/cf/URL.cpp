@@ -1,4 +1,4 @@
-#include "cf/URL.h"
+#include "platform/corefoundation/cf/URL.h"
 
 #include <cstring>
 

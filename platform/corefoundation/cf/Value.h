@@ -3,11 +3,11 @@
 #include <optional>
 #include <variant>
 
-#include "cf/Array.h"
-#include "cf/Data.h"
-#include "cf/Dictionary.h"
-#include "cf/Number.h"
-#include "cf/String.h"
+#include "platform/corefoundation/cf/Array.h"
+#include "platform/corefoundation/cf/Data.h"
+#include "platform/corefoundation/cf/Dictionary.h"
+#include "platform/corefoundation/cf/Number.h"
+#include "platform/corefoundation/cf/String.h"
 
 namespace cf {
 

@@ -1,4 +1,4 @@
-#include "cf/XMLPreflight.h"
+#include "platform/corefoundation/cf/XMLPreflight.h"
 
 #include <charconv>
 #include <cstdint>

@@ -1,4 +1,4 @@
-#include "cf/XMLPropertyList.h"
+#include "platform/corefoundation/cf/XMLPropertyList.h"
 
 #include <plist/plist.h>
 #include <sys/stat.h>
@@ -10,7 +10,7 @@
 #include <memory>
 #include <vector>
 
-#include "cf/XMLPreflight.h"
+#include "platform/corefoundation/cf/XMLPreflight.h"
 
 namespace cf {
 

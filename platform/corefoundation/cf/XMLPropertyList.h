@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "cf/Value.h"
+#include "platform/corefoundation/cf/Value.h"
 
 namespace cf {
 

@@ -1,7 +1,7 @@
-#include "gui/AEffGUIEditor.h"
+#include "platform/gui/gui/AEffGUIEditor.h"
 
-#include "gui/CFrame.h"
-#include "gui/EventLoop.h"
+#include "platform/gui/gui/CFrame.h"
+#include "platform/gui/gui/EventLoop.h"
 
 namespace {
 

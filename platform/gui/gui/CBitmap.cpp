@@ -1,8 +1,8 @@
-#include "gui/CBitmap.h"
+#include "platform/gui/gui/CBitmap.h"
 
 #include <cairo.h>
 
-#include "cf/Bundle.h"
+#include "platform/corefoundation/cf/Bundle.h"
 
 namespace {
 

@@ -3,8 +3,8 @@
 #include <cstdint>
 #include <string>
 
-#include "gui/CDrawContext.h"
-#include "gui/Geometry.h"
+#include "platform/gui/gui/CDrawContext.h"
+#include "platform/gui/gui/Geometry.h"
 
 typedef struct _cairo_surface cairo_surface_t;
 

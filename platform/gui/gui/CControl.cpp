@@ -1,7 +1,7 @@
-#include "gui/CControl.h"
+#include "platform/gui/gui/CControl.h"
 
-#include "gui/CControlListener.h"
-#include "gui/MouseButtons.h"
+#include "platform/gui/gui/CControlListener.h"
+#include "platform/gui/gui/MouseButtons.h"
 
 CControl::CControl(const CRect& size, CControlListener* listener, int32_t tag,
                    CBitmap* background)

@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "gui/CView.h"
+#include "platform/gui/gui/CView.h"
 
 class CControlListener;
 

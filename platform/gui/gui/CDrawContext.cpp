@@ -1,4 +1,4 @@
-#include "gui/CDrawContext.h"
+#include "platform/gui/gui/CDrawContext.h"
 
 #include <cairo.h>
 #include <fontconfig/fontconfig.h>
@@ -6,7 +6,7 @@
 #include <cmath>
 #include <string>
 
-#include "gui/MacRoman.h"
+#include "platform/gui/gui/MacRoman.h"
 
 namespace {
 

@@ -2,9 +2,9 @@
 
 #include <cstdint>
 
-#include "gui/CColor.h"
-#include "gui/CFont.h"
-#include "gui/Geometry.h"
+#include "platform/gui/gui/CColor.h"
+#include "platform/gui/gui/CFont.h"
+#include "platform/gui/gui/Geometry.h"
 
 typedef struct _cairo cairo_t;
 

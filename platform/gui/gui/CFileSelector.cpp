@@ -1,4 +1,4 @@
-#include "gui/CFileSelector.h"
+#include "platform/gui/gui/CFileSelector.h"
 
 #include <fcntl.h>
 #include <spawn.h>

@@ -1,4 +1,4 @@
-#include "gui/CFont.h"
+#include "platform/gui/gui/CFont.h"
 
 int32_t standardFontSize(CFont font) {
   switch (font) {

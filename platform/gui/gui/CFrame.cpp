@@ -1,10 +1,10 @@
-#include "gui/CFrame.h"
+#include "platform/gui/gui/CFrame.h"
 
 #include <cairo.h>
 
 #include <algorithm>
 
-#include "gui/PlatformWindow.h"
+#include "platform/gui/gui/PlatformWindow.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "gui/CViewContainer.h"
-#include "gui/MouseButtons.h"
+#include "platform/gui/gui/CViewContainer.h"
+#include "platform/gui/gui/MouseButtons.h"
 
 typedef struct _cairo_surface cairo_surface_t;
 

@@ -1,6 +1,6 @@
-#include "gui/CKickButton.h"
+#include "platform/gui/gui/CKickButton.h"
 
-#include "gui/CBitmap.h"
+#include "platform/gui/gui/CBitmap.h"
 
 CKickButton::CKickButton(const CRect& size, CControlListener* listener, int32_t tag,
                          CCoord heightOfOneImage, CBitmap* background, const CPoint& offset)

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "gui/CControl.h"
+#include "platform/gui/gui/CControl.h"
 
 // A momentary button over a two-image picture (up above, down below, each heightOfOneImage
 // tall): value 1 while pressed, 0 after release. While the button is held, leaving the button

@@ -1,6 +1,6 @@
-#include "gui/COnOffButton.h"
+#include "platform/gui/gui/COnOffButton.h"
 
-#include "gui/CBitmap.h"
+#include "platform/gui/gui/CBitmap.h"
 
 COnOffButton::COnOffButton(const CRect& size, CControlListener* listener, int32_t tag,
                            CBitmap* background, int32_t)

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "gui/CControl.h"
+#include "platform/gui/gui/CControl.h"
 
 // A switch over a two-image picture (off above, on below, each half the picture tall): each
 // click toggles the value between 0 and 1 and reports it to the listener.

@@ -1,8 +1,8 @@
-#include "gui/CParamDisplay.h"
+#include "platform/gui/gui/CParamDisplay.h"
 
 #include <cstdio>
 
-#include "gui/CBitmap.h"
+#include "platform/gui/gui/CBitmap.h"
 
 CParamDisplay::CParamDisplay(const CRect& size, CBitmap* background, int32_t style)
     : CControl(size, nullptr, 0, background), style_(style) {}

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "gui/CColor.h"
-#include "gui/CControl.h"
-#include "gui/CFont.h"
+#include "platform/gui/gui/CColor.h"
+#include "platform/gui/gui/CControl.h"
+#include "platform/gui/gui/CFont.h"
 
 // A control that shows its value as text (two decimals by default) in a font and colours of its
 // own, over a background colour or picture. Takes no mouse input.

@@ -1,9 +1,9 @@
-#include "gui/CSlider.h"
+#include "platform/gui/gui/CSlider.h"
 
 #include <cmath>
 
-#include "gui/CBitmap.h"
-#include "gui/MouseButtons.h"
+#include "platform/gui/gui/CBitmap.h"
+#include "platform/gui/gui/MouseButtons.h"
 
 CSlider::CSlider(const CRect& size, CControlListener* listener, int32_t tag, CCoord minPos,
                  CCoord maxPos, CBitmap* handle, CBitmap* background, const CPoint& offset,

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "gui/CControl.h"
+#include "platform/gui/gui/CControl.h"
 
 // Slider styles.
 enum CSliderStyle : int32_t {

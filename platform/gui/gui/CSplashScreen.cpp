@@ -1,7 +1,7 @@
-#include "gui/CSplashScreen.h"
+#include "platform/gui/gui/CSplashScreen.h"
 
-#include "gui/CBitmap.h"
-#include "gui/CFrame.h"
+#include "platform/gui/gui/CBitmap.h"
+#include "platform/gui/gui/CFrame.h"
 
 // The picture while it is shown: a modal view of the frame over the display rectangle.
 class CSplashScreen::Picture : public CView {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "gui/CControl.h"
+#include "platform/gui/gui/CControl.h"
 
 // An invisible click area: a click shows the picture `background` over the whole frame in
 // `toDisplay` (frame coordinates), value 1; a click on the shown picture hides it again, value 0.

@@ -1,8 +1,8 @@
-#include "gui/CView.h"
+#include "platform/gui/gui/CView.h"
 
-#include "gui/CBitmap.h"
-#include "gui/CFrame.h"
-#include "gui/CViewContainer.h"
+#include "platform/gui/gui/CBitmap.h"
+#include "platform/gui/gui/CFrame.h"
+#include "platform/gui/gui/CViewContainer.h"
 
 CView::CView(const CRect& size) : size_(size) {}
 

@@ -2,8 +2,8 @@
 
 #include <cstdint>
 
-#include "gui/CDrawContext.h"
-#include "gui/Geometry.h"
+#include "platform/gui/gui/CDrawContext.h"
+#include "platform/gui/gui/Geometry.h"
 
 class CBitmap;
 class CFrame;

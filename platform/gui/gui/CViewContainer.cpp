@@ -1,12 +1,12 @@
-#include "gui/CViewContainer.h"
+#include "platform/gui/gui/CViewContainer.h"
 
 #include <cairo.h>
 
 #include <algorithm>
 #include <limits>
 
-#include "gui/CBitmap.h"
-#include "gui/CFrame.h"
+#include "platform/gui/gui/CBitmap.h"
+#include "platform/gui/gui/CFrame.h"
 
 namespace {
 

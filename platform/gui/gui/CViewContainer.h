@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "gui/CView.h"
+#include "platform/gui/gui/CView.h"
 
 // Drawing modes of containers and the frame.
 enum CDrawMode : int32_t {

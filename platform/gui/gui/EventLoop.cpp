@@ -1,4 +1,4 @@
-#include "gui/EventLoop.h"
+#include "platform/gui/gui/EventLoop.h"
 
 #include <poll.h>
 

@@ -1,4 +1,4 @@
-#include "gui/Geometry.h"
+#include "platform/gui/gui/Geometry.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "gui/MacRoman.h"
+#include "platform/gui/gui/MacRoman.h"
 
 #include <cstdint>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "gui/PlatformWindow.h"
+#include "platform/gui/gui/PlatformWindow.h"
 
 // A window that shows nothing: the frame's own image is the picture (tests, screenshots).
 // Counts the presents so that tests can tell whether an idle pass drew anything.

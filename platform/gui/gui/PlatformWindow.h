@@ -1,6 +1,6 @@
 #pragma once
 
-#include "gui/Geometry.h"
+#include "platform/gui/gui/Geometry.h"
 
 typedef struct _cairo_surface cairo_surface_t;
 

@@ -1,4 +1,4 @@
-#include "gui/X11Window.h"
+#include "platform/gui/gui/X11Window.h"
 
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -7,9 +7,9 @@
 
 #include <cstring>
 
-#include "gui/CFrame.h"
-#include "gui/EventLoop.h"
-#include "gui/MouseButtons.h"
+#include "platform/gui/gui/CFrame.h"
+#include "platform/gui/gui/EventLoop.h"
+#include "platform/gui/gui/MouseButtons.h"
 
 struct X11Window::State {
   Display* display = nullptr;

@@ -3,7 +3,7 @@
 #include <functional>
 #include <string>
 
-#include "gui/PlatformWindow.h"
+#include "platform/gui/gui/PlatformWindow.h"
 
 class EventLoop;
 

@@ -3,10 +3,10 @@
 #include <bit>
 #include <functional>
 
-#include "TempDir.h"
-#include "UnitHost.h"
-#include "au/ClassInfo.h"
-#include "cf/XMLPropertyList.h"
+#include "tests/support/TempDir.h"
+#include "tests/platform/audiounit/UnitHost.h"
+#include "platform/audiounit/au/ClassInfo.h"
+#include "platform/corefoundation/cf/XMLPropertyList.h"
 
 using namespace testunits;
 

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "PluginVersion.h"
-#include "au/ComponentCatalogue.h"
-#include "cf/XMLPropertyList.h"
+#include "platform/audiounit/au/ComponentCatalogue.h"
+#include "platform/corefoundation/cf/XMLPropertyList.h"
 
 namespace {
 

@@ -3,8 +3,8 @@
 #include <new>
 #include <stdexcept>
 
-#include "UnitHost.h"
-#include "au/ComponentEntryPoint.h"
+#include "tests/platform/audiounit/UnitHost.h"
+#include "platform/audiounit/au/ComponentEntryPoint.h"
 
 using namespace testunits;
 

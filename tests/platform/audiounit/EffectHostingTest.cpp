@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "UnitHost.h"
+#include "tests/platform/audiounit/UnitHost.h"
 
 using namespace testunits;
 

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "UnitHost.h"
+#include "tests/platform/audiounit/UnitHost.h"
 
 using namespace testunits;
 

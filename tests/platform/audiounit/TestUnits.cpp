@@ -1,8 +1,8 @@
-#include "TestUnits.h"
+#include "tests/platform/audiounit/TestUnits.h"
 
 #include <algorithm>
 
-#include "au/ComponentEntryPoint.h"
+#include "platform/audiounit/au/ComponentEntryPoint.h"
 
 namespace testunits {
 

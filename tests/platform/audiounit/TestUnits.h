@@ -3,9 +3,9 @@
 #include <vector>
 
 #include "PluginVersion.h"
-#include "au/AUBase.h"
-#include "au/AUEffectBase.h"
-#include "au/ComponentParameters.h"
+#include "platform/audiounit/au/AUBase.h"
+#include "platform/audiounit/au/AUEffectBase.h"
+#include "platform/audiounit/au/ComponentParameters.h"
 
 // Two small units built the way the plug-in's components are, for driving the stand-in through
 // its entry points as a host does.

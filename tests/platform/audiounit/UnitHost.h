@@ -2,9 +2,9 @@
 
 #include <vector>
 
-#include "TestUnits.h"
-#include "UnitPropertyCalls.h"
-#include "au/HostCalls.h"
+#include "tests/platform/audiounit/TestUnits.h"
+#include "tests/support/UnitPropertyCalls.h"
+#include "platform/audiounit/au/HostCalls.h"
 
 // What a host keeps for one opened unit, and the calls it makes, through the entry point only.
 namespace testunits {

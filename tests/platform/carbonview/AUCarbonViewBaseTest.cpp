@@ -6,10 +6,10 @@
 #include <new>
 #include <vector>
 
-#include "au/ComponentEntryPoint.h"
-#include "au/HostCalls.h"
-#include "carbonview/AUCarbonViewBase.h"
-#include "gui/OffscreenWindow.h"
+#include "platform/audiounit/au/ComponentEntryPoint.h"
+#include "platform/audiounit/au/HostCalls.h"
+#include "platform/carbonview/carbonview/AUCarbonViewBase.h"
+#include "platform/gui/gui/OffscreenWindow.h"
 
 namespace {
 

@@ -2,9 +2,9 @@
 
 #include <memory>
 
-#include "carbonview/FrameHIView.h"
-#include "carbonview/HIView.h"
-#include "gui/CFrame.h"
+#include "platform/carbonview/carbonview/FrameHIView.h"
+#include "platform/carbonview/carbonview/HIView.h"
+#include "platform/gui/gui/CFrame.h"
 
 namespace {
 

@@ -5,10 +5,10 @@
 #include <fstream>
 #include <string>
 
-#include "BundleFixtures.h"
-#include "TempDir.h"
-#include "cf/Bundle.h"
-#include "cf/String.h"
+#include "tests/support/BundleFixtures.h"
+#include "tests/support/TempDir.h"
+#include "platform/corefoundation/cf/Bundle.h"
+#include "platform/corefoundation/cf/String.h"
 
 namespace fs = std::filesystem;
 

@@ -4,7 +4,7 @@
 #include <optional>
 #include <string>
 
-#include "cf/Locale.h"
+#include "platform/corefoundation/cf/Locale.h"
 
 namespace {
 

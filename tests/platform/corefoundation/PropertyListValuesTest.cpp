@@ -3,7 +3,7 @@
 #include <cmath>
 #include <limits>
 
-#include "cf/Value.h"
+#include "platform/corefoundation/cf/Value.h"
 
 namespace {
 

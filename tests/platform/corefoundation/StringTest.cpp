@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "cf/String.h"
+#include "platform/corefoundation/cf/String.h"
 
 TEST(String, IsMadeOnlyFromASCII) {
   const auto s = cf::String::fromASCII("Pancham-20040724-Sa");

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "cf/URL.h"
+#include "platform/corefoundation/cf/URL.h"
 
 TEST(URL, ResolvesAgainstItsBaseFolder) {
   const auto url = cf::URL::relativeTo("tone.spcmi", "/b/Contents/Resources");

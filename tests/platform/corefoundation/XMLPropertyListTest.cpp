@@ -7,10 +7,10 @@
 #include <sstream>
 #include <string>
 
-#include "TempDir.h"
-#include "cf/InfoPlist.h"
-#include "cf/XMLPreflight.h"
-#include "cf/XMLPropertyList.h"
+#include "tests/support/TempDir.h"
+#include "platform/corefoundation/cf/InfoPlist.h"
+#include "platform/corefoundation/cf/XMLPreflight.h"
+#include "platform/corefoundation/cf/XMLPropertyList.h"
 
 namespace fs = std::filesystem;
 

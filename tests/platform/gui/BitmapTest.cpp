@@ -3,10 +3,10 @@
 
 #include <filesystem>
 
-#include "GuiFixtures.h"
-#include "TempDir.h"
-#include "cf/Bundle.h"
-#include "gui/CBitmap.h"
+#include "tests/platform/gui/GuiFixtures.h"
+#include "tests/support/TempDir.h"
+#include "platform/corefoundation/cf/Bundle.h"
+#include "platform/gui/gui/CBitmap.h"
 
 using gui_fixtures::pixelAt;
 

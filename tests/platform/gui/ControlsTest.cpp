@@ -1,12 +1,12 @@
 #include <gtest/gtest.h>
 
-#include "GuiFixtures.h"
-#include "gui/CBitmap.h"
-#include "gui/CFrame.h"
-#include "gui/CKickButton.h"
-#include "gui/COnOffButton.h"
-#include "gui/CSlider.h"
-#include "gui/MouseButtons.h"
+#include "tests/platform/gui/GuiFixtures.h"
+#include "platform/gui/gui/CBitmap.h"
+#include "platform/gui/gui/CFrame.h"
+#include "platform/gui/gui/CKickButton.h"
+#include "platform/gui/gui/COnOffButton.h"
+#include "platform/gui/gui/CSlider.h"
+#include "platform/gui/gui/MouseButtons.h"
 
 using gui_fixtures::RecordingListener;
 

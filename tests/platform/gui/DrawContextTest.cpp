@@ -1,8 +1,8 @@
 #include <cairo.h>
 #include <gtest/gtest.h>
 
-#include "GuiFixtures.h"
-#include "gui/CDrawContext.h"
+#include "tests/platform/gui/GuiFixtures.h"
+#include "platform/gui/gui/CDrawContext.h"
 
 using gui_fixtures::inkBox;
 using gui_fixtures::pixelAt;

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
-#include "gui/EventLoop.h"
+#include "platform/gui/gui/EventLoop.h"
 
 TEST(EventLoop, TimerFiresAfterItsDelayThenEveryInterval) {
   EventLoop loop;

@@ -6,8 +6,8 @@
 #include <fstream>
 #include <vector>
 
-#include "TempDir.h"
-#include "gui/CFileSelector.h"
+#include "tests/support/TempDir.h"
+#include "platform/gui/gui/CFileSelector.h"
 
 namespace {
 

@@ -1,14 +1,14 @@
 #include <cairo.h>
 #include <gtest/gtest.h>
 
-#include "GuiFixtures.h"
-#include "TempDir.h"
-#include "gui/AEffGUIEditor.h"
-#include "gui/CBitmap.h"
-#include "gui/CFrame.h"
-#include "gui/CParamDisplay.h"
-#include "gui/EventLoop.h"
-#include "gui/OffscreenWindow.h"
+#include "tests/platform/gui/GuiFixtures.h"
+#include "tests/support/TempDir.h"
+#include "platform/gui/gui/AEffGUIEditor.h"
+#include "platform/gui/gui/CBitmap.h"
+#include "platform/gui/gui/CFrame.h"
+#include "platform/gui/gui/CParamDisplay.h"
+#include "platform/gui/gui/EventLoop.h"
+#include "platform/gui/gui/OffscreenWindow.h"
 
 using gui_fixtures::pixelAt;
 

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "gui/CFont.h"
-#include "gui/Geometry.h"
-#include "gui/MacRoman.h"
+#include "platform/gui/gui/CFont.h"
+#include "platform/gui/gui/Geometry.h"
+#include "platform/gui/gui/MacRoman.h"
 
 TEST(Geometry, RectanglesAreHalfOpen) {
   const CRect r(10, 20, 30, 40);

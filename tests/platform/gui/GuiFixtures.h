@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "gui/CControl.h"
-#include "gui/CControlListener.h"
-#include "gui/Geometry.h"
+#include "platform/gui/gui/CControl.h"
+#include "platform/gui/gui/CControlListener.h"
+#include "platform/gui/gui/Geometry.h"
 
 namespace gui_fixtures {
 

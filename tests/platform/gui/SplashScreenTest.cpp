@@ -1,11 +1,11 @@
 #include <cairo.h>
 #include <gtest/gtest.h>
 
-#include "GuiFixtures.h"
-#include "gui/CBitmap.h"
-#include "gui/CFrame.h"
-#include "gui/CSplashScreen.h"
-#include "gui/MouseButtons.h"
+#include "tests/platform/gui/GuiFixtures.h"
+#include "platform/gui/gui/CBitmap.h"
+#include "platform/gui/gui/CFrame.h"
+#include "platform/gui/gui/CSplashScreen.h"
+#include "platform/gui/gui/MouseButtons.h"
 
 using gui_fixtures::pixelAt;
 using gui_fixtures::RecordingListener;

@@ -8,16 +8,16 @@
 #include <thread>
 #include <vector>
 
-#include "GuiFixtures.h"
-#include "TempDir.h"
-#include "VirtualDisplay.h"
-#include "XClient.h"
-#include "gui/CBitmap.h"
-#include "gui/CFrame.h"
-#include "gui/COnOffButton.h"
-#include "gui/EventLoop.h"
-#include "gui/MouseButtons.h"
-#include "gui/X11Window.h"
+#include "tests/platform/gui/GuiFixtures.h"
+#include "tests/support/TempDir.h"
+#include "tests/support/VirtualDisplay.h"
+#include "tests/platform/gui/XClient.h"
+#include "platform/gui/gui/CBitmap.h"
+#include "platform/gui/gui/CFrame.h"
+#include "platform/gui/gui/COnOffButton.h"
+#include "platform/gui/gui/EventLoop.h"
+#include "platform/gui/gui/MouseButtons.h"
+#include "platform/gui/gui/X11Window.h"
 
 using gui_fixtures::pixelAt;
 using gui_fixtures::RecordingListener;

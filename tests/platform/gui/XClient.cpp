@@ -1,4 +1,4 @@
-#include "XClient.h"
+#include "tests/platform/gui/XClient.h"
 
 #include <X11/Xlib.h>
 
