@@ -38,10 +38,11 @@ struct FourLanes {
     return fma(n, broadcast(increment), broadcast(start));
   }
 
+  // The indexes as doubles by rounding towards zero rather than converting them back: the
+  // same values for the positions there are (>= 0, below 2^31), without a multiplier's slot.
   static void index(const Vec& p, Index& i, Vec& di) {
-    const __m128i index = _mm256_cvttpd_epi32(__m256d(p));
-    i = Index(index);
-    di = Vec(_mm256_cvtepi32_pd(index));
+    i = Index(_mm256_cvttpd_epi32(__m256d(p)));
+    di = Vec(_mm256_round_pd(__m256d(p), _MM_FROUND_TO_ZERO | _MM_FROUND_NO_EXC));
   }
 
   static FVec toFloat(const Vec& v) { return FVec(_mm256_cvtpd_ps(__m256d(v))); }
@@ -105,9 +106,20 @@ private:
 
   // Two taps of the four lanes: the permuted window's halves as doubles.
   static void pair(__m256 window, __m256i index, Vec& a, Vec& b) {
-    const __m256 taps = _mm256_permutevar8x32_ps(window, index);
-    a = Vec(_mm256_cvtps_pd(_mm256_castps256_ps128(taps)));
-    b = Vec(_mm256_cvtps_pd(_mm256_extractf128_ps(taps, 1)));
+    alignas(32) float taps[8];
+    _mm256_store_ps(taps, _mm256_permutevar8x32_ps(window, index));
+    a = doublesOf(taps);
+    b = doublesOf(taps + 4);
+  }
+
+  // Four floats as doubles, converted as they are loaded. A conversion from a register takes
+  // a slot of the multipliers, which bound the quintic, and the high half of a register one
+  // more; from memory it runs beside them. The assembly keeps the compiler from folding the
+  // store and load back into register moves.
+  static Vec doublesOf(const float* x) {
+    __m256d d;
+    __asm__("vcvtps2pd %1, %0" : "=x"(d) : "m"(*reinterpret_cast<const float(*)[4]>(x)));
+    return Vec(d);
   }
 
   static __m128 load2(const float* x) {
