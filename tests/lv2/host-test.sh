@@ -27,13 +27,14 @@ close_work_folder() {
 
 # start_jack_server NAME LOG starts a dummy JACK server of that name and adds it to $pids. A
 # machine holds only a few JACK servers at a time, and tests of other builds may be running
-# theirs: a refused start is tried again for a while. Answers non-zero when no server would
-# start.
+# theirs: a refused start (the server ends) is tried again for a while. A server that is still
+# starting is waited for, as long as a busy machine takes, not stopped halfway: a server stopped
+# while it starts may keep its slot in that registry. Answers non-zero when no server would start.
 start_jack_server() {
   for _ in $(seq 30); do
     JACK_NO_AUDIO_RESERVATION=1 jackd -n "$1" -d dummy -r 48000 -p 256 >"$2" 2>&1 &
     jackd_pid=$!
-    for _ in $(seq 20); do
+    for _ in $(seq 300); do
       if JACK_DEFAULT_SERVER=$1 jack_lsp >"$2.lsp" 2>&1; then
         pids="$jackd_pid $pids"
         return 0
@@ -41,7 +42,11 @@ start_jack_server() {
       kill -0 "$jackd_pid" 2>>"$2.lsp" || break
       sleep 0.1
     done
-    kill "$jackd_pid" 2>>"$2.lsp"
+    if kill -0 "$jackd_pid" 2>>"$2.lsp"; then  # running half a minute and still not answering
+      kill "$jackd_pid" 2>>"$2.lsp"
+      wait "$jackd_pid"
+      return 1
+    fi
     wait "$jackd_pid"
     sleep 1
   done

@@ -6,7 +6,7 @@ set -u
 work=$(mktemp -d)
 Xvfb -displayfd 3 -noreset -screen 0 800x600x24 3>"$work/display" >"$work/xvfb.log" 2>&1 &
 server=$!
-for _ in $(seq 50); do [ -s "$work/display" ] && break; sleep 0.1; done
+for _ in $(seq 300); do [ -s "$work/display" ] && break; sleep 0.1; done
 DISPLAY=":$(cat "$work/display")"
 export DISPLAY
 "$@"
