@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
+#include <initializer_list>
 #include <ostream>
 #include <string_view>
 #include <vector>
@@ -52,9 +53,7 @@ const char* catalogueName(ComponentKind kind) {
 // The parameter keys of program texts: the components publish names and ranges, the keys come
 // from the tables that the program texts are written in.
 const ParameterTable& keysOf(ComponentKind kind) {
-  return kind == ComponentKind::Tampura || kind == ComponentKind::TampuraEffect
-             ? tampuraParameterTable()
-             : shrutiParameterTable();
+  return isTampura(kind) ? tampuraParameterTable() : shrutiParameterTable();
 }
 
 std::string bundlePath(const HostOptions& options) {
@@ -157,8 +156,7 @@ void applySetting(HostedComponent& component, const std::vector<HostedComponent:
 // family's.
 void applySa(HostedComponent& component, const HostOptions& options,
              std::optional<int32_t> program) {
-  const bool tampura = options.component == ComponentKind::Tampura ||
-                       options.component == ComponentKind::TampuraEffect;
+  const bool tampura = isTampura(options.component);
   int32_t reference = tampura ? sa_tuning::kTampuraReferenceNote : sa_tuning::kShrutiReferenceNote;
   VstProgramManager programs;
   tampura ? addTampuraFactoryPrograms(programs) : addShrutiFactoryPrograms(programs);
@@ -167,11 +165,9 @@ void applySa(HostedComponent& component, const HostOptions& options,
   }
   const sa_tuning::TuningParts offset = sa_tuning::tuningForSa(
       options.saNote.value_or(reference), options.a4.value_or(sa_tuning::kStandardA4), reference);
-  const std::pair<ParameterRoute, int32_t> parts[] = {
-      {ParameterRoute::GeneralSemitones, offset.semitones},
-      {ParameterRoute::GeneralCents, offset.cents},
-      {ParameterRoute::GeneralTenths, offset.tenths}};
-  for (const auto& [route, part] : parts) {
+  for (const ParameterRoute route : {ParameterRoute::GeneralSemitones,
+                                     ParameterRoute::GeneralCents, ParameterRoute::GeneralTenths}) {
+    const int32_t part = sa_tuning::partOfRoute(offset, route);
     const ParameterTableRow* row = rowOfRoute(keysOf(options.component), route);
     if (row == nullptr || part == 0) continue;
     const auto id = static_cast<AudioUnitParameterID>(row->index);

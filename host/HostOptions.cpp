@@ -32,6 +32,10 @@ bool isEffect(ComponentKind kind) {
   return kind == ComponentKind::TampuraEffect || kind == ComponentKind::ShrutiEffect;
 }
 
+bool isTampura(ComponentKind kind) {
+  return kind == ComponentKind::Tampura || kind == ComponentKind::TampuraEffect;
+}
+
 int64_t HostOptions::renderFrames() const {
   return std::llround(renderSeconds() * rate);
 }

@@ -26,6 +26,7 @@ std::string_view componentName(ComponentKind kind);
 // "miravel-effect", ...).
 std::optional<ComponentKind> componentByName(std::string_view name);
 bool isEffect(ComponentKind kind);
+bool isTampura(ComponentKind kind);
 
 // A factory preset chosen by number or by name.
 struct PresetChoice {

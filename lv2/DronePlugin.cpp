@@ -197,10 +197,7 @@ bool isGeneralTuning(ParameterRoute route) {
 // A general tuning row's value with the Sa offset's part added; any other row's as it is.
 float withSaOffset(const ParameterTableRow& row, float value,
                    const sa_tuning::TuningParts& offset) {
-  int32_t part = 0;
-  if (row.route == ParameterRoute::GeneralSemitones) part = offset.semitones;
-  if (row.route == ParameterRoute::GeneralCents) part = offset.cents;
-  if (row.route == ParameterRoute::GeneralTenths) part = offset.tenths;
+  const int32_t part = sa_tuning::partOfRoute(offset, row.route);
   return part == 0 ? value : static_cast<float>(integerRule(value) + part);
 }
 

@@ -45,6 +45,15 @@ TuningParts tuningForSa(int32_t saNote, float a4Hz, int32_t referenceNote) {
   return parts;
 }
 
+int32_t partOfRoute(const TuningParts& parts, ParameterRoute route) {
+  switch (route) {
+    case ParameterRoute::GeneralSemitones: return parts.semitones;
+    case ParameterRoute::GeneralCents: return parts.cents;
+    case ParameterRoute::GeneralTenths: return parts.tenths;
+    default: return 0;
+  }
+}
+
 int32_t foldIntoSaRange(int32_t note) {
   if (note < kLowestNote) note += (kLowestNote - note + 11) / 12 * 12;
   if (note > kHighestNote) note -= (note - kHighestNote + 11) / 12 * 12;

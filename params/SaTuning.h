@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+#include "params/ParameterTableRow.h"
+
 class VstProgram;
 
 // Sa by note name and a reference pitch: the general tuning that makes Sa, a string tuned 0
@@ -30,6 +32,10 @@ struct TuningParts {
 // The tuning that moves a sample sounding `referenceNote` at A4 = 440 Hz to `saNote` at A4 =
 // `a4Hz`, to the nearest tenth of a cent. The A4 is clamped to 415 ... 466 Hz (440 for NaN).
 TuningParts tuningForSa(int32_t saNote, float a4Hz, int32_t referenceNote);
+
+// The part of `parts` that a general tuning row (semitones, cents or tenths) takes; 0 for any
+// other row.
+int32_t partOfRoute(const TuningParts& parts, ParameterRoute route);
 
 // A note moved by octaves into C2 ... B3.
 int32_t foldIntoSaRange(int32_t note);
