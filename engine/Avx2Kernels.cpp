@@ -133,9 +133,16 @@ private:
 // precision; positions and indexes in two halves of four doubles.
 struct EightFloatLanes {
   static constexpr int width = 8;
-  static constexpr int groups = 2;
+  static constexpr int groups = 4;
+  // The positions of frames 0, 1, 4, 5 in lo and of 2, 3, 6, 7 in hi, the order in which one
+  // in-lane shuffle packs the halves' low words into eight frames. The run's positions all lie
+  // in one binary exponent range [2^e, 2^(e+1)); for -103 <= e <= 22 (exact says so) magic is
+  // 1.5 * 2^(e + 29), whose unit in the last place is ulp = 2^(e - 23), that of a float there.
   struct Vec {
     __m256d lo, hi;
+    __m256d magic;
+    __m256 ulp;
+    bool exact;
   };
   using FVec = float __attribute__((vector_size(32)));
   using Index = int32_t __attribute__((vector_size(32)));
@@ -145,28 +152,68 @@ struct EightFloatLanes {
   static Vec run(double start, double increment, int g) {
     const __m256d base = _mm256_set1_pd(g * width), d = _mm256_set1_pd(increment);
     const __m256d s = _mm256_set1_pd(start);
-    return {_mm256_fmadd_pd(_mm256_add_pd(_mm256_setr_pd(0, 1, 2, 3), base), d, s),
-            _mm256_fmadd_pd(_mm256_add_pd(_mm256_setr_pd(4, 5, 6, 7), base), d, s)};
+    const __m256i exponent =
+        _mm256_and_si256(_mm256_castpd_si256(s), _mm256_set1_epi64x(0x7ffLL << 52));
+    const __m256i magic =
+        _mm256_add_epi64(exponent, _mm256_set1_epi64x((29LL << 52) | (1LL << 51)));
+    const __m256i ulp = _mm256_slli_epi64(
+        _mm256_sub_epi64(_mm256_srli_epi64(exponent, 52), _mm256_set1_epi64x(1023 + 23 - 127)), 23);
+    return {_mm256_fmadd_pd(_mm256_add_pd(_mm256_setr_pd(0, 1, 4, 5), base), d, s),
+            _mm256_fmadd_pd(_mm256_add_pd(_mm256_setr_pd(2, 3, 6, 7), base), d, s),
+            _mm256_castsi256_pd(magic), _mm256_castsi256_ps(_mm256_shuffle_epi32(ulp, 0xa0)),
+            start >= 0x1p-103 && start < 0x1p23};
   }
 
-  static void index(const Vec& p, Index& i, Vec& di) {
-    const __m128i lo = _mm256_cvttpd_epi32(p.lo), hi = _mm256_cvttpd_epi32(p.hi);
-    i = Index(_mm256_set_m128i(hi, lo));
-    di = {_mm256_cvtepi32_pd(lo), _mm256_cvtepi32_pd(hi)};
+  // i = trunc(p) and f = float(p) - float(i). Where float(i) is i (i < 2^24) and ulp <= 1/2,
+  // f is p - i rounded to a multiple of ulp, ties to an even multiple (i / ulp is even, so the
+  // rounding of p to a float breaks its ties the same way): adding magic rounds it so, and
+  // leaves f / ulp in the low word.
+  static void indexAndFraction(const Vec& p, Index& i, FVec& f) {
+    if (__builtin_expect(p.exact, 1)) {
+      const __m256d tlo = _mm256_round_pd(p.lo, _MM_FROUND_TO_ZERO | _MM_FROUND_NO_EXC);
+      const __m256d thi = _mm256_round_pd(p.hi, _MM_FROUND_TO_ZERO | _MM_FROUND_NO_EXC);
+      const __m256d integer = _mm256_set1_pd(0x1.8p52);  // leaves an integer in the low word
+      i = Index(lowWords(_mm256_add_pd(tlo, integer), _mm256_add_pd(thi, integer)));
+      const __m256i q = lowWords(_mm256_add_pd(_mm256_sub_pd(p.lo, tlo), p.magic),
+                                 _mm256_add_pd(_mm256_sub_pd(p.hi, thi), p.magic));
+      f = FVec(_mm256_mul_ps(_mm256_cvtepi32_ps(q), p.ulp));
+      return;
+    }
+    // Frames 0 ... 3 and 4 ... 7, converted as the frame-by-frame path does.
+    const __m256d lo = _mm256_permute2f128_pd(p.lo, p.hi, 0x20);
+    const __m256d hi = _mm256_permute2f128_pd(p.lo, p.hi, 0x31);
+    const __m128i ilo = _mm256_cvttpd_epi32(lo), ihi = _mm256_cvttpd_epi32(hi);
+    i = Index(_mm256_set_m128i(ihi, ilo));
+    f = FVec(_mm256_set_m128(_mm256_cvtpd_ps(hi), _mm256_cvtpd_ps(lo))) -
+        FVec(_mm256_cvtepi32_ps(__m256i(i)));
   }
 
-  static FVec toFloat(const Vec& v) {
-    return FVec(_mm256_set_m128(_mm256_cvtpd_ps(v.hi), _mm256_cvtpd_ps(v.lo)));
+  // Both taps of every channel x[c] where the lanes lie within seven frames of lane 0 (steps up
+  // to 1.0, and often a little more) and the region goes on for nine frames from there: tap 0
+  // from the eight frames at lane 0's index and tap 1 from the eight after it, one permute each.
+  // False, and nothing read, elsewhere (at the end of the region too).
+  template <int Channels>
+  static bool taps2(const float* const* x, const Index& i, const PlaybackRegion& r,
+                    FVec (&y)[Channels][2]) {
+    const int32_t first = i[0], last = i[width - 1];
+    const bool close = (last - first <= 7) & (last < r.endMinus[1]) & (first <= r.end - 9);
+    if (!__builtin_expect(close, 1)) return false;
+    const __m256i d = _mm256_sub_epi32(__m256i(i), _mm256_set1_epi32(first));
+    for (int c = 0; c < Channels; ++c) {
+      y[c][0] = FVec(_mm256_permutevar8x32_ps(loadApart(x[c] + first), d));
+      y[c][1] = FVec(_mm256_permutevar8x32_ps(loadApart(x[c] + first + 1), d));
+    }
+    return true;
   }
 
-  // The 16 frames from lane 0's index hold both taps of every lane when the lanes lie close
-  // together (steps up to about 1.9) and the region goes on for 16 frames; otherwise they are
-  // gathered.
+  // Both taps of one channel: from the 16 frames at lane 0's index where the lanes lie within 14
+  // frames and the region goes on for 16 frames there; gathered otherwise.
   static void taps2(const float* x, const Index& i, int32_t limit, FVec (&y)[2]) {
+    const int32_t first = i[0];
     const __m256i index = __m256i(i);
-    if (i[width - 1] - i[0] + 2 <= 16 && limit - i[0] >= 16) {
-      const __m256 a = _mm256_loadu_ps(x + i[0]), b = _mm256_loadu_ps(x + i[0] + 8);
-      const __m256i d = _mm256_sub_epi32(index, _mm256_set1_epi32(i[0]));
+    if (i[width - 1] - first + 2 <= 16 && limit - first >= 16) {
+      const __m256 a = _mm256_loadu_ps(x + first), b = _mm256_loadu_ps(x + first + 8);
+      const __m256i d = _mm256_sub_epi32(index, _mm256_set1_epi32(first));
       y[0] = pick(a, b, d);
       y[1] = pick(a, b, _mm256_add_epi32(d, _mm256_set1_epi32(1)));
     } else {
@@ -175,10 +222,27 @@ struct EightFloatLanes {
     }
   }
 
-  static FVec loadFloats(const float* x) { return FVec(_mm256_loadu_ps(x)); }
-  static void storeFloats(float* out, const FVec& v) { _mm256_storeu_ps(out, __m256(v)); }
+  // Plain float vectors rather than the intrinsics' may-alias ones, so that a store leaves the
+  // compiler the pointers and bounds it has loaded.
+  using Floats = float __attribute__((vector_size(32), aligned(4)));
+  static FVec loadFloats(const float* x) { return *reinterpret_cast<const Floats*>(x); }
+  static void storeFloats(float* out, const FVec& v) { *reinterpret_cast<Floats*>(out) = v; }
 
 private:
+  // The low 32 bits of lo's and hi's four doubles, as frames 0 ... 7.
+  static __m256i lowWords(__m256d lo, __m256d hi) {
+    return _mm256_castps_si256(
+        _mm256_shuffle_ps(_mm256_castpd_ps(lo), _mm256_castpd_ps(hi), 0x88));
+  }
+
+  // A load the compiler may not fold into the permute: a permute from memory takes the
+  // shuffle unit about twice as long as a load and a permute from a register.
+  static __m256 loadApart(const float* x) {
+    __m256 v = _mm256_loadu_ps(x);
+    __asm__("" : "+x"(v));
+    return v;
+  }
+
   // Frame d[lane] of the 16 frames a, b.
   static FVec pick(__m256 a, __m256 b, __m256i d) {
     const __m256 inB = _mm256_castsi256_ps(_mm256_cmpgt_epi32(d, _mm256_set1_epi32(7)));

@@ -53,6 +53,18 @@ struct LaneKernels {
     });
   }
 
+  // Both taps of each rendered channel: where the lanes can, all of them at once (they say
+  // whether they could), otherwise channel by channel.
+  template <int Channels>
+  static void taps(const BlockChannels& ch, const Index& i, const PlaybackRegion& r,
+                   FVec (&y)[Channels][2]) {
+    if constexpr (requires { Lanes::template taps2<Channels>(ch.in, i, r, y); }) {
+      if (Lanes::template taps2<Channels>(ch.in, i, r, y)) return;
+    }
+#pragma GCC unroll 2
+    for (int c = 0; c < Channels; ++c) taps(ch.in[c], i, r, y[c]);
+  }
+
   // Output frames k ... of channel c (and of channel 1 too where a mono layout feeds both), as
   // BlockChannels::put does them one by one.
   static void putChannel(const BlockChannels& ch, int c, uint32_t k, FVec v) {
@@ -70,20 +82,37 @@ struct LaneKernels {
     if (!Stereo && ch.output.monoToBoth) putChannel(ch, 1, k, v);
   }
 
-  // One vector of frames at positions p into out[c] + k, for each rendered channel.
+  // The frame indexes i of p and the fractions float(p) - float(i), from the lanes where they
+  // compute them on their own.
+  static void indexAndFraction(const Vec& p, Index& i, FVec& f) {
+    if constexpr (requires { Lanes::indexAndFraction(p, i, f); }) {
+      Lanes::indexAndFraction(p, i, f);
+    } else {
+      Vec di;
+      Lanes::index(p, i, di);
+      f = Lanes::toFloat(p) - Lanes::toFloat(di);
+    }
+  }
+
+  // The frames of a run at positions p into out[c] + k ..., for each rendered channel: every
+  // vector's indexes and fractions first, then their taps, so that the loads of one vector need
+  // not wait behind the arithmetic of the next.
   struct Linear {
     using Frame = LinearFrame;
     template <bool Stereo>
-    static void render(const BlockChannels& ch, uint32_t k, const Vec& p, const PlaybackRegion& r) {
-      Index i;
-      Vec di;
-      Lanes::index(p, i, di);
-      const FVec f = Lanes::toFloat(p) - Lanes::toFloat(di);
+    static void run(const BlockChannels& ch, uint32_t k, const Vec (&p)[Lanes::groups],
+                    const PlaybackRegion& r) {
+      Index i[Lanes::groups];
+      FVec f[Lanes::groups];
+#pragma GCC unroll 8
+      for (int g = 0; g < Lanes::groups; ++g) indexAndFraction(p[g], i[g], f[g]);
+#pragma GCC unroll 8
+      for (int g = 0; g < Lanes::groups; ++g) {
+        FVec y[Stereo ? 2 : 1][2];
+        taps(ch, i[g], r, y);
 #pragma GCC unroll 2
-      for (int c = 0; c < (Stereo ? 2 : 1); ++c) {
-        FVec y[2];
-        taps(ch.in[c], i, r, y);
-        put<Stereo>(ch, c, k, linearOf(f, y[0], y[1]));
+        for (int c = 0; c < (Stereo ? 2 : 1); ++c)
+          put<Stereo>(ch, c, k + g * width, linearOf(f[g], y[c][0], y[c][1]));
       }
     }
   };
@@ -147,9 +176,14 @@ struct LaneKernels {
           for (Vec& v : p) v = Lanes::positions(next, step);
         }
         if (next < r.endFrame) {
+          // A whole run at once where the interpolator renders it so, else vector by vector.
+          if constexpr (requires { Interpolator::template run<Stereo>(ch, k, p, r); }) {
+            Interpolator::template run<Stereo>(ch, k, p, r);
+          } else {
 #pragma GCC unroll 8
-          for (int g = 0; g < Lanes::groups; ++g)
-            Interpolator::template render<Stereo>(ch, k + g * width, p[g], r);
+            for (int g = 0; g < Lanes::groups; ++g)
+              Interpolator::template render<Stereo>(ch, k + g * width, p[g], r);
+          }
           position = next;
           k += runFrames;
           continue;

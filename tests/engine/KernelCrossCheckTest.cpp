@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <span>
 #include <vector>
 
 #include "samples/AudioData.h"
@@ -94,13 +95,14 @@ namespace {
 constexpr int32_t kFrames = 5000;
 
 // Frames that all differ, with signed zeros (a run of -0.0 among them, whose interpolation is
-// -0.0 only when every product is), float denormals and large values.
-AudioData crossCheckSample() {
+// -0.0 only when every product is), float denormals and large values: frames [from, from +
+// kFrames) of a sample of `frames`, the others left unwritten and unread.
+AudioData crossCheckSample(int32_t from = 0, int32_t frames = kFrames) {
   AudioData d;
   d.sampleRate = 48000.0f;
-  EXPECT_TRUE(d.allocate(2, kFrames));
+  EXPECT_TRUE(d.allocate(2, frames, false));
   for (int32_t c = 0; c < 2; ++c) {
-    float* x = d.data.get() + c * d.channelStride;
+    float* x = d.data.get() + c * d.channelStride + from;
     for (int32_t k = 0; k < kFrames; ++k) {
       x[k] = 0.9f * std::sin(0.37f * static_cast<float>(k) + 1.7f * static_cast<float>(c));
       if (k % 97 == 0) x[k] = -0.0f;
@@ -121,11 +123,24 @@ struct Region {
   int32_t loopCount;
 };
 
+constexpr Region kRegions[] = {
+    {0, kFrames, 0.0, false, 0},          // from 0 through every power of two, then the stop
+    {0, kFrames, 255.75, true, 3},        // loops across 256 ... 4096
+    {0, kFrames, 600.0 + 0x1p-43, false, 0},  // odd in the last place: a tie's first step differs
+    {1000, 1100, 1023.5, true, 4},        // a loop astride 1024
+    {2990, 3020, 2990.0, true, 40},       // a loop over the run of -0.0
+    {600, 606, 600.0, true, 1000},        // a six-frame loop: tail taps everywhere
+    {0, 3, 0.5, true, 1000},              // shorter than the reach
+    {50, 4650, 4640.1, false, 0},         // stops soon
+    {100, 400, 399.9, true, 3},           // starts at the end
+    {4990, 5000, 4990.25, true, 100000},  // the last frames of the sample
+};
+
 // The kernels against the portable ones over every quality, layout, step and region of the tables
 // below, with the frames written as they are, scaled, or added at a level (a mono layout to both
 // outputs then).
-void expectThePortableBits(const KernelTable& kernels, const char* name) {
-  const AudioData d = crossCheckSample();
+void expectThePortableBits(const KernelTable& kernels, const char* name, const AudioData& d,
+                           std::span<const Region> regions) {
   const KernelTable* portable = kernelTable(InstructionSet::Portable);
   ASSERT_NE(portable, nullptr);
 
@@ -151,18 +166,6 @@ void expectThePortableBits(const KernelTable& kernels, const char* name) {
       7.25,
       0.0001,
       1e-9,
-  };
-  const Region regions[] = {
-      {0, kFrames, 0.0, false, 0},          // from 0 through every power of two, then the stop
-      {0, kFrames, 255.75, true, 3},        // loops across 256 ... 4096
-      {0, kFrames, 600.0 + 0x1p-43, false, 0},  // odd in the last place: a tie's first step differs
-      {1000, 1100, 1023.5, true, 4},        // a loop astride 1024
-      {2990, 3020, 2990.0, true, 40},       // a loop over the run of -0.0
-      {600, 606, 600.0, true, 1000},        // a six-frame loop: tail taps everywhere
-      {0, 3, 0.5, true, 1000},              // shorter than the reach
-      {50, 4650, 4640.1, false, 0},         // stops soon
-      {100, 400, 399.9, true, 3},           // starts at the end
-      {4990, 5000, 4990.25, true, 100000},  // the last frames of the sample
   };
   const InterpolationQuality qualities[] = {InterpolationQuality::Medium,
                                             InterpolationQuality::Correct,
@@ -208,6 +211,7 @@ void expectThePortableBits(const KernelTable& kernels, const char* name) {
 }
 
 TEST(KernelCrossCheck, EveryInstructionSetRendersThePortableBits) {
+  const AudioData d = crossCheckSample();
   bool checked = false;
   for (InstructionSet set : kInstructionSets) {
     if (set == InstructionSet::Portable) continue;
@@ -218,14 +222,32 @@ TEST(KernelCrossCheck, EveryInstructionSetRendersThePortableBits) {
       continue;
     }
     checked = true;
-    expectThePortableBits(*kernels, instructionSetName(set));
+    expectThePortableBits(*kernels, instructionSetName(set), d, kRegions);
   }
   if (!checked) GTEST_SKIP() << "this processor runs the portable kernels only";
 }
 
 TEST(KernelCrossCheck, TheEightLaneLayoutRendersThePortableBits) {
   const KernelTable emulated = eight::LaneKernels<eight::Lanes>::table(InstructionSet::Avx512);
-  expectThePortableBits(emulated, "eight lanes, emulated");
+  expectThePortableBits(emulated, "eight lanes, emulated", crossCheckSample(), kRegions);
+}
+
+// Around 2^23, where a float's unit in the last place grows to 1/2 and then 1: regions below,
+// astride and above it.
+TEST(KernelCrossCheck, PositionsWhereFloatsHoldLittleOfTheFraction) {
+  constexpr int32_t kFar = 1 << 23;
+  const AudioData d = crossCheckSample(kFar - kFrames / 2, kFar + kFrames / 2);
+  const Region far[] = {
+      {kFar - 2000, kFar - 100, kFar - 1999.3, true, 8},
+      {kFar - 2400, kFar + 2400, kFar - 2399.25, true, 3},
+      {kFar + 10, kFar + 2000, kFar + 10.5, true, 5},
+  };
+  for (InstructionSet set : kInstructionSets) {
+    if (const KernelTable* kernels = kernelTable(set); kernels && set != InstructionSet::Portable)
+      expectThePortableBits(*kernels, instructionSetName(set), d, far);
+  }
+  const KernelTable emulated = eight::LaneKernels<eight::Lanes>::table(InstructionSet::Avx512);
+  expectThePortableBits(emulated, "eight lanes, emulated", d, far);
 }
 
 TEST(KernelCrossCheck, TheWidestSetIsChosenAndCanBeForced) {
