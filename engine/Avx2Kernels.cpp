@@ -81,6 +81,51 @@ struct FourLanes {
     }
   }
 
+  static constexpr bool rowTaps = true;
+  // rows[c][m] = tap m of the four lanes in channel c, as floats, for fromRow to convert as it
+  // loads them. Close lanes take them from the window, as taps does, with one pair index for
+  // every channel.
+  template <int N, int C>
+  static void tapRows(const float* const* x, const Index& i, int32_t limit,
+                      float (&rows)[C][N][4]) {
+    if (__builtin_expect(i[3] - i[0] <= 4 && limit - i[0] >= N + 4, 1)) {
+      const __m256i first = pairIndex(i);
+      const __m256i second = _mm256_add_epi32(first, _mm256_set1_epi32(2));
+#pragma GCC unroll 2
+      for (int c = 0; c < C; ++c) {
+        const float* at = x[c] + i[0];
+        const __m256 window = _mm256_loadu_ps(at);
+        _mm256_store_ps(rows[c][0], _mm256_permutevar8x32_ps(window, first));
+        _mm256_store_ps(rows[c][2], _mm256_permutevar8x32_ps(window, second));
+        if constexpr (N == 6)
+          _mm256_store_ps(rows[c][4], _mm256_permutevar8x32_ps(_mm256_loadu_ps(at + 2), second));
+      }
+      return;
+    }
+#pragma GCC unroll 2
+    for (int c = 0; c < C; ++c) {
+      const float* y0 = x[c] + i[0];
+      const float* y1 = x[c] + i[1];
+      const float* y2 = x[c] + i[2];
+      const float* y3 = x[c] + i[3];
+      const __m128 r0 = _mm_loadu_ps(y0), r1 = _mm_loadu_ps(y1);
+      const __m128 r2 = _mm_loadu_ps(y2), r3 = _mm_loadu_ps(y3);
+      const __m128 lo01 = _mm_unpacklo_ps(r0, r1), lo23 = _mm_unpacklo_ps(r2, r3);
+      const __m128 hi01 = _mm_unpackhi_ps(r0, r1), hi23 = _mm_unpackhi_ps(r2, r3);
+      _mm_store_ps(rows[c][0], _mm_movelh_ps(lo01, lo23));
+      _mm_store_ps(rows[c][1], _mm_movehl_ps(lo23, lo01));
+      _mm_store_ps(rows[c][2], _mm_movelh_ps(hi01, hi23));
+      _mm_store_ps(rows[c][3], _mm_movehl_ps(hi23, hi01));
+      if constexpr (N == 6) {
+        const __m128 e01 = _mm_unpacklo_ps(load2(y0 + 4), load2(y1 + 4));
+        const __m128 e23 = _mm_unpacklo_ps(load2(y2 + 4), load2(y3 + 4));
+        _mm_store_ps(rows[c][4], _mm_movelh_ps(e01, e23));
+        _mm_store_ps(rows[c][5], _mm_movehl_ps(e23, e01));
+      }
+    }
+  }
+  static Vec fromRow(const float* row) { return doublesOf(row); }
+
   static void taps2(const float* x, const Index& i, int32_t limit, FVec (&y)[2]) {
     if (i[3] - i[0] <= 6 && limit - i[0] >= 8) {
       const __m256 both = _mm256_permutevar8x32_ps(_mm256_loadu_ps(x + i[0]), pairIndex(i));

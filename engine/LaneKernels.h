@@ -47,6 +47,21 @@ struct LaneKernels {
     });
   }
 
+  // Taps as rows of floats for lanes that convert them as they are loaded: rows[c][m] = tap m
+  // of the lanes in channel c. Where the last lane's taps reach past the end of the region they
+  // are read circularly, tap by tap.
+  template <int N, int C>
+  static void tapRows(const BlockChannels& ch, const Index& i, const PlaybackRegion& r,
+                      float (&rows)[C][N][width]) {
+    if (__builtin_expect(i[width - 1] < r.endMinus[N - 1], 1)) {
+      Lanes::template tapRows<N, C>(ch.in, i, r.end, rows);
+      return;
+    }
+    for (int c = 0; c < C; ++c)
+      for (int32_t m = 0; m < N; ++m)
+        for (int32_t lane = 0; lane < width; ++lane) rows[c][m][lane] = ch.in[c][r.tap(i[lane], m)];
+  }
+
   static void taps(const float* x, const Index& i, const PlaybackRegion& r, FVec (&y)[2]) {
     withTaps<2>(x, i, r, [&y](const float* s, const Index& at, int32_t limit) {
       Lanes::taps2(s, at, limit, y);
@@ -88,6 +103,10 @@ struct LaneKernels {
     }
   };
 
+  // Lanes that convert taps from floats as they load them take the taps of every channel as
+  // rows, which keeps them out of the registers the weights need.
+  static constexpr bool takesTapRows = requires { Lanes::rowTaps; };
+
   struct Cubic {
     using Frame = CubicFrame;
     template <bool Stereo>
@@ -96,10 +115,16 @@ struct LaneKernels {
       Vec di;
       Lanes::index(p, i, di);
       const Vec t = p + 1.0 - di;
+      [[maybe_unused]] alignas(32) float rows[Stereo ? 2 : 1][4][width];
+      if constexpr (takesTapRows) tapRows<4>(ch, i, r, rows);
 #pragma GCC unroll 2
       for (int c = 0; c < (Stereo ? 2 : 1); ++c) {
         Vec y[4];
-        taps<4>(ch.in[c], i, r, y);
+        if constexpr (takesTapRows) {
+          for (int m = 0; m < 4; ++m) y[m] = Lanes::fromRow(rows[c][m]);
+        } else {
+          taps<4>(ch.in[c], i, r, y);
+        }
         put<Stereo>(ch, c, k, Lanes::toFloat(cubicOf<Vec, Division>(t, y[0], y[1], y[2], y[3])));
       }
     }
@@ -109,16 +134,28 @@ struct LaneKernels {
     using Frame = QuinticFrame;
     template <bool Stereo>
     static void render(const BlockChannels& ch, uint32_t k, const Vec& p, const PlaybackRegion& r) {
+      constexpr int channels = Stereo ? 2 : 1;
       Index i;
       Vec di;
       Lanes::index(p, i, di);
-      Vec y[Stereo ? 2 : 1][6];
+      if constexpr (takesTapRows) {
+        alignas(32) float rows[channels][6][width];
+        tapRows<6>(ch, i, r, rows);
+        const QuinticWeightsOf<Vec> w = quinticWeights<Vec, Division>(p + 2.0 - di);
 #pragma GCC unroll 2
-      for (int c = 0; c < (Stereo ? 2 : 1); ++c) taps<6>(ch.in[c], i, r, y[c]);
-      const QuinticWeightsOf<Vec> w = quinticWeights<Vec, Division>(p + 2.0 - di);
+        for (int c = 0; c < channels; ++c) {
+          const auto tap = [&row = rows[c]](int m) { return Lanes::fromRow(row[m]); };
+          put<Stereo>(ch, c, k, Lanes::toFloat(quinticSumOf(w.w, tap)));
+        }
+      } else {
+        Vec y[channels][6];
 #pragma GCC unroll 2
-      for (int c = 0; c < (Stereo ? 2 : 1); ++c)
-        put<Stereo>(ch, c, k, Lanes::toFloat(quinticSumOf(w.w, y[c])));
+        for (int c = 0; c < channels; ++c) taps<6>(ch.in[c], i, r, y[c]);
+        const QuinticWeightsOf<Vec> w = quinticWeights<Vec, Division>(p + 2.0 - di);
+#pragma GCC unroll 2
+        for (int c = 0; c < channels; ++c)
+          put<Stereo>(ch, c, k, Lanes::toFloat(quinticSumOf(w.w, y[c])));
+      }
     }
   };
 
