@@ -125,6 +125,10 @@ struct FourLanes {
     }
   }
   static Vec fromRow(const float* row) { return doublesOf(row); }
+  // The lanes' indexes are i[0], i[0] + 1, i[0] + 2, i[0] + 3 (the indexes never fall, and a
+  // step short enough for a gap of 0 or 2 between neighbours cannot make the whole gap 3 with a
+  // gap other than 1 unless it is at least 2, and then the whole gap is at least 6).
+  static bool consecutive(const Index& i) { return i[3] - i[0] == 3; }
 
   static void taps2(const float* x, const Index& i, int32_t limit, FVec (&y)[2]) {
     if (i[3] - i[0] <= 6 && limit - i[0] >= 8) {

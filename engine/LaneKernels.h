@@ -111,21 +111,37 @@ struct LaneKernels {
     using Frame = CubicFrame;
     template <bool Stereo>
     static void render(const BlockChannels& ch, uint32_t k, const Vec& p, const PlaybackRegion& r) {
+      constexpr int channels = Stereo ? 2 : 1;
       Index i;
       Vec di;
       Lanes::index(p, i, di);
       const Vec t = p + 1.0 - di;
-      [[maybe_unused]] alignas(32) float rows[Stereo ? 2 : 1][4][width];
-      if constexpr (takesTapRows) tapRows<4>(ch, i, r, rows);
-#pragma GCC unroll 2
-      for (int c = 0; c < (Stereo ? 2 : 1); ++c) {
-        Vec y[4];
-        if constexpr (takesTapRows) {
-          for (int m = 0; m < 4; ++m) y[m] = Lanes::fromRow(rows[c][m]);
-        } else {
-          taps<4>(ch.in[c], i, r, y);
-        }
+      const auto put4 = [&](int c, const Vec (&y)[4]) {
         put<Stereo>(ch, c, k, Lanes::toFloat(cubicOf<Vec, Division>(t, y[0], y[1], y[2], y[3])));
+      };
+      if constexpr (takesTapRows) {
+        if (__builtin_expect(Lanes::consecutive(i) && i[width - 1] < r.endMinus[3], 1)) {
+#pragma GCC unroll 2
+          for (int c = 0; c < channels; ++c) {
+            const float* x = ch.in[c] + i[0];
+            put4(c, {Lanes::fromRow(x), Lanes::fromRow(x + 1), Lanes::fromRow(x + 2),
+                     Lanes::fromRow(x + 3)});
+          }
+          return;
+        }
+        alignas(32) float rows[channels][4][width];
+        tapRows<4>(ch, i, r, rows);
+#pragma GCC unroll 2
+        for (int c = 0; c < channels; ++c)
+          put4(c, {Lanes::fromRow(rows[c][0]), Lanes::fromRow(rows[c][1]),
+                   Lanes::fromRow(rows[c][2]), Lanes::fromRow(rows[c][3])});
+      } else {
+#pragma GCC unroll 2
+        for (int c = 0; c < channels; ++c) {
+          Vec y[4];
+          taps<4>(ch.in[c], i, r, y);
+          put4(c, y);
+        }
       }
     }
   };
@@ -139,9 +155,19 @@ struct LaneKernels {
       Vec di;
       Lanes::index(p, i, di);
       if constexpr (takesTapRows) {
+        const QuinticWeightsOf<Vec> w = quinticWeights<Vec, Division>(p + 2.0 - di);
+        if (__builtin_expect(Lanes::consecutive(i) && i[width - 1] < r.endMinus[5], 1)) {
+          // Tap m of every lane is the frame m on from the lane's own index: the rows lie in the
+          // sample itself, one frame apart.
+#pragma GCC unroll 2
+          for (int c = 0; c < channels; ++c) {
+            const auto tap = [x = ch.in[c] + i[0]](int m) { return Lanes::fromRow(x + m); };
+            put<Stereo>(ch, c, k, Lanes::toFloat(quinticSumOf(w.w, tap)));
+          }
+          return;
+        }
         alignas(32) float rows[channels][6][width];
         tapRows<6>(ch, i, r, rows);
-        const QuinticWeightsOf<Vec> w = quinticWeights<Vec, Division>(p + 2.0 - di);
 #pragma GCC unroll 2
         for (int c = 0; c < channels; ++c) {
           const auto tap = [&row = rows[c]](int m) { return Lanes::fromRow(row[m]); };
