@@ -125,9 +125,9 @@ struct FourLanes {
     }
   }
   static Vec fromRow(const float* row) { return doublesOf(row); }
-  // The lanes' indexes are i[0], i[0] + 1, i[0] + 2, i[0] + 3 (the indexes never fall, and a
-  // step short enough for a gap of 0 or 2 between neighbours cannot make the whole gap 3 with a
-  // gap other than 1 unless it is at least 2, and then the whole gap is at least 6).
+  // The lanes' indexes are i[0], i[0] + 1, i[0] + 2, i[0] + 3 exactly when the last is three
+  // above the first: neighbours differ by 0 or 1 for a step below 1, by 1 or 2 for a step from 1
+  // to 2, and a longer step puts the last at least six above the first.
   static bool consecutive(const Index& i) { return i[3] - i[0] == 3; }
 
   static void taps2(const float* x, const Index& i, int32_t limit, FVec (&y)[2]) {
