@@ -11,7 +11,10 @@
 // frame indexes of p, as integers and as doubles; toFloat(v); taps<N>(x, i, limit, y) and
 // taps2(x, i, limit, y): y[m] = x[i[lane] + m] as doubles (N = 4 or 6) or floats (2), reading
 // nothing at or past x + limit; loadFloats(p) and storeFloats(out, v); Division, the quotient
-// policy of the interpolators.
+// policy of the interpolators. Lanes that convert floats to doubles as they load them say
+// rowTaps and give, in place of taps<N>: tapRows<N, C>(x, i, limit, rows), rows[c][m][lane] =
+// x[c][i[lane] + m]; fromRow(p), the floats at p as doubles; and consecutive(i), true when the
+// lanes' indexes follow one another, so that the rows lie in the sample itself.
 
 template <class Lanes>
 struct LaneKernels {
