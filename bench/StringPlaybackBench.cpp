@@ -1,6 +1,7 @@
 // Cost per output frame of the playback kernel, per quality, channel layout and kernel set, at a
-// fractional step and at step 1.0 (the copy path), with memcpy of the same bytes as the
-// yardstick. tools/kernel-figures prints these with the render benchmark's in one table.
+// fractional step near 1 (a string a semitone above its 44.1 kHz sample, played at 48 kHz), at an
+// octave below that (neighbouring frames then share taps, which the kernels gather by permutes),
+// and at step 1.0 (the copy path), with memcpy of the same bytes as the yardstick. tools/kernel-figures prints these with the render benchmark's in one table.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
@@ -38,12 +39,13 @@ void setFramesCounter(benchmark::State& state) {
       kBlock, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
-// Arguments: quality (0, 1, 2), channels (1, 2), exact step (0: fractional, 1: 1.0), kernel
-// set (0 portable, 1 AVX2, 2 AVX-512; skipped when this processor lacks it).
+// Arguments: quality (0, 1, 2), channels (1, 2), step (0: 0.97, 1: 1.0, 2: 0.49), kernel set
+// (0 portable, 1 AVX2, 2 AVX-512; skipped when this processor lacks it).
 void BM_RenderBlock(benchmark::State& state) {
   const auto quality = static_cast<InterpolationQuality>(state.range(0));
   const auto channels = static_cast<int32_t>(state.range(1));
-  const bool exact = state.range(2) != 0;
+  const auto stepCase = state.range(2);
+  const bool exact = stepCase == 1;
   const auto set = static_cast<InstructionSet>(state.range(3));
   if (!useKernels(set)) {
     state.SkipWithError("this processor lacks these kernels");
@@ -54,7 +56,8 @@ void BM_RenderBlock(benchmark::State& state) {
   StringPlayback voice;
   voice.sample.publish(&d);
   voice.outputRate.set(exact ? 44100.0f : 48000.0f);
-  voice.ratio.set(exact ? 1.0 : 1.0594630943592953);  // one semitone up
+  const double semitoneUp = 1.0594630943592953;
+  voice.ratio.set(exact ? 1.0 : stepCase == 2 ? semitoneUp / 2 : semitoneUp);
   voice.quality.set(quality);
   voice.setEnd(d.frames);
   voice.loopEnabled.set(true);
@@ -68,7 +71,7 @@ void BM_RenderBlock(benchmark::State& state) {
   }
   setFramesCounter(state);
   state.SetLabel(std::string(interpolationQualityText(quality)) +
-                 (channels == 2 ? " stereo" : " mono") + (exact ? " step 1.0" : " step 0.97") +
+                 (channels == 2 ? " stereo" : " mono") + (exact ? " step 1.0" : stepCase == 2 ? " step 0.49" : " step 0.97") +
                  ", " + instructionSetName(set));
   useKernels(detectedInstructionSet());
 }
@@ -91,6 +94,7 @@ void BM_Memcpy(benchmark::State& state) {
 }
 
 BENCHMARK(BM_RenderBlock)->ArgsProduct({{0, 1, 2}, {1, 2}, {0}, {0, 1, 2}});
+BENCHMARK(BM_RenderBlock)->ArgsProduct({{0, 1, 2}, {2}, {2}, {0, 1, 2}});
 BENCHMARK(BM_RenderBlock)->ArgsProduct({{2}, {1, 2}, {1}, {0}});
 BENCHMARK(BM_Memcpy)->Arg(1)->Arg(2);
 

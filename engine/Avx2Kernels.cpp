@@ -47,52 +47,56 @@ struct FourLanes {
 
   static FVec toFloat(const Vec& v) { return FVec(_mm256_cvtpd_ps(__m256d(v))); }
 
-  // y[m] = tap m of each lane. Lanes that lie close together (steps up to about 1.28) take them
-  // from eight frames from lane 0's index on, two taps of all four lanes per permute; others
-  // from a 4 x 4 transposition of taps 0 ... 3 and a 4 x 2 one of taps 4 and 5.
-  template <int N>
-  static void taps(const float* x, const Index& i, int32_t limit, Vec (&y)[N]) {
+  // rows[c][m] = tap m of the four lanes in channel c, as floats, for fromRow to convert as it
+  // loads them. Lanes that lie close together (steps up to about 1.28) take them from eight
+  // frames from lane 0's index on, two taps of all four lanes per permute, with one pair index
+  // for every channel; others from a 4 x 4 transposition of taps 0 ... 3 and a 4 x 2 one of
+  // taps 4 and 5.
+  static constexpr bool rowTaps = true;
+  template <int N, int C>
+  static void tapRows(const float* const* x, const Index& i, int32_t limit,
+                      float (&rows)[C][N][4]) {
     if (__builtin_expect(i[3] - i[0] <= 4 && limit - i[0] >= N + 4, 1)) {
-      const __m256 window = _mm256_loadu_ps(x + i[0]);
       const __m256i first = pairIndex(i);
       const __m256i second = _mm256_add_epi32(first, _mm256_set1_epi32(2));
-      pair(window, first, y[0], y[1]);
-      pair(window, second, y[2], y[3]);
-      if constexpr (N == 6) pair(_mm256_loadu_ps(x + i[0] + 2), second, y[4], y[5]);
+#pragma GCC unroll 2
+      for (int c = 0; c < C; ++c) {
+        const float* at = x[c] + i[0];
+        const __m256 window = _mm256_loadu_ps(at);
+        _mm256_store_ps(rows[c][0], _mm256_permutevar8x32_ps(window, first));
+        _mm256_store_ps(rows[c][2], _mm256_permutevar8x32_ps(window, second));
+        if constexpr (N == 6)
+          _mm256_store_ps(rows[c][4], _mm256_permutevar8x32_ps(_mm256_loadu_ps(at + 2), second));
+      }
       return;
     }
-    const float* y0 = x + i[0];
-    const float* y1 = x + i[1];
-    const float* y2 = x + i[2];
-    const float* y3 = x + i[3];
-    const __m128 r0 = _mm_loadu_ps(y0), r1 = _mm_loadu_ps(y1);
-    const __m128 r2 = _mm_loadu_ps(y2), r3 = _mm_loadu_ps(y3);
-    const __m128 lo01 = _mm_unpacklo_ps(r0, r1), lo23 = _mm_unpacklo_ps(r2, r3);
-    const __m128 hi01 = _mm_unpackhi_ps(r0, r1), hi23 = _mm_unpackhi_ps(r2, r3);
-    y[0] = Vec(_mm256_cvtps_pd(_mm_movelh_ps(lo01, lo23)));
-    y[1] = Vec(_mm256_cvtps_pd(_mm_movehl_ps(lo23, lo01)));
-    y[2] = Vec(_mm256_cvtps_pd(_mm_movelh_ps(hi01, hi23)));
-    y[3] = Vec(_mm256_cvtps_pd(_mm_movehl_ps(hi23, hi01)));
-    if constexpr (N == 6) {
-      const __m128 e01 = _mm_unpacklo_ps(load2(y0 + 4), load2(y1 + 4));
-      const __m128 e23 = _mm_unpacklo_ps(load2(y2 + 4), load2(y3 + 4));
-      y[4] = Vec(_mm256_cvtps_pd(_mm_movelh_ps(e01, e23)));
-      y[5] = Vec(_mm256_cvtps_pd(_mm_movehl_ps(e23, e01)));
+#pragma GCC unroll 2
+    for (int c = 0; c < C; ++c) {
+      const float* y0 = x[c] + i[0];
+      const float* y1 = x[c] + i[1];
+      const float* y2 = x[c] + i[2];
+      const float* y3 = x[c] + i[3];
+      const __m128 r0 = _mm_loadu_ps(y0), r1 = _mm_loadu_ps(y1);
+      const __m128 r2 = _mm_loadu_ps(y2), r3 = _mm_loadu_ps(y3);
+      const __m128 lo01 = _mm_unpacklo_ps(r0, r1), lo23 = _mm_unpacklo_ps(r2, r3);
+      const __m128 hi01 = _mm_unpackhi_ps(r0, r1), hi23 = _mm_unpackhi_ps(r2, r3);
+      _mm_store_ps(rows[c][0], _mm_movelh_ps(lo01, lo23));
+      _mm_store_ps(rows[c][1], _mm_movehl_ps(lo23, lo01));
+      _mm_store_ps(rows[c][2], _mm_movelh_ps(hi01, hi23));
+      _mm_store_ps(rows[c][3], _mm_movehl_ps(hi23, hi01));
+      if constexpr (N == 6) {
+        const __m128 e01 = _mm_unpacklo_ps(load2(y0 + 4), load2(y1 + 4));
+        const __m128 e23 = _mm_unpacklo_ps(load2(y2 + 4), load2(y3 + 4));
+        _mm_store_ps(rows[c][4], _mm_movelh_ps(e01, e23));
+        _mm_store_ps(rows[c][5], _mm_movehl_ps(e23, e01));
+      }
     }
   }
-
-  static void taps2(const float* x, const Index& i, int32_t limit, FVec (&y)[2]) {
-    if (i[3] - i[0] <= 6 && limit - i[0] >= 8) {
-      const __m256 both = _mm256_permutevar8x32_ps(_mm256_loadu_ps(x + i[0]), pairIndex(i));
-      y[0] = FVec(_mm256_castps256_ps128(both));
-      y[1] = FVec(_mm256_extractf128_ps(both, 1));
-      return;
-    }
-    const __m128 e01 = _mm_unpacklo_ps(load2(x + i[0]), load2(x + i[1]));
-    const __m128 e23 = _mm_unpacklo_ps(load2(x + i[2]), load2(x + i[3]));
-    y[0] = FVec(_mm_movelh_ps(e01, e23));
-    y[1] = FVec(_mm_movehl_ps(e23, e01));
-  }
+  static Vec fromRow(const float* row) { return doublesOf(row); }
+  // The lanes' indexes are i[0], i[0] + 1, i[0] + 2, i[0] + 3 exactly when the last is three
+  // above the first: neighbours differ by 0 or 1 for a step below 1, by 1 or 2 for a step from 1
+  // to 2, and a longer step puts the last at least six above the first.
+  static bool consecutive(const Index& i) { return i[3] - i[0] == 3; }
 
   static FVec loadFloats(const float* x) { return FVec(_mm_loadu_ps(x)); }
   static void storeFloats(float* out, const FVec& v) { _mm_storeu_ps(out, __m128(v)); }
@@ -102,14 +106,6 @@ private:
   static __m256i pairIndex(const Index& i) {
     const __m128i d = _mm_sub_epi32(__m128i(i), _mm_set1_epi32(i[0]));
     return _mm256_add_epi32(_mm256_set_m128i(d, d), _mm256_setr_epi32(0, 0, 0, 0, 1, 1, 1, 1));
-  }
-
-  // Two taps of the four lanes: the permuted window's halves as doubles.
-  static void pair(__m256 window, __m256i index, Vec& a, Vec& b) {
-    alignas(32) float taps[8];
-    _mm256_store_ps(taps, _mm256_permutevar8x32_ps(window, index));
-    a = doublesOf(taps);
-    b = doublesOf(taps + 4);
   }
 
   // Four floats as doubles, converted as they are loaded. A conversion from a register takes

@@ -70,8 +70,13 @@ inline QuinticWeightsOf<D> quinticWeights(const D& t) {
   }};
 }
 
-// The weighted sum in ascending tap order; w[k] is weight k of the frame.
+// The weighted sum in ascending tap order; w[k] is weight k of the frame and y(k) its tap k.
+template <class D, class Tap>
+inline D quinticSumOf(const D (&w)[6], const Tap& y) {
+  return y(0) * w[0] + y(1) * w[1] + y(2) * w[2] + y(3) * w[3] + y(4) * w[4] + y(5) * w[5];
+}
+
 template <class D>
 inline D quinticSumOf(const D (&w)[6], const D (&y)[6]) {
-  return y[0] * w[0] + y[1] * w[1] + y[2] * w[2] + y[3] * w[3] + y[4] * w[4] + y[5] * w[5];
+  return quinticSumOf(w, [&y](int m) { return y[m]; });
 }

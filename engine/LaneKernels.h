@@ -11,7 +11,10 @@
 // frame indexes of p, as integers and as doubles; toFloat(v); taps<N>(x, i, limit, y) and
 // taps2(x, i, limit, y): y[m] = x[i[lane] + m] as doubles (N = 4 or 6) or floats (2), reading
 // nothing at or past x + limit; loadFloats(p) and storeFloats(out, v); Division, the quotient
-// policy of the interpolators.
+// policy of the interpolators. Lanes that convert floats to doubles as they load them say
+// rowTaps and give, in place of taps<N>: tapRows<N, C>(x, i, limit, rows), rows[c][m][lane] =
+// x[c][i[lane] + m]; fromRow(p), the floats at p as doubles; and consecutive(i), true when the
+// lanes' indexes follow one another, so that the rows lie in the sample itself.
 
 template <class Lanes>
 struct LaneKernels {
@@ -45,6 +48,21 @@ struct LaneKernels {
     withTaps<N>(x, i, r, [&y](const float* s, const Index& at, int32_t limit) {
       Lanes::template taps<N>(s, at, limit, y);
     });
+  }
+
+  // Taps as rows of floats for lanes that convert them as they are loaded: rows[c][m] = tap m
+  // of the lanes in channel c. Where the last lane's taps reach past the end of the region they
+  // are read circularly, tap by tap.
+  template <int N, int C>
+  static void tapRows(const BlockChannels& ch, const Index& i, const PlaybackRegion& r,
+                      float (&rows)[C][N][width]) {
+    if (__builtin_expect(i[width - 1] < r.endMinus[N - 1], 1)) {
+      Lanes::template tapRows<N, C>(ch.in, i, r.end, rows);
+      return;
+    }
+    for (int c = 0; c < C; ++c)
+      for (int32_t m = 0; m < N; ++m)
+        for (int32_t lane = 0; lane < width; ++lane) rows[c][m][lane] = ch.in[c][r.tap(i[lane], m)];
   }
 
   static void taps(const float* x, const Index& i, const PlaybackRegion& r, FVec (&y)[2]) {
@@ -117,19 +135,45 @@ struct LaneKernels {
     }
   };
 
+  // Lanes that convert taps from floats as they load them take the taps of every channel as
+  // rows, which keeps them out of the registers the weights need.
+  static constexpr bool takesTapRows = requires { Lanes::rowTaps; };
+
   struct Cubic {
     using Frame = CubicFrame;
     template <bool Stereo>
     static void render(const BlockChannels& ch, uint32_t k, const Vec& p, const PlaybackRegion& r) {
+      constexpr int channels = Stereo ? 2 : 1;
       Index i;
       Vec di;
       Lanes::index(p, i, di);
       const Vec t = p + 1.0 - di;
-#pragma GCC unroll 2
-      for (int c = 0; c < (Stereo ? 2 : 1); ++c) {
-        Vec y[4];
-        taps<4>(ch.in[c], i, r, y);
+      const auto put4 = [&](int c, const Vec (&y)[4]) {
         put<Stereo>(ch, c, k, Lanes::toFloat(cubicOf<Vec, Division>(t, y[0], y[1], y[2], y[3])));
+      };
+      if constexpr (takesTapRows) {
+        if (__builtin_expect(Lanes::consecutive(i) && i[width - 1] < r.endMinus[3], 1)) {
+#pragma GCC unroll 2
+          for (int c = 0; c < channels; ++c) {
+            const float* x = ch.in[c] + i[0];
+            put4(c, {Lanes::fromRow(x), Lanes::fromRow(x + 1), Lanes::fromRow(x + 2),
+                     Lanes::fromRow(x + 3)});
+          }
+          return;
+        }
+        alignas(32) float rows[channels][4][width];
+        tapRows<4>(ch, i, r, rows);
+#pragma GCC unroll 2
+        for (int c = 0; c < channels; ++c)
+          put4(c, {Lanes::fromRow(rows[c][0]), Lanes::fromRow(rows[c][1]),
+                   Lanes::fromRow(rows[c][2]), Lanes::fromRow(rows[c][3])});
+      } else {
+#pragma GCC unroll 2
+        for (int c = 0; c < channels; ++c) {
+          Vec y[4];
+          taps<4>(ch.in[c], i, r, y);
+          put4(c, y);
+        }
       }
     }
   };
@@ -138,16 +182,38 @@ struct LaneKernels {
     using Frame = QuinticFrame;
     template <bool Stereo>
     static void render(const BlockChannels& ch, uint32_t k, const Vec& p, const PlaybackRegion& r) {
+      constexpr int channels = Stereo ? 2 : 1;
       Index i;
       Vec di;
       Lanes::index(p, i, di);
-      Vec y[Stereo ? 2 : 1][6];
+      if constexpr (takesTapRows) {
+        const QuinticWeightsOf<Vec> w = quinticWeights<Vec, Division>(p + 2.0 - di);
+        if (__builtin_expect(Lanes::consecutive(i) && i[width - 1] < r.endMinus[5], 1)) {
+          // Tap m of every lane is the frame m on from the lane's own index: the rows lie in the
+          // sample itself, one frame apart.
 #pragma GCC unroll 2
-      for (int c = 0; c < (Stereo ? 2 : 1); ++c) taps<6>(ch.in[c], i, r, y[c]);
-      const QuinticWeightsOf<Vec> w = quinticWeights<Vec, Division>(p + 2.0 - di);
+          for (int c = 0; c < channels; ++c) {
+            const auto tap = [x = ch.in[c] + i[0]](int m) { return Lanes::fromRow(x + m); };
+            put<Stereo>(ch, c, k, Lanes::toFloat(quinticSumOf(w.w, tap)));
+          }
+          return;
+        }
+        alignas(32) float rows[channels][6][width];
+        tapRows<6>(ch, i, r, rows);
 #pragma GCC unroll 2
-      for (int c = 0; c < (Stereo ? 2 : 1); ++c)
-        put<Stereo>(ch, c, k, Lanes::toFloat(quinticSumOf(w.w, y[c])));
+        for (int c = 0; c < channels; ++c) {
+          const auto tap = [&row = rows[c]](int m) { return Lanes::fromRow(row[m]); };
+          put<Stereo>(ch, c, k, Lanes::toFloat(quinticSumOf(w.w, tap)));
+        }
+      } else {
+        Vec y[channels][6];
+#pragma GCC unroll 2
+        for (int c = 0; c < channels; ++c) taps<6>(ch.in[c], i, r, y[c]);
+        const QuinticWeightsOf<Vec> w = quinticWeights<Vec, Division>(p + 2.0 - di);
+#pragma GCC unroll 2
+        for (int c = 0; c < channels; ++c)
+          put<Stereo>(ch, c, k, Lanes::toFloat(quinticSumOf(w.w, y[c])));
+      }
     }
   };
 
