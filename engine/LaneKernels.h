@@ -113,8 +113,8 @@ struct LaneKernels {
   }
 
   // The frames of a run at positions p into out[c] + k ..., for each rendered channel: every
-  // vector's indexes and fractions first, then their taps, so that the loads of one vector need
-  // not wait behind the arithmetic of the next.
+  // vector's indexes and fractions first, then every vector's taps, then the interpolations, so
+  // that the loads of one vector need not wait behind the arithmetic of the next.
   struct Linear {
     using Frame = LinearFrame;
     template <bool Stereo>
@@ -124,13 +124,14 @@ struct LaneKernels {
       FVec f[Lanes::groups];
 #pragma GCC unroll 8
       for (int g = 0; g < Lanes::groups; ++g) indexAndFraction(p[g], i[g], f[g]);
+      FVec y[Lanes::groups][Stereo ? 2 : 1][2];
+#pragma GCC unroll 8
+      for (int g = 0; g < Lanes::groups; ++g) taps(ch, i[g], r, y[g]);
 #pragma GCC unroll 8
       for (int g = 0; g < Lanes::groups; ++g) {
-        FVec y[Stereo ? 2 : 1][2];
-        taps(ch, i[g], r, y);
 #pragma GCC unroll 2
         for (int c = 0; c < (Stereo ? 2 : 1); ++c)
-          put<Stereo>(ch, c, k + g * width, linearOf(f[g], y[c][0], y[c][1]));
+          put<Stereo>(ch, c, k + g * width, linearOf(f[g], y[g][c][0], y[g][c][1]));
       }
     }
   };
