@@ -185,14 +185,14 @@ struct EightFloatLanes {
   }
 
   // Both taps of every channel x[c] where the lanes lie within seven frames of lane 0 (steps up
-  // to 1.0, and often a little more) and the region goes on for nine frames from there: tap 0
-  // from the eight frames at lane 0's index and tap 1 from the eight after it, one permute each.
-  // False, and nothing read, elsewhere (at the end of the region too).
+  // to 1.0, and often a little more) and the region goes on for nine frames from there (so the
+  // last lane's taps lie in it too): tap 0 from the eight frames at lane 0's index and tap 1
+  // from the eight after it, one permute each. False, and nothing read, elsewhere.
   template <int Channels>
   static bool taps2(const float* const* x, const Index& i, const PlaybackRegion& r,
                     FVec (&y)[Channels][2]) {
     const int32_t first = i[0], last = i[width - 1];
-    const bool close = (last - first <= 7) & (last < r.endMinus[1]) & (first <= r.end - 9);
+    const bool close = (last - first <= 7) & (first <= r.end - 9);
     if (!__builtin_expect(close, 1)) return false;
     const __m256i d = _mm256_sub_epi32(__m256i(i), _mm256_set1_epi32(first));
     for (int c = 0; c < Channels; ++c) {
