@@ -14,7 +14,11 @@
 // policy of the interpolators. Lanes that convert floats to doubles as they load them say
 // rowTaps and give, in place of taps<N>: tapRows<N, C>(x, i, limit, rows), rows[c][m][lane] =
 // x[c][i[lane] + m]; fromRow(p), the floats at p as doubles; and consecutive(i), true when the
-// lanes' indexes follow one another, so that the rows lie in the sample itself.
+// lanes' indexes follow one another, so that the rows lie in the sample itself. Lanes that
+// serve the linear interpolator alone may give, in place of index and toFloat,
+// indexAndFraction(p, i, f): the indexes and the fractions float(p) - float(i); and may add
+// taps2<C>(x, i, region, y): both taps of C channels x[c] at once, false (nothing read) where
+// they cannot.
 
 template <class Lanes>
 struct LaneKernels {
