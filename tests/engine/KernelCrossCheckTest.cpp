@@ -14,6 +14,7 @@
 #include "engine/InterpolatedPath.h"
 #include "engine/KernelTable.h"
 #include "engine/PositionRuns.h"
+#include "tests/engine/Avx512LanesOnAnyProcessor.h"
 
 // The eight-lane kernels (the AVX-512 ones) with their vector primitives written out lane by
 // lane, so that every processor runs them: runs of 16 frames, positions in closed form, taps from
@@ -232,6 +233,15 @@ TEST(KernelCrossCheck, TheEightLaneLayoutRendersThePortableBits) {
   expectThePortableBits(emulated, "eight lanes, emulated", crossCheckSample(), kRegions);
 }
 
+// The AVX-512 file's own lanes, their intrinsics in portable form: the instructions' semantics
+// as that library writes them, run wherever the processor lacks them.
+TEST(KernelCrossCheck, TheAvx512LanesRenderThePortableBitsOnAnyProcessor) {
+  const KernelTable* lanes = avx512LanesOnAnyProcessor();
+  if (lanes == nullptr) GTEST_SKIP() << "this compiler does not build the AVX-512 lanes";
+  expectThePortableBits(*lanes, "AVX-512 lanes, portable intrinsics", crossCheckSample(),
+                        kRegions);
+}
+
 // Around 2^23, where a float's unit in the last place grows to 1/2 and then 1: regions below,
 // astride and above it.
 TEST(KernelCrossCheck, PositionsWhereFloatsHoldLittleOfTheFraction) {
@@ -248,6 +258,8 @@ TEST(KernelCrossCheck, PositionsWhereFloatsHoldLittleOfTheFraction) {
   }
   const KernelTable emulated = eight::LaneKernels<eight::Lanes>::table(InstructionSet::Avx512);
   expectThePortableBits(emulated, "eight lanes, emulated", d, far);
+  if (const KernelTable* lanes = avx512LanesOnAnyProcessor())
+    expectThePortableBits(*lanes, "AVX-512 lanes, portable intrinsics", d, far);
 }
 
 TEST(KernelCrossCheck, TheWidestSetIsChosenAndCanBeForced) {
