@@ -23,80 +23,40 @@
 
 namespace lanewise {
 
-template <class To, class From>
-To as(const From& from) {
-  static_assert(sizeof(To) == sizeof(From));
+// Lane l of the result is static_cast<ToLane>(lane l of a), as the conversions define it: towards
+// zero to int32_t (the positions' indexes all lie in its range), to nearest, ties to even, to
+// float (the rounding mode the render thread runs in), exactly elsewhere.
+template <class To, class ToLane, class FromLane, class From>
+To convert(const From& a) {
+  static_assert(sizeof(From) == 8 * sizeof(FromLane) && sizeof(To) == 8 * sizeof(ToLane));
+  FromLane x[8];
+  ToLane r[8];
+  std::memcpy(x, &a, sizeof x);
+  for (int l = 0; l < 8; ++l) r[l] = static_cast<ToLane>(x[l]);
   To to;
-  std::memcpy(&to, &from, sizeof to);
+  std::memcpy(&to, r, sizeof to);
   return to;
 }
 
-struct Doubles {
-  double v[8];
-};
-struct Floats {
-  float v[8];
-};
-struct Ints {
-  int32_t v[8];
-};
-struct Longs {
-  int64_t v[8];
-};
-
 __m512d fmadd(__m512d a, __m512d b, __m512d c) {
-  const auto x = as<Doubles>(a), y = as<Doubles>(b), z = as<Doubles>(c);
-  Doubles r;
-  for (int l = 0; l < 8; ++l) r.v[l] = std::fma(x.v[l], y.v[l], z.v[l]);
-  return as<__m512d>(r);
-}
-
-// Towards zero, as the positions' indexes are taken (all of them lie in int32_t's range).
-__m256i cvttpdEpi32(__m512d a) {
-  const auto x = as<Doubles>(a);
-  Ints r;
-  for (int l = 0; l < 8; ++l) r.v[l] = static_cast<int32_t>(x.v[l]);
-  return as<__m256i>(r);
-}
-
-__m512d cvtepi32Pd(__m256i a) {
-  const auto x = as<Ints>(a);
-  Doubles r;
-  for (int l = 0; l < 8; ++l) r.v[l] = x.v[l];
-  return as<__m512d>(r);
-}
-
-// To nearest, ties to even: the rounding mode the render thread runs in.
-__m256 cvtpdPs(__m512d a) {
-  const auto x = as<Doubles>(a);
-  Floats r;
-  for (int l = 0; l < 8; ++l) r.v[l] = static_cast<float>(x.v[l]);
-  return as<__m256>(r);
-}
-
-__m512d cvtpsPd(__m256 a) {
-  const auto x = as<Floats>(a);
-  Doubles r;
-  for (int l = 0; l < 8; ++l) r.v[l] = x.v[l];
-  return as<__m512d>(r);
-}
-
-__m512i cvtepi32Epi64(__m256i a) {
-  const auto x = as<Ints>(a);
-  Longs r;
-  for (int l = 0; l < 8; ++l) r.v[l] = x.v[l];
-  return as<__m512i>(r);
+  double x[8], y[8], z[8];
+  std::memcpy(x, &a, sizeof x);
+  std::memcpy(y, &b, sizeof y);
+  std::memcpy(z, &c, sizeof z);
+  for (int l = 0; l < 8; ++l) x[l] = std::fma(x[l], y[l], z[l]);
+  std::memcpy(&a, x, sizeof a);
+  return a;
 }
 
 }  // namespace lanewise
 
 #undef _mm512_fmadd_pd
 #define _mm512_fmadd_pd(a, b, c) lanewise::fmadd(a, b, c)
-#define _mm512_cvttpd_epi32(a) lanewise::cvttpdEpi32(a)
-#define _mm512_cvtepi32_pd(a) lanewise::cvtepi32Pd(a)
-#define _mm512_cvtpd_ps(a) lanewise::cvtpdPs(a)
-#define _mm512_cvtps_pd(a) lanewise::cvtpsPd(a)
-#define _mm512_cvtepi32_epi64(a) lanewise::cvtepi32Epi64(a)
+#define _mm512_cvttpd_epi32(a) lanewise::convert<__m256i, int32_t, double>(a)
+#define _mm512_cvtepi32_pd(a) lanewise::convert<__m512d, double, int32_t>(a)
+#define _mm512_cvtpd_ps(a) lanewise::convert<__m256, float, double>(a)
+#define _mm512_cvtps_pd(a) lanewise::convert<__m512d, double, float>(a)
+#define _mm512_cvtepi32_epi64(a) lanewise::convert<__m512i, int64_t, int32_t>(a)
 
 namespace portable512 {
 
