@@ -144,6 +144,26 @@ struct LaneKernels {
   // rows, which keeps them out of the registers the weights need.
   static constexpr bool takesTapRows = requires { Lanes::rowTaps; };
 
+  // use(c, tap) for each of C channels, tap(m) giving tap m of every lane as doubles: straight
+  // from the sample where the lanes' indexes follow one another (the rows then lie in it, one
+  // frame apart) and the last lane's taps lie in the region, from rows gathered for them
+  // elsewhere.
+  template <int N, int C, class Use>
+  static void withTapRows(const BlockChannels& ch, const Index& i, const PlaybackRegion& r,
+                          Use use) {
+    if (__builtin_expect(Lanes::consecutive(i) && i[width - 1] < r.endMinus[N - 1], 1)) {
+#pragma GCC unroll 2
+      for (int c = 0; c < C; ++c)
+        use(c, [x = ch.in[c] + i[0]](int m) { return Lanes::fromRow(x + m); });
+      return;
+    }
+    alignas(32) float rows[C][N][width];
+    tapRows<N>(ch, i, r, rows);
+#pragma GCC unroll 2
+    for (int c = 0; c < C; ++c)
+      use(c, [&row = rows[c]](int m) { return Lanes::fromRow(row[m]); });
+  }
+
   struct Cubic {
     using Frame = CubicFrame;
     template <bool Stereo>
@@ -157,21 +177,9 @@ struct LaneKernels {
         put<Stereo>(ch, c, k, Lanes::toFloat(cubicOf<Vec, Division>(t, y[0], y[1], y[2], y[3])));
       };
       if constexpr (takesTapRows) {
-        if (__builtin_expect(Lanes::consecutive(i) && i[width - 1] < r.endMinus[3], 1)) {
-#pragma GCC unroll 2
-          for (int c = 0; c < channels; ++c) {
-            const float* x = ch.in[c] + i[0];
-            put4(c, {Lanes::fromRow(x), Lanes::fromRow(x + 1), Lanes::fromRow(x + 2),
-                     Lanes::fromRow(x + 3)});
-          }
-          return;
-        }
-        alignas(32) float rows[channels][4][width];
-        tapRows<4>(ch, i, r, rows);
-#pragma GCC unroll 2
-        for (int c = 0; c < channels; ++c)
-          put4(c, {Lanes::fromRow(rows[c][0]), Lanes::fromRow(rows[c][1]),
-                   Lanes::fromRow(rows[c][2]), Lanes::fromRow(rows[c][3])});
+        withTapRows<4, channels>(ch, i, r, [&put4](int c, const auto& tap) {
+          put4(c, {tap(0), tap(1), tap(2), tap(3)});
+        });
       } else {
 #pragma GCC unroll 2
         for (int c = 0; c < channels; ++c) {
@@ -193,23 +201,9 @@ struct LaneKernels {
       Lanes::index(p, i, di);
       if constexpr (takesTapRows) {
         const QuinticWeightsOf<Vec> w = quinticWeights<Vec, Division>(p + 2.0 - di);
-        if (__builtin_expect(Lanes::consecutive(i) && i[width - 1] < r.endMinus[5], 1)) {
-          // Tap m of every lane is the frame m on from the lane's own index: the rows lie in the
-          // sample itself, one frame apart.
-#pragma GCC unroll 2
-          for (int c = 0; c < channels; ++c) {
-            const auto tap = [x = ch.in[c] + i[0]](int m) { return Lanes::fromRow(x + m); };
-            put<Stereo>(ch, c, k, Lanes::toFloat(quinticSumOf(w.w, tap)));
-          }
-          return;
-        }
-        alignas(32) float rows[channels][6][width];
-        tapRows<6>(ch, i, r, rows);
-#pragma GCC unroll 2
-        for (int c = 0; c < channels; ++c) {
-          const auto tap = [&row = rows[c]](int m) { return Lanes::fromRow(row[m]); };
+        withTapRows<6, channels>(ch, i, r, [&](int c, const auto& tap) {
           put<Stereo>(ch, c, k, Lanes::toFloat(quinticSumOf(w.w, tap)));
-        }
+        });
       } else {
         Vec y[channels][6];
 #pragma GCC unroll 2
