@@ -15,7 +15,6 @@
 #include "samples/AudioResource.h"
 #include "lv2/BundleFolder.h"
 #include "lv2/DronesUris.h"
-#include "params/IntegerRule.h"
 #include "engine/Kelvaro.h"
 #include "params/LevelDecibels.h"
 #include "engine/Miravel.h"
@@ -192,13 +191,6 @@ namespace {
 bool isGeneralTuning(ParameterRoute route) {
   return route == ParameterRoute::GeneralSemitones || route == ParameterRoute::GeneralCents ||
          route == ParameterRoute::GeneralTenths;
-}
-
-// A general tuning row's value with the Sa offset's part added; any other row's as it is.
-float withSaOffset(const ParameterTableRow& row, float value,
-                   const sa_tuning::TuningParts& offset) {
-  const int32_t part = sa_tuning::partOfRoute(offset, row.route);
-  return part == 0 ? value : static_cast<float>(integerRule(value) + part);
 }
 
 }  // namespace

@@ -1,6 +1,10 @@
 #include "lv2/SaControl.h"
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
+
+#include "params/IntegerRule.h"
 
 bool SaControl::takePorts(float saNotePort, float a4Port) {
   bool changed = false;
@@ -39,4 +43,15 @@ bool SaControl::update() {
   if (now == offset_) return false;
   offset_ = now;
   return true;
+}
+
+float withSaOffset(const ParameterTableRow& row, float value,
+                   const sa_tuning::TuningParts& offset) {
+  const int32_t part = sa_tuning::partOfRoute(offset, row.route);
+  if (part == 0) return value;
+  // A host may hand a port any float; its whole part saturates at the 32-bit range already,
+  // and so does the sum, in 64 bits.
+  const int64_t sum = int64_t{integerRule(value)} + part;
+  return static_cast<float>(std::clamp<int64_t>(sum, std::numeric_limits<int32_t>::min(),
+                                                std::numeric_limits<int32_t>::max()));
 }

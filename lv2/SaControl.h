@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "params/ParameterTableRow.h"
 #include "params/SaTuning.h"
 
 // The Sa of one instance: the Sa note and A4 ports, a MIDI note-on that moves Sa until the Sa
@@ -36,3 +37,7 @@ private:
   int32_t reference;
   sa_tuning::TuningParts offset_;
 };
+
+// A general tuning row's value with the offset's part added, saturating at the 32-bit range;
+// any other row's value as it is. Render thread.
+float withSaOffset(const ParameterTableRow& row, float value, const sa_tuning::TuningParts& offset);
