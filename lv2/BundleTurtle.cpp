@@ -11,6 +11,7 @@
 #include "lv2/FactoryPresets.h"
 #include "params/LevelDecibels.h"
 #include "lv2/OwnControls.h"
+#include "lv2/PortRanges.h"
 #include "params/ParameterTable.h"
 #include "PluginVersion.h"
 #include "params/SaTuning.h"
@@ -152,7 +153,7 @@ std::string unitOf(std::string_view label) {
 
 // The head of a control input port: index, symbol, name, default, range and group.
 std::string controlPortHead(uint32_t index, std::string_view symbol, std::string_view name,
-                            float defaultValue, float minimum, float maximum,
+                            float defaultValue, const PortRange& range,
                             const std::string& group) {
   std::ostringstream out;
   out << "  [\n    a lv2:InputPort , lv2:ControlPort ;\n"
@@ -161,8 +162,8 @@ std::string controlPortHead(uint32_t index, std::string_view symbol, std::string
       << "    lv2:name " << literal(name) << " ;\n"
       << "    pg:group " << iri(group) << " ;\n"
       << "    lv2:default " << number(defaultValue) << " ;\n"
-      << "    lv2:minimum " << number(minimum) << " ;\n"
-      << "    lv2:maximum " << number(maximum);
+      << "    lv2:minimum " << number(range.minimum) << " ;\n"
+      << "    lv2:maximum " << number(range.maximum);
   return out.str();
 }
 
@@ -173,9 +174,7 @@ std::string controlPort(const DronePluginKind& kind, const ParameterTableRow& ro
   const bool isInteger = (row.kind & ParameterInfoRecord::kIntegerValued) != 0;
   const bool isLevel = isLevelRoute(row.route);
   out << controlPortHead(static_cast<uint32_t>(row.index), row.key, portName(kind, row),
-                         decibelValueOfParameter(row, defaultValue),
-                         isLevel ? kLevelFloorDecibels : static_cast<float>(row.minimum),
-                         isLevel ? kLevelTopDecibels : static_cast<float>(row.maximum),
+                         decibelValueOfParameter(row, defaultValue), portRangeOf(row),
                          groupOf(kind, row));
   if (isSwitch) {
     out << " ;\n    lv2:portProperty lv2:toggled";
@@ -201,8 +200,7 @@ std::string controlPort(const DronePluginKind& kind, const ParameterTableRow& ro
 std::string saNotePort(const DronePluginKind& kind, uint32_t index, int32_t defaultNote) {
   std::ostringstream out;
   out << controlPortHead(index, kSaNoteSymbol, "Sa Note", static_cast<float>(defaultNote),
-                         sa_tuning::kLowestNote, sa_tuning::kHighestNote,
-                         groupUri(kind, "tuning"))
+                         kSaNotePortRange, groupUri(kind, "tuning"))
       << " ;\n    lv2:portProperty lv2:integer , lv2:enumeration ;\n    lv2:scalePoint";
   for (int32_t note = sa_tuning::kLowestNote; note <= sa_tuning::kHighestNote; ++note) {
     out << (note == sa_tuning::kLowestNote ? " " : " ,\n      ") << "[ rdfs:label "
@@ -215,13 +213,12 @@ std::string saNotePort(const DronePluginKind& kind, uint32_t index, int32_t defa
 
 std::string a4Port(const DronePluginKind& kind, uint32_t index) {
   return controlPortHead(index, kA4Symbol, "A4 Reference", sa_tuning::kStandardA4,
-                         sa_tuning::kLowestA4, sa_tuning::kHighestA4,
-                         groupUri(kind, "tuning")) +
+                         kA4PortRange, groupUri(kind, "tuning")) +
          " ;\n    units:unit units:hz\n  ]";
 }
 
 std::string tempoSyncPort(const DronePluginKind& kind, uint32_t index) {
-  return controlPortHead(index, kTempoSyncSymbol, "Tempo Sync", 0.0f, 0.0f, 1.0f,
+  return controlPortHead(index, kTempoSyncSymbol, "Tempo Sync", 0.0f, kTempoSyncPortRange,
                          groupUri(kind, "main")) +
          " ;\n    lv2:portProperty lv2:toggled\n  ]";
 }

@@ -15,6 +15,7 @@
 #include "samples/AudioResource.h"
 #include "lv2/BundleFolder.h"
 #include "lv2/DronesUris.h"
+#include "lv2/PortRanges.h"
 #include "engine/Kelvaro.h"
 #include "params/LevelDecibels.h"
 #include "engine/Miravel.h"
@@ -170,7 +171,8 @@ void DronePlugin<Engine>::applyParameterPorts() {
     const float* port = parameterPorts[i];
     if (port == nullptr || sameBits(*port, appliedPorts[i])) continue;
     appliedPorts[i] = *port;
-    setParameter(static_cast<uint32_t>(i), parameterValueOfDecibelValue(row, *port));
+    setParameter(static_cast<uint32_t>(i),
+                 parameterValueOfDecibelValue(row, portRangeOf(row).hold(*port)));
   }
   if (namesChanged) {
     namesChanged = false;

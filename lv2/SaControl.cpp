@@ -4,19 +4,19 @@
 #include <cmath>
 #include <limits>
 
+#include "lv2/PortRanges.h"
 #include "params/IntegerRule.h"
 
 bool SaControl::takePorts(float saNotePort, float a4Port) {
   bool changed = false;
   if (saNotePort != portNote && std::isfinite(saNotePort)) {
     portNote = saNotePort;
-    const float inRange = std::fmin(std::fmax(saNotePort, -1000.0f), 1000.0f);
-    note = sa_tuning::foldIntoSaRange(static_cast<int32_t>(std::lround(inRange)));
+    note = static_cast<int32_t>(std::lround(kSaNotePortRange.hold(saNotePort)));
     changed = true;
   }
   if (a4Port != portA4 && std::isfinite(a4Port)) {
     portA4 = a4Port;
-    a4 = a4Port;
+    a4 = kA4PortRange.hold(a4Port);
     changed = true;
   }
   return changed && update();

@@ -15,7 +15,7 @@ public:
       : portNote(static_cast<float>(saNote)), note(saNote), reference(referenceNote) {}
 
   // Each `take` answers whether the offset changed.
-  // The ports' values; only a change of a port counts.
+  // The ports' values, held to their ranges; only a change of a port counts.
   bool takePorts(float saNotePort, float a4Port);
   // A MIDI note-on: Sa moves to the note, folded by octaves into the Sa range.
   bool takeNote(int32_t midiNote);

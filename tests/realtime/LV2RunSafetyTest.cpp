@@ -1,6 +1,7 @@
 // The LV2 plug-ins' run, once warmed up, allocates nothing, frees nothing, waits on no lock and
-// opens no file, also while the host's control thread moves every control port and the user
-// chooses sound files, which arrive as patch:Set messages and load on the host's worker thread.
+// opens no file, also while the host's control thread moves every control port (now and then
+// far beyond its range) and the user chooses sound files, which arrive as patch:Set messages
+// and load on the host's worker thread.
 // The host here keeps to what an LV2 host does on its render thread: it copies the control
 // values, forges the messages and passes worker jobs and answers through queues made up front.
 #include <gtest/gtest.h>
@@ -13,6 +14,7 @@
 
 #include <atomic>
 #include <cmath>
+#include <iterator>
 #include <map>
 #include <memory>
 #include <random>
@@ -202,9 +204,12 @@ private:
   float outLeft[kFrames], outRight[kFrames], inLeft[kFrames], inRight[kFrames];
 };
 
-// A value in the published range of parameter `index`.
+// A value in the published range of parameter `index`; one time in ten, one far beyond any
+// range, as a careless host may send.
 template <class Engine>
 float randomValue(int32_t index, std::mt19937& rng) {
+  constexpr float kBeyond[] = {2147483648.0f, -2147483648.0f, 1e9f, -1e6f, 1e30f};
+  if (rng() % 10 == 0) return kBeyond[rng() % std::size(kBeyond)];
   ParameterInfoRecord record;
   Engine::getParameterInfo(index, record);
   if ((record.kind & ParameterInfoRecord::kHasIntegerRange) != 0 &&
