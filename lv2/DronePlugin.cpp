@@ -461,11 +461,11 @@ void DronePlugin<Engine>::writeNotifications() {
 template <class Engine>
 std::optional<typename DronePlugin<Engine>::Load> DronePlugin<Engine>::load(
     uint32_t slot, const std::string& name, bool userChoice) {
+  const char* voice = kind.family == DroneFamily::Tampura ? "string" : "voice";
   if (userChoice && !name.empty()) {
     // Decoded into the cache here; the load below then reads nothing again.
     const SoundFileResult probe = engine.slots.probe(name);
     if (!probe.ok()) {
-      const char* voice = kind.family == DroneFamily::Tampura ? "string" : "voice";
       host.log.warning("%s; %s %u keeps its sound file",
                        soundFileFailureLine(name, probe.reason).c_str(), voice, slot + 1);
       return std::nullopt;
@@ -475,6 +475,12 @@ std::optional<typename DronePlugin<Engine>::Load> DronePlugin<Engine>::load(
   if (loaded.slot < 0) {
     host.log.warning("%s", soundFileFailureLine(name, loaded.result.reason).c_str());
     return std::nullopt;
+  }
+  if (!name.empty() && !loaded.result.ok()) {
+    // A saved state's or a program's file: the slot keeps the name, to be saved again, and
+    // its voice has nothing to play.
+    host.log.warning("%s; %s %u stays silent",
+                     soundFileFailureLine(name, loaded.result.reason).c_str(), voice, slot + 1);
   }
   {
     const std::lock_guard lock(nameLock);

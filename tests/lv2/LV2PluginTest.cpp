@@ -284,8 +284,13 @@ TEST(LV2State, AMissingFileKeepsItsNameAndEverythingElseIsRestored) {
   saveProjectWithFileOnString3(path, saved);
   std::filesystem::remove(path);  // the state's link to it now leads nowhere
   Instance restored("urn:ovnr:drones:kelvaro");
+  testing::internal::CaptureStderr();
   ASSERT_TRUE(openProject(saved, restored));
-  EXPECT_FALSE(savedFile(restored, "STRING_FILE_3").empty());
+  // The host's log (here the standard error stream) tells which file and why, once.
+  const std::string log = testing::internal::GetCapturedStderr();
+  const std::string file3 = savedFile(restored, "STRING_FILE_3");
+  EXPECT_EQ(log, "Drones: warning: " + file3 + ": not found; string 3 stays silent\n");
+  EXPECT_FALSE(file3.empty());
   for (const char* key : {"STRING_FILE_1", "STRING_FILE_2", "STRING_FILE_4", "STRING_FILE_5"}) {
     EXPECT_EQ(savedFile(restored, key), "::Pancham-20040724-Sa") << key;
   }
