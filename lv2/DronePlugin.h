@@ -40,9 +40,10 @@ struct DroneUrids {
 
 // One LV2 instance of a drone generator over its engine (Kelvaro or Miravel): the control ports,
 // each held to the range it declares, set the engine's parameters (levels in decibels, the
-// general tuning plus the offset of the Sa note and A4 ports), the render path fills the outputs (the effect adds the drone to its stereo
-// input), sound files arrive as patch:Set messages and load on the host's worker, MIDI note-ons
-// move Sa and program changes select factory presets, and the state carries the sound files.
+// general tuning plus the offset of the Sa note and A4 ports), the render path fills the
+// outputs (the effect adds the drone to its stereo input), sound files arrive as patch:Set
+// messages and load on the host's worker, MIDI note-ons move Sa and program changes select
+// factory presets, and the state carries the sound files.
 // A new instance starts on factory program 0 with its samples, as the ports' defaults say.
 //
 // Threads: run and workResponse on the render thread; work on the worker thread; save, restore,

@@ -40,4 +40,5 @@ private:
 
 // A general tuning row's value with the offset's part added, saturating at the 32-bit range;
 // any other row's value as it is. Render thread.
-float withSaOffset(const ParameterTableRow& row, float value, const sa_tuning::TuningParts& offset);
+float withSaOffset(const ParameterTableRow& row, float value,
+                   const sa_tuning::TuningParts& offset);

@@ -32,7 +32,7 @@ cairo_surface_t* loadPng(const std::string& path) {
 }  // namespace
 
 CBitmap::CBitmap(int32_t resourceId) : resourceId_(resourceId), bundle_(&currentBundle()) {
-  surface_ = loadPng(resourcePath(resourceId));
+  surface_ = loadPng(pngResourcePath(*bundle_, "bmp" + std::to_string(resourceId)));
   if (!surface_) return;
   width_ = cairo_image_surface_get_width(surface_);
   height_ = cairo_image_surface_get_height(surface_);
