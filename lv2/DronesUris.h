@@ -22,6 +22,13 @@ inline std::string soundFileParameter(const std::string& slotKey) {
   return std::string(kNamespace) + "param:" + slotKey;
 }
 
+// What MIDI chose, kept in the plug-in's state and reported on its notify port as patch:Set
+// messages with an atom:Int value, so the user interface shows it: the Sa a note-on set (a MIDI
+// note number, C2-B3) and the factory program a program change selected. -1: nothing chosen, the
+// ports rule.
+inline constexpr const char* kMidiSaNote = "urn:ovnr:drones:state:midiSaNote";
+inline constexpr const char* kMidiProgram = "urn:ovnr:drones:state:midiProgram";
+
 // Factory preset `number` of a plug-in.
 inline std::string factoryPreset(const std::string& pluginUri, int number) {
   return pluginUri + ":preset:" + std::to_string(number);
