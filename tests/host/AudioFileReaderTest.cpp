@@ -136,20 +136,32 @@ TEST(AudioFileReader, AFileThatDoesNotFitFailsNamingIt) {
 // far beyond the data (an Ogg whose last page claims hours) reads as the frames that decode.
 TEST(AudioFileReader, CountsTheFramesThatDecodeNotTheFramesDeclared) {
   fixtures::TempDir dir;
-  const size_t frames = 9001;
+  const size_t frames = 24000;  // Ogg pages after the first, so the last one declares the length
   const std::string flac = dir.file("unknown.flac");
   const std::string ogg = dir.file("far.ogg");
   writeFile(flac, SF_FORMAT_FLAC | SF_FORMAT_PCM_16, 48000, 2, frames);
   writeFile(ogg, SF_FORMAT_OGG | SF_FORMAT_VORBIS, 48000, 2, frames);
   ASSERT_TRUE(fixtures::declareFlacLengthUnknown(flac));
   ASSERT_TRUE(fixtures::declareLastOggGranule(ogg, 691200000));
+  const auto declared = [](const std::string& path) {
+    SF_INFO info{};
+    SNDFILE* file = sf_open(path.c_str(), SFM_READ, &info);
+    sf_close(file);
+    return info.frames;
+  };
+  ASSERT_EQ(declared(flac), SF_COUNT_MAX);  // unknown
+  ASSERT_EQ(declared(ogg), 691200000);
 
   for (const std::string& path : {flac, ogg}) {
     SCOPED_TRACE(path);
     AudioFileReader reader(path, 48000);
     const int64_t counted = reader.countFrames(int64_t{1} << 40);
-    EXPECT_GE(counted, static_cast<int64_t>(frames));
-    EXPECT_LT(counted, static_cast<int64_t>(frames) + 4096);  // a Vorbis packet at most
+    if (path == flac) {
+      EXPECT_EQ(counted, static_cast<int64_t>(frames));
+    } else {  // the last packet whole, as its page no longer trims it
+      EXPECT_GE(counted, static_cast<int64_t>(frames));
+      EXPECT_LT(counted, static_cast<int64_t>(frames) + 4096);
+    }
     EXPECT_EQ(reader.countFrames(100), 100);  // the count stops at its limit
     // Each count starts the file again.
     std::vector<float> left(frames), right(frames);
@@ -158,11 +170,6 @@ TEST(AudioFileReader, CountsTheFramesThatDecodeNotTheFramesDeclared) {
     if (path == flac) {
       for (size_t i = 0; i < frames; ++i) ASSERT_EQ(left[i], sampleValue(i, 0)) << i;
     }
-  }
-  {
-    SCOPED_TRACE("exact");
-    AudioFileReader reader(flac, 48000);
-    EXPECT_EQ(reader.countFrames(int64_t{1} << 40), static_cast<int64_t>(frames));
   }
 }
 

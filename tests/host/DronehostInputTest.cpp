@@ -72,17 +72,17 @@ class DronehostInput : public ::testing::Test {
   ProgramRun run(std::vector<std::string> args) { return runIn(folder.path, args); }
   std::string file(const std::string& name) const { return folder.file(name); }
 
-  // 0.2 s of the shruti box rendered by dronehost itself to `name`, through a FIFO when asked
+  // 0.5 s of the shruti box rendered by dronehost itself to `name`, through a FIFO when asked
   // (the FLAC encoder, unable to seek back, leaves the length unknown).
   void renderDrone(const std::string& name, bool throughFifo) {
     if (!throughFifo) {
-      ASSERT_EQ(run({"render", "-c", "miravel", "-d", "0.2", "-q", "-o", name}).exitCode, 0);
+      ASSERT_EQ(run({"render", "-c", "miravel", "-d", "0.5", "-q", "-o", name}).exitCode, 0);
       return;
     }
     const std::string fifo = "fifo." + fs::path(name).extension().string().substr(1);
     ASSERT_EQ(mkfifo(file(fifo).c_str(), 0600), 0);
     const std::string command = "cd '" + folder.path.string() + "' && { cat " + fifo + " >" + name +
-                                " & '" DRONEHOST_PATH "' render -c miravel -d 0.2 -q -o " + fifo +
+                                " & '" DRONEHOST_PATH "' render -c miravel -d 0.5 -q -o " + fifo +
                                 "; wait; }";
     ASSERT_EQ(std::system(command.c_str()), 0);
     fs::remove(file(fifo));
@@ -107,9 +107,10 @@ TEST_F(DronehostInput, AnEffectRendersAsManyFramesAsItsInputDecodes) {
     SCOPED_TRACE(input);
     const ProgramRun r =
         run({"render", "-c", "miravel-effect", "-i", input, "-q", "-o", "out.wav"});
-    ASSERT_EQ(r.exitCode, kExitSuccess) << r.err;
+    EXPECT_EQ(r.exitCode, kExitSuccess) << r.err;
+    if (r.exitCode != kExitSuccess) continue;
     const Decoded in = decode(file(input));
-    EXPECT_GE(in.frames(), 9600);
+    EXPECT_GE(in.frames(), 24000);
     EXPECT_EQ(decode(file("out.wav")).frames(), in.frames());
     // The header of the output declares what it holds.
     SF_INFO info{};
