@@ -52,7 +52,7 @@ Decoded decode(const std::string& path) {
 // While it lives, no process the test starts may write a file larger than `bytes`: a render
 // that would not end dies of SIGXFSZ instead of filling the disk.
 class FileSizeLimit {
- public:
+public:
   explicit FileSizeLimit(rlim_t bytes) {
     getrlimit(RLIMIT_FSIZE, &old_);
     rlimit limit = old_;
@@ -63,18 +63,18 @@ class FileSizeLimit {
   FileSizeLimit(const FileSizeLimit&) = delete;
   FileSizeLimit& operator=(const FileSizeLimit&) = delete;
 
- private:
+private:
   rlimit old_{};
 };
 
 class DronehostInput : public ::testing::Test {
- protected:
+protected:
   ProgramRun run(std::vector<std::string> args) { return runIn(folder.path, args); }
   std::string file(const std::string& name) const { return folder.file(name); }
 
   // 0.5 s of the shruti box rendered by dronehost itself to `name`, through a FIFO when asked
   // (the FLAC encoder, unable to seek back, leaves the length unknown).
-  void renderDrone(const std::string& name, bool throughFifo) {
+  void writeDrone(const std::string& name, bool throughFifo) {
     if (!throughFifo) {
       ASSERT_EQ(run({"render", "-c", "miravel", "-d", "0.5", "-q", "-o", name}).exitCode, 0);
       return;
@@ -96,9 +96,9 @@ class DronehostInput : public ::testing::Test {
 // Without -d the render takes the input's length: the frames that decode, whatever the header
 // says, and never more than the data holds.
 TEST_F(DronehostInput, AnEffectRendersAsManyFramesAsItsInputDecodes) {
-  renderDrone("piped.flac", true);
-  renderDrone("unknown.flac", false);
-  renderDrone("far.ogg", false);
+  writeDrone("piped.flac", true);
+  writeDrone("unknown.flac", false);
+  writeDrone("far.ogg", false);
   ASSERT_TRUE(fixtures::declareFlacLengthUnknown(file("unknown.flac")));
   ASSERT_TRUE(fixtures::declareLastOggGranule(file("far.ogg"), 691200000));  // 4 h at 48 kHz
 
