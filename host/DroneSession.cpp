@@ -356,15 +356,23 @@ void openInput(HostOptions& options, std::optional<AudioFileReader>& input) {
   if (!isEffect(options.component)) return;
   input.emplace(options.input, options.rateGiven ? options.rate : 0);
   options.rate = input->rate();
+  input->countFrames(1);  // an input that holds nothing is refused
 }
 
 namespace {
 
-// The frames a render produces: the duration asked, or an effect's input's length.
-int64_t plannedFrames(const HostOptions& options, const std::optional<AudioFileReader>& input) {
+// The frames a render produces: the duration asked, or the frames an effect's input decodes,
+// counted up to the longest render, as its header may declare any length or none.
+int64_t plannedFrames(const HostOptions& options, std::optional<AudioFileReader>& input) {
   if (input && !options.duration) {
-    if (input->frames() <= 0) throw HostFailure(input->path() + ": holds no frames to render");
-    return input->frames();
+    const auto longest = static_cast<int64_t>(HostOptions::kMaxDuration) * options.rate;
+    const int64_t frames = input->countFrames(longest + 1);
+    if (frames > longest) {
+      throw HostFailure(input->path() + ": longer than " +
+                        std::to_string(static_cast<int64_t>(HostOptions::kMaxDuration)) +
+                        " s, the longest render; give -d/--duration");
+    }
+    return frames;
   }
   const int64_t frames = options.renderFrames();
   if (frames <= 0) {
