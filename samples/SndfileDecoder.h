@@ -16,8 +16,10 @@ class SndfileDecoder {
 public:
   // Decodes `path` into `out` (whose name and path the caller set). False with the reason in
   // `result` when the file cannot be opened, is not a regular file, holds no encoding the
-  // library knows, is longer than kMaxSoundFileSamples or memory runs out; `out` is then
-  // cleared.
+  // library knows, has a rate or channel count no record plays, decodes to no frame, declares
+  // more frames than its bytes can hold or than it decodes to, is longer than
+  // kMaxSoundFileSamples or memory runs out; `out` is then cleared. A stream of unknown length
+  // is decoded to its end. What the load allocates follows the frames that truly decode.
   static bool decode(const std::string& path, AudioData& out, SoundFileResult& result);
 
   // The encodings a user file may have, for the reason of a refusal.
