@@ -13,16 +13,11 @@
 #include "samples/SPCMIReader.h"
 #include "samples/SoundFileLimit.h"
 #include "samples/SoundFileOpening.h"
+#include "samples/VorbisHeaderCheck.h"
 
 namespace {
 
 constexpr sf_count_t kChunkFrames = 16384;
-
-// The most frames one byte of any encoding the library decodes can stand for: a FLAC frame of
-// constant subframes codes 65,536 frames in about 10 bytes, more than a silent Opus packet (up
-// to 5,760 frames for its lacing byte) or Vorbis packet (4,096 frames for two bytes). A header
-// that declares more frames than the file's bytes can hold at this ratio lies about its length.
-constexpr uint64_t kMostFramesPerByte = 8192;
 
 // As the SPCMI reader takes float samples, so no file can put a non-number or a blast on the
 // host's output.
@@ -59,6 +54,10 @@ bool SndfileDecoder::decode(const std::string& path, AudioData& out, SoundFileRe
 
   // The descriptor stays ours, closed last whatever the library did with it.
   const std::unique_ptr<int, DescriptorCloser> descriptor(&opened.descriptor);
+  if (checkVorbisHeaders(opened.descriptor) == VorbisHeaders::Broken) {
+    return fail(SoundFileStatus::Malformed,
+                "malformed Ogg Vorbis file (its headers are cut short or damaged)");
+  }
   SF_INFO info{};
   std::unique_ptr<SNDFILE, SndfileCloser> file(
       sf_open_fd(opened.descriptor, SFM_READ, &info, /*close_desc=*/SF_FALSE));
