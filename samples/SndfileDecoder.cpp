@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <memory>
 #include <new>
@@ -76,7 +77,9 @@ bool SndfileDecoder::decode(const std::string& path, AudioData& out, SoundFileRe
     if (declared == 0) return fail(SoundFileStatus::Malformed, kNoFramesReason);
     std::string tooLong = soundFileLengthFailure(declared, channels);
     if (!tooLong.empty()) return fail(SoundFileStatus::TooLong, std::move(tooLong));
-    const uint64_t fileCanHold = opened.size * kMostFramesPerByte;
+    const uint64_t fileCanHold = opened.size <= UINT64_MAX / kMostFramesPerByte
+                                     ? opened.size * kMostFramesPerByte
+                                     : UINT64_MAX;
     if (declared > fileCanHold) {
       return fail(SoundFileStatus::Malformed,
                   "malformed sound file (the header declares " + std::to_string(declared) +
