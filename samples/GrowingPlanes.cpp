@@ -6,7 +6,7 @@
 
 bool GrowingPlanes::reserve(uint64_t frames, uint64_t bound) {
   if (frames > capacity) {
-    const uint64_t next = std::min(std::max({frames, capacity * 2, kFirstCapacity}), bound);
+    const uint64_t next = std::min(std::max(frames, capacity * 2), bound);
     for (int p = 0; p < planes; ++p) {
       std::unique_ptr<float[]> grown(new (std::nothrow) float[static_cast<size_t>(next)]);
       if (!grown) return false;

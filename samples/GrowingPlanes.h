@@ -17,8 +17,6 @@ public:
   int count() const { return planes; }
 
 private:
-  static constexpr uint64_t kFirstCapacity = 65536;
-
   int planes;
   uint64_t capacity = 0;
   uint64_t held = 0;  // the frames of the last reserve, which the next growth copies over

@@ -18,7 +18,9 @@
 
 namespace {
 
-constexpr sf_count_t kChunkFrames = 16384;
+// Samples read from the library at a time, whatever the channel count: a file of many channels
+// reads fewer frames per call rather than taking a larger buffer.
+constexpr uint64_t kChunkSamples = 32768;
 
 // As the SPCMI reader takes float samples, so no file can put a non-number or a blast on the
 // host's output.
@@ -89,15 +91,16 @@ bool SndfileDecoder::decode(const std::string& path, AudioData& out, SoundFileRe
   }
   const uint64_t bound = lengthKnown ? declared : mostFrames;
 
+  const uint64_t chunkFrames = std::max<uint64_t>(1, kChunkSamples / channels);
   const std::unique_ptr<float[]> chunk(
-      new (std::nothrow) float[static_cast<size_t>(kChunkFrames) * channels]);
+      new (std::nothrow) float[static_cast<size_t>(chunkFrames * channels)]);
   if (!chunk) return fail(SoundFileStatus::NoMemory, "out of memory");
 
   // Channels 0 and 1 grow as frames truly decode: memory follows the data, not the header.
   GrowingPlanes planes(info.channels > 1 ? 2 : 1);
   uint64_t done = 0;
   while (done < bound) {
-    const auto want = static_cast<sf_count_t>(std::min<uint64_t>(kChunkFrames, bound - done));
+    const auto want = static_cast<sf_count_t>(std::min(chunkFrames, bound - done));
     const sf_count_t got = sf_readf_float(file.get(), chunk.get(), want);
     if (got <= 0) break;
     const auto count = static_cast<uint64_t>(got);

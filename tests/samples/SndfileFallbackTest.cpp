@@ -18,7 +18,7 @@
 
 namespace {
 
-constexpr int kFrames = 20000;  // more than one chunk of the decoder
+constexpr int kFrames = 20000;  // more than one chunk of the decoder in stereo
 
 // What libsndfile itself decodes from the file, channel by channel.
 std::vector<std::vector<float>> referenceOf(const std::string& path) {

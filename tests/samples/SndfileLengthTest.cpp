@@ -14,7 +14,7 @@
 
 namespace {
 
-constexpr int kFrames = 20000;  // more than one chunk of the decoder
+constexpr int kFrames = 20000;  // more than one chunk of the decoder in stereo
 
 std::string written(const fixtures::TempDir& dir, const char* name, int format,
                     const std::vector<float>& samples) {
