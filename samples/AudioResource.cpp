@@ -149,9 +149,11 @@ bool AudioResource::loadWith(AUDIOReader& reader, const std::string& path, bool 
     result = reader.lastResult();
   }
   data.reset();
-  if (!fallback || !isFormatFailure(result.status)) return false;
+  if (!fallback || !anotherDecoderMayTake(result)) return false;
   const SoundFileResult refused = result;
   if (loadWithSndfile(path)) return true;
+  // The other decoder knew the encoding but not this file: its reason is the one that holds.
+  if (result.status != SoundFileStatus::Unsupported) return false;
   // Neither decoder took it: the built-in reader's reason says most about the file.
   result = refused;
   if (result.status == SoundFileStatus::Unsupported) {

@@ -11,9 +11,10 @@ class AUDIOReader;
 class ResourceLocator;
 
 // Resolves one sample name to a decoded record. A name that begins with "::" names a sample
-// shipped with the plug-in, found through the front end's locator; any other name is a file path whose extension chooses the
-// reader. A user file the built-in readers refuse for what it holds is decoded by the
-// SndfileDecoder instead, and ".flac", ".ogg", ".oga" and ".opus" files go to it directly.
+// shipped with the plug-in, found through the front end's locator; any other name is a file
+// path whose extension chooses the reader. A user file the built-in readers refuse for its
+// encoding, or find to be of another kind than its name says, is decoded by the SndfileDecoder
+// instead, and ".flac", ".ogg", ".oga" and ".opus" files go to it directly.
 // Loader thread: loads read files; the shared readers serve one load at a time.
 class AudioResource {
 public:
