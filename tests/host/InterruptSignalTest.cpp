@@ -69,3 +69,26 @@ TEST(InterruptSignal, WakesABlockingCall) {
   close(fds[0]);
   close(fds[1]);
 }
+
+// Every signal that would end the process by default asks it to stop, except the faults; one
+// that something ignored already (nohup's SIGHUP) stays ignored.
+TEST(InterruptSignal, CatchesEveryRequestToStopAndLeavesAnIgnoredOneAlone) {
+  struct sigaction ignore {};
+  ignore.sa_handler = SIG_IGN;
+  sigemptyset(&ignore.sa_mask);
+  struct sigaction savedHup {};
+  ASSERT_EQ(sigaction(SIGHUP, &ignore, &savedHup), 0);
+  {
+    InterruptSignal stop;
+    raise(SIGHUP);
+    EXPECT_FALSE(stop.requested());
+    for (const int number : {SIGUSR1, SIGALRM, SIGRTMIN + 1}) {
+      InterruptSignal again;
+      raise(number);
+      EXPECT_EQ(again.signal(), number) << signalName(number);
+    }
+  }
+  sigaction(SIGHUP, &savedHup, nullptr);
+  EXPECT_EQ(signalName(SIGHUP), "SIGHUP");
+  EXPECT_EQ(signalName(SIGRTMIN + 1), "SIGRTMIN+1");
+}
