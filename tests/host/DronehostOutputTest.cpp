@@ -239,3 +239,14 @@ TEST(DronehostOutput, AFullDiskLeavesEveryNameOfTheOutputAsItWas) {
   EXPECT_TRUE(slurp(disk.path / "copy.wav") == before);
   EXPECT_FALSE(hasTemporaryFile(disk.path));
 }
+
+// What a container cannot hold is refused before anything is written, naming what would hold it.
+TEST(DronehostOutput, ARenderLongerThanAnAiffHoldsIsRefused) {
+  fixtures::TempDir folder;
+  const ProgramRun r = runIn(folder.path, {"render", "-q", "-d", "11300", "-o", "long.aiff"});
+  EXPECT_EQ(r.exitCode, kExitFailed);
+  EXPECT_EQ(r.err,
+            "dronehost: long.aiff: cannot be written: longer than an AIFF file can hold; a .wav "
+            "(written as RF64 past 4 GiB) or .flac output holds it\n");
+  EXPECT_TRUE(fs::is_empty(folder.path));
+}
