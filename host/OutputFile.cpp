@@ -120,13 +120,15 @@ void OutputFile::openDirectly(const struct stat& st) {
     const timespec pause{0, kReaderPollNanoseconds};
     nanosleep(&pause, nullptr);
   }
+  streaming_ = true;
+  // Once a stop is asked, writes no longer wait on the reader either.
+  if (InterruptSignal::pending()) return;
   const int flags = fcntl(fd_, F_GETFL);
   if (flags < 0 || fcntl(fd_, F_SETFL, flags & ~O_NONBLOCK) != 0) {
     const int error = errno;
     ::close(fd_);
     fail(errorText(error));
   }
-  streaming_ = true;
   InterruptSignal::streamInto(fd_);
 }
 

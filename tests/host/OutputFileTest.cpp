@@ -182,28 +182,36 @@ TEST(OutputFile, AFolderRenamedWhileWritingStrandsNothing) {
   }
 }
 
-// A FIFO nobody reads is waited on only until a stop is asked: a save at the end of an
-// interrupted edit gives up at once instead of waiting for a second Ctrl-C.
-TEST(OutputFile, AFifoWithoutAReaderIsGivenUpOnceAStopIsAsked) {
-  fixtures::TempDir dir;
-  const fs::path fifo = dir.path / "state.aupreset";
-  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
-  const InterruptSignal interrupt;
-  raise(SIGINT);
-  ASSERT_TRUE(interrupt.requested());
-  auto save = std::async(std::launch::async, [&fifo]() -> std::string {
-    try {
-      writeOutputFile(fifo.string(), "state");
-      return "written";
-    } catch (const HostFailure& e) {
-      return e.what();
+// A FIFO is waited on only until a stop is asked: a save at the end of an interrupted edit gives
+// up at once, whether nobody opened the FIFO or its reader takes nothing, instead of waiting for
+// a second Ctrl-C.
+TEST(OutputFile, AFifoIsGivenUpOnceAStopIsAsked) {
+  for (const bool readerOpen : {false, true}) {
+    SCOPED_TRACE(readerOpen ? "a reader that takes nothing" : "no reader");
+    fixtures::TempDir dir;
+    const fs::path fifo = dir.path / "state.aupreset";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    const int reader = readerOpen ? open(fifo.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC) : -1;
+    const InterruptSignal interrupt;
+    raise(SIGINT);
+    ASSERT_TRUE(interrupt.requested());
+    auto save = std::async(std::launch::async, [&fifo]() -> std::string {
+      try {
+        writeOutputFile(fifo.string(), std::string(1 << 20, 's'));  // more than a pipe holds
+        return "written";
+      } catch (const HostFailure& e) {
+        return e.what();
+      }
+    });
+    std::future<std::string> drain;  // what lets a save still waiting end
+    if (save.wait_for(std::chrono::seconds(20)) != std::future_status::ready) {
+      ADD_FAILURE() << "still waiting on the reader";
+      drain = std::async(std::launch::async, [&fifo] { return contents(fifo); });
     }
-  });
-  if (save.wait_for(std::chrono::seconds(20)) != std::future_status::ready) {
-    ADD_FAILURE() << "still waiting for a reader";
-    contents(fifo);  // the reader it waits for, so that the test ends
+    EXPECT_EQ(save.get(), fifo.string() + ": cannot be written: interrupted" +
+                              (readerOpen ? "" : " while waiting for a reader"));
+    if (reader >= 0) close(reader);
   }
-  EXPECT_EQ(save.get(), fifo.string() + ": cannot be written: interrupted while waiting for a reader");
 }
 
 TEST(OutputFile, AFifoIsWrittenDirectly) {
