@@ -52,6 +52,8 @@ constexpr char kLetters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxy
 constexpr int kRandomLetters = 6;
 constexpr int kNameAttempts = 100;
 
+constexpr const char* kLeftAsItWas = " for the new contents (left as it was)";
+
 // How long a FIFO's opener waits between looks for a reader.
 constexpr long kReaderPollNanoseconds = 20'000'000;
 
@@ -194,29 +196,19 @@ void OutputFile::commit() {
 }
 
 // The space the new contents take in the hard-linked target, taken before any old byte is
-// overwritten. Where the file system cannot reserve, its free space must hold what the target
-// does not hold already.
+// overwritten; its length stays as it is until the copy. Where the file system cannot reserve,
+// its free space must hold what the target does not hold already.
 void OutputFile::reserveInTarget(int target, off_t size) {
-  struct stat before {};
-  if (fstat(target, &before) != 0) fail(errorText(errno));
-  if (fallocate(target, 0, 0, size) == 0) return;
+  if (fallocate(target, FALLOC_FL_KEEP_SIZE, 0, size) == 0) return;
   const int error = errno;
-  if (error == EOPNOTSUPP || error == ENOSYS) {
-    struct statvfs space {};
-    if (fstatvfs(target, &space) != 0) fail(errorText(errno));
-    const auto held = static_cast<unsigned long long>(before.st_blocks) * 512;
-    const auto needed = static_cast<unsigned long long>(size);
-    if (needed <= held ||
-        needed - held <= static_cast<unsigned long long>(space.f_bavail) * space.f_frsize)
-      return;
-    fail(errorText(ENOSPC) + " for the new contents (left as it was)");
-  }
-  // A reservation that failed part way may have grown the file; its old length comes back.
-  struct stat after {};
-  if (fstat(target, &after) == 0 && after.st_size != before.st_size) {
-    [[maybe_unused]] const int restored = ftruncate(target, before.st_size);
-  }
-  fail(errorText(error) + " for the new contents (left as it was)");
+  if (error != EOPNOTSUPP && error != ENOSYS) fail(errorText(error) + kLeftAsItWas);
+  struct stat held {};
+  struct statvfs space {};
+  if (fstat(target, &held) != 0 || fstatvfs(target, &space) != 0) fail(errorText(errno));
+  const auto have = static_cast<unsigned long long>(held.st_blocks) * 512;
+  const auto need = static_cast<unsigned long long>(size);
+  const auto free = static_cast<unsigned long long>(space.f_bavail) * space.f_frsize;
+  if (need > have && need - have > free) fail(errorText(ENOSPC) + kLeftAsItWas);
 }
 
 // The complete temporary file into the hard-linked target, in place: the one step that is not
