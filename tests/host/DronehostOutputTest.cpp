@@ -54,16 +54,6 @@ pid_t startRender(const fs::path& folder, const std::string& output, const std::
   return pid;
 }
 
-// Waits for `pid` a while: false if it is still running then.
-bool ends(pid_t pid, int& status) {
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-  while (std::chrono::steady_clock::now() < deadline) {
-    if (waitpid(pid, &status, WNOHANG) == pid) return true;
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  }
-  return false;
-}
-
 }  // namespace
 
 // A render stopped by any signal that asks it to stop removes its temporary file, keeps the
@@ -149,7 +139,7 @@ TEST(DronehostOutput, AnInterruptEndsARenderBlockedOnItsReader) {
     ASSERT_GE(held, 32768) << "the render never filled the pipe";
     kill(pid, SIGINT);
     int status = 0;
-    const bool ended = ends(pid, status);
+    const bool ended = endsSoon(pid, status);
     close(reader);  // a render still waiting gets SIGPIPE now
     if (!ended) {
       ADD_FAILURE() << "the render still waits on its reader";

@@ -119,4 +119,14 @@ inline pid_t startIn(const std::filesystem::path& folder, const std::string& pro
   return pid;
 }
 
+// Waits for `pid` a while (long enough for a busy machine, short of hanging the suite): false
+// if it is still running then.
+inline bool endsSoon(pid_t pid, int& status) {
+  for (int waited = 0; waited < 2000; ++waited) {
+    if (waitpid(pid, &status, WNOHANG) == pid) return true;
+    usleep(10000);
+  }
+  return false;
+}
+
 }  // namespace dronehost_run
