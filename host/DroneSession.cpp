@@ -1,6 +1,5 @@
 #include "host/DroneSession.h"
 
-
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
