@@ -1,7 +1,5 @@
 #include "host/DroneSession.h"
 
-#include <signal.h>
-
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
@@ -385,8 +383,7 @@ int64_t plannedFrames(const HostOptions& options, std::optional<AudioFileReader>
 
 // A failure that a signal caused (a write or an open it broke) is reported as the interrupt.
 [[noreturn]] void interrupted(const InterruptSignal& interrupt, const std::string& output) {
-  const char* name = interrupt.signal() == SIGTERM ? "SIGTERM" : "SIGINT";
-  throw HostFailure("interrupted by " + std::string(name) + "; " +
+  throw HostFailure("interrupted by " + signalName(interrupt.signal()) + "; " +
                         (output == OutputFile::kStandardOutput
                              ? std::string("the output stops short")
                              : output + " left as it was"),

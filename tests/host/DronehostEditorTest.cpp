@@ -156,36 +156,53 @@ TEST(DronehostEditor, EditShowsTheEditorInAWindowOfTheDisplay) {
 
 namespace {
 
+// The top-level window called `title` on `x`, once it is there; 0 if it never comes.
+Window findWindow(Display* x, const char* title) {
+  Window found = 0;
+  for (int attempt = 0; attempt < 200 && !found; ++attempt) {
+    Window root = 0, parent = 0, *children = nullptr;
+    unsigned int count = 0;
+    XQueryTree(x, DefaultRootWindow(x), &root, &parent, &children, &count);
+    for (unsigned int i = 0; i < count && !found; ++i) {
+      char* name = nullptr;
+      if (XFetchName(x, children[i], &name) && name && std::string(name) == title)
+        found = children[i];
+      if (name) XFree(name);
+    }
+    if (children) XFree(children);
+    if (!found) usleep(20000);
+  }
+  return found;
+}
+
 // Presses Ctrl-S in the top-level window called `title` on `display`, once it is there.
 bool pressControlS(const std::string& display, const char* title) {
   Display* x = XOpenDisplay(display.c_str());
   if (!x) return false;
   bool sent = false;
-  for (int attempt = 0; attempt < 200 && !sent; ++attempt) {
-    Window root = 0, parent = 0, *children = nullptr;
-    unsigned int count = 0;
-    XQueryTree(x, DefaultRootWindow(x), &root, &parent, &children, &count);
-    for (unsigned int i = 0; i < count && !sent; ++i) {
-      char* name = nullptr;
-      if (XFetchName(x, children[i], &name) && name && std::string(name) == title) {
-        XEvent key{};
-        key.xkey.type = KeyPress;
-        key.xkey.display = x;
-        key.xkey.window = children[i];
-        key.xkey.root = root;
-        key.xkey.state = ControlMask;
-        key.xkey.keycode = XKeysymToKeycode(x, XK_s);
-        key.xkey.same_screen = True;
-        sent = XSendEvent(x, children[i], True, KeyPressMask, &key) != 0;
-        XFlush(x);
-      }
-      if (name) XFree(name);
-    }
-    if (children) XFree(children);
-    if (!sent) usleep(20000);
+  if (const Window window = findWindow(x, title)) {
+    XEvent key{};
+    key.xkey.type = KeyPress;
+    key.xkey.display = x;
+    key.xkey.window = window;
+    key.xkey.root = DefaultRootWindow(x);
+    key.xkey.state = ControlMask;
+    key.xkey.keycode = XKeysymToKeycode(x, XK_s);
+    key.xkey.same_screen = True;
+    sent = XSendEvent(x, window, True, KeyPressMask, &key) != 0;
+    XFlush(x);
   }
   XCloseDisplay(x);
   return sent;
+}
+
+// Whether the window called `title` comes up on `display`.
+bool windowShows(const std::string& display, const char* title) {
+  Display* x = XOpenDisplay(display.c_str());
+  if (!x) return false;
+  const bool shown = findWindow(x, title) != 0;
+  XCloseDisplay(x);
+  return shown;
 }
 
 }  // namespace
@@ -239,4 +256,35 @@ TEST(DronehostEditor, EditSavesItsStateOnControlSAndOnClose) {
   EXPECT_NE(unkept.err.find("the edit was not kept; to keep one, run dronehost edit --state"),
             std::string::npos)
       << unkept.err;
+}
+
+// Ctrl-C ends an edit whose state has meanwhile become a FIFO that nobody reads: the save on
+// closing gives up at once, saying so, instead of waiting for a second Ctrl-C.
+TEST(DronehostEditor, AnInterruptedEditDoesNotWaitForAReaderOfItsState) {
+  if (!onPath("Xvfb")) GTEST_SKIP() << "Xvfb is not installed";
+  const VirtualDisplay display;
+  ASSERT_TRUE(display.running()) << "Xvfb did not start";
+  const ScopedVariable useDisplay("DISPLAY", display.name().c_str());
+  const ScopedVariable noServer("JACK_DEFAULT_SERVER", "dronehost-absent");
+  const ScopedVariable noSound("AUDIODEV", "null");
+  const ScopedVariable leakReport("LSAN_OPTIONS", withoutSuppressionReport().c_str());
+  fixtures::TempDir folder, logs;
+  const pid_t pid = startIn(folder.path, DRONEHOST_PATH, {"edit", "--state", "mine.aupreset"},
+                            logs.file("log"));
+  ASSERT_TRUE(windowShows(display.name(), "Kelvaro"));
+  const fs::path fifo = folder.path / "mine.aupreset";
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  kill(pid, SIGINT);
+  int status = 0;
+  if (!endsSoon(pid, status)) {
+    ADD_FAILURE() << "the save still waits for a reader";
+    slurp(fifo);  // the reader it waits for
+    waitpid(pid, &status, 0);
+  }
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == kExitFailed)
+      << status << ": " << slurp(logs.path / "log");
+  EXPECT_NE(slurp(logs.path / "log").find(
+                "mine.aupreset: cannot be written: interrupted while waiting for a reader"),
+            std::string::npos)
+      << slurp(logs.path / "log");
 }
