@@ -69,11 +69,6 @@ int64_t checkedDelivery(const std::string& path) {
 
 }  // namespace
 
-// libsndfile's failed open of a malformed Ogg stream leaves the Vorbis setup that
-// vorbis_info_init allocated (5,784 bytes an open): out of the host's reach, and bounded by the
-// one open a dronehost run makes, so it is no finding here.
-extern "C" const char* __lsan_default_suppressions() { return "leak:vorbis_info_init\n"; }
-
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   // The bundle's library is loaded before fuzzing starts, so its coverage counts from the first
   // input.

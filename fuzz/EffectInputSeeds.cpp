@@ -30,7 +30,7 @@ std::string written(const std::string& path, int format, int rate, int channels,
   const std::vector<float> samples = sine(channels, frames);
   const bool complete = sf_writef_float(file, samples.data(), frames) == frames;
   if (sf_close(file) != 0 || !complete) throw std::runtime_error(path + ": not written");
-  const std::vector<uint8_t> bytes = fixtures::fileBytes(path);
+  const std::vector<uint8_t> bytes = fixtures::fileBytes(path).bytes;
   return std::string(bytes.begin(), bytes.end());
 }
 
@@ -49,10 +49,10 @@ std::vector<std::string> effectInputSeeds(const std::string& scratch) {
   files.push_back(written(ogg, SF_FORMAT_OGG | SF_FORMAT_VORBIS, 44100, 2, 22050));
   // As a FLAC written to a pipe: no length, and bytes after the last frame.
   if (!fixtures::declareFlacLengthUnknown(flac)) throw std::runtime_error("no FLAC seed");
-  const std::vector<uint8_t> unknown = fixtures::fileBytes(flac);
+  const std::vector<uint8_t> unknown = fixtures::fileBytes(flac).bytes;
   files.push_back(std::string(unknown.begin(), unknown.end()) + std::string(27, '\x5a'));
   if (!fixtures::declareLastOggGranule(ogg, 691200000)) throw std::runtime_error("no Ogg seed");
-  const std::vector<uint8_t> far = fixtures::fileBytes(ogg);
+  const std::vector<uint8_t> far = fixtures::fileBytes(ogg).bytes;
   files.emplace_back(far.begin(), far.end());
   const float inf = std::numeric_limits<float>::infinity();
   const fixtures::ByteWriter blasts =

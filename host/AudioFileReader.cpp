@@ -12,6 +12,7 @@
 #include "host/HostOptions.h"
 #include "host/InputFile.h"
 #include "samples/SPCMIReader.h"
+#include "samples/VorbisHeaderCheck.h"
 
 namespace dronehost {
 namespace {
@@ -40,6 +41,11 @@ AudioFileReader::~AudioFileReader() {
 }
 
 void AudioFileReader::open(int renderRate) {
+  // The decoding library loses memory on a Vorbis stream whose headers it cannot read: such a
+  // stream is refused before it sees it, as a sound file is.
+  if (checkVorbisHeaders(fd_) == VorbisHeaders::Broken)
+    throw HostFailure("cannot read " + path_ +
+                      ": malformed Ogg Vorbis file (its headers are cut short or damaged)");
   SF_INFO info{};
   // The descriptor stays ours, so that it is closed exactly once on every path.
   file_ = sf_open_fd(fd_, SFM_READ, &info, SF_FALSE);

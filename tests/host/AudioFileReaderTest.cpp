@@ -10,6 +10,7 @@
 #include "host/AudioFileReader.h"
 #include "host/HostFailure.h"
 #include "tests/support/MisleadingSoundFiles.h"
+#include "tests/support/SndfileFixtures.h"
 #include "tests/support/SoundFixtures.h"
 #include "tests/support/TempDir.h"
 
@@ -102,12 +103,24 @@ TEST(AudioFileReader, AFileThatDoesNotFitFailsNamingIt) {
     EXPECT_TRUE(fixtures::waveFile(pcm, rate).save(path));
     return path;
   };
+  // A Vorbis stream cut after its first page: the decoding library would lose memory on it (the
+  // sanitizer build's leak check).
+  const std::string cutOgg = dir.file("cut.ogg");
+  {
+    const std::string whole = dir.file("whole.ogg");
+    EXPECT_TRUE(fixtures::writeSound(whole, SF_FORMAT_OGG | SF_FORMAT_VORBIS, 2,
+                                     fixtures::buzz(20000, 2)));
+    fixtures::ByteWriter bytes = fixtures::fileBytes(whole);
+    bytes.bytes.resize(58);
+    EXPECT_TRUE(bytes.save(cutOgg));
+  }
   struct Case {
     std::string path;
     const char* why;
   };
   const Case cases[] = {
       {wrongRate, "44100 Hz"},
+      {cutOgg, "malformed Ogg Vorbis file"},
       {surround, "3 channels"},
       {text, "cannot read"},
       {dir.file("absent.wav"), "cannot read"},
