@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <optional>
@@ -14,6 +15,7 @@
 #include <vector>
 
 #include "tests/host/DronehostRun.h"
+#include "tests/host/PrivateJackServer.h"
 #include "host/HostFailure.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/VirtualDisplay.h"
@@ -152,6 +154,33 @@ TEST(DronehostEditor, EditShowsTheEditorInAWindowOfTheDisplay) {
   EXPECT_EQ(shot->width, background->width);
   EXPECT_EQ(shot->height, background->height);
   EXPECT_GT(shot->colours.size(), 100u);  // the panel, not a blank window
+}
+
+// The live editor plays as `play` does; a JACK server that goes away ends both alike.
+TEST(DronehostEditor, AJackServerThatGoesAwayEndsTheEdit) {
+  if (!onPath("Xvfb") || !onPath("jackd")) GTEST_SKIP() << "Xvfb or jackd is not installed";
+  const VirtualDisplay display;
+  ASSERT_TRUE(display.running()) << "Xvfb did not start";
+  PrivateJackServer server(48000);
+  ASSERT_TRUE(server.running()) << "the JACK server did not start";
+  const ScopedVariable useDisplay("DISPLAY", display.name().c_str());
+  const ScopedVariable useServer("JACK_DEFAULT_SERVER", server.name().c_str());
+  const ScopedVariable leakReport("LSAN_OPTIONS", withoutSuppressionReport().c_str());
+  fixtures::TempDir folder;
+  const pid_t pid = startIn(folder.path, DRONEHOST_PATH,
+                            {"edit", "--screenshot-after", "120", "shot.png"}, folder.file("log"));
+  const bool playing = showsWithin(folder.path / "log", "press Ctrl-C to stop\n", 30);
+  server.stop(SIGKILL);
+  const std::optional<int> status = endsWithin(pid, 30);
+  if (!status) kill(pid, SIGKILL);
+  ASSERT_TRUE(status) << "the editor stayed: " << slurp(folder.path / "log");
+  ASSERT_TRUE(playing) << slurp(folder.path / "log");
+  EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == kExitFailed)
+      << slurp(folder.path / "log");
+  const std::string log = slurp(folder.path / "log");
+  const std::string last = "dronehost: playback stopped: the JACK server '" + server.name() +
+                           "' shut down or dropped dronehost\n";
+  EXPECT_EQ(log.substr(log.size() - std::min(log.size(), last.size())), last) << log;
 }
 
 namespace {
