@@ -164,23 +164,15 @@ TEST(DronehostEditor, AJackServerThatGoesAwayEndsTheEdit) {
   PrivateJackServer server(48000);
   ASSERT_TRUE(server.running()) << "the JACK server did not start";
   const ScopedVariable useDisplay("DISPLAY", display.name().c_str());
-  const ScopedVariable useServer("JACK_DEFAULT_SERVER", server.name().c_str());
   const ScopedVariable leakReport("LSAN_OPTIONS", withoutSuppressionReport().c_str());
   fixtures::TempDir folder;
-  const pid_t pid = startIn(folder.path, DRONEHOST_PATH,
-                            {"edit", "--screenshot-after", "120", "shot.png"}, folder.file("log"));
-  const bool playing = showsWithin(folder.path / "log", "press Ctrl-C to stop\n", 30);
-  server.stop(SIGKILL);
-  const std::optional<int> status = endsWithin(pid, 30);
-  if (!status) kill(pid, SIGKILL);
-  ASSERT_TRUE(status) << "the editor stayed: " << slurp(folder.path / "log");
-  ASSERT_TRUE(playing) << slurp(folder.path / "log");
-  EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == kExitFailed)
-      << slurp(folder.path / "log");
-  const std::string log = slurp(folder.path / "log");
+  const ProgramRun r = runUntilServerStops(
+      server, SIGKILL, folder, {"edit", "--screenshot-after", "120", "shot.png"},
+      "press Ctrl-C to stop\n");
+  EXPECT_EQ(r.exitCode, kExitFailed) << r.err;
   const std::string last = "dronehost: playback stopped: the JACK server '" + server.name() +
                            "' shut down or dropped dronehost\n";
-  EXPECT_EQ(log.substr(log.size() - std::min(log.size(), last.size())), last) << log;
+  EXPECT_EQ(r.err.substr(r.err.size() - std::min(r.err.size(), last.size())), last) << r.err;
 }
 
 namespace {

@@ -7,7 +7,6 @@
 #include <unistd.h>
 
 #include <cstring>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -47,20 +46,11 @@ TEST(DronehostPlay, AJackServerThatGoesAwayStopsThePlay) {
     SCOPED_TRACE(strsignal(signal));
     PrivateJackServer server(48000);
     ASSERT_TRUE(server.running()) << "the JACK server did not start";
-    const ScopedVariable useServer("JACK_DEFAULT_SERVER", server.name().c_str());
     fixtures::TempDir folder;
-    const pid_t pid = startIn(folder.path, DRONEHOST_PATH, {"play", "-d", "120"},
-                              folder.file("log"));
-    const bool playing = showsWithin(folder.path / "log", "; Ctrl-C to stop\n", 30);
-    server.stop(signal);
-    const std::optional<int> status = endsWithin(pid, 30);
-    if (!status) kill(pid, SIGKILL);
-    ASSERT_TRUE(status) << "still playing: " << slurp(folder.path / "log");
-    ASSERT_TRUE(playing) << slurp(folder.path / "log");
-    EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == kExitFailed)
-        << slurp(folder.path / "log");
-    const std::string log = slurp(folder.path / "log");
-    EXPECT_EQ(log.substr(log.find('\n') + 1),
+    const ProgramRun r = runUntilServerStops(server, signal, folder, {"play", "-d", "120"},
+                                             "; Ctrl-C to stop\n");
+    EXPECT_EQ(r.exitCode, kExitFailed) << r.err;
+    EXPECT_EQ(r.err.substr(r.err.find('\n') + 1),
               "dronehost: playback stopped: the JACK server '" + server.name() +
                   "' shut down or dropped dronehost\n");
   }
