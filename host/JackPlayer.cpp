@@ -145,7 +145,7 @@ int JackPlayer::process(uint32_t frames, void* self) {
 }
 
 // The server went away (shut down, killed, or dropped this client): libjack's own thread says
-// so here, and the writing thread sees it at its next write or wait.
+// so here, and the writing thread sees it as soon as it waits for room in the ring.
 void JackPlayer::shutDown(jack_status_t, const char*, void* self) {
   static_cast<JackPlayer*>(self)->serverGone_.store(true, std::memory_order_release);
 }

@@ -17,7 +17,7 @@ namespace dronehost {
 // ports (or to those `ports` names, a pattern as JACK matches port names). The frames pass from
 // the writing thread to JACK's process thread through a lock-free ring buffer; a late writer
 // gives silence, never a stale block. A server that shuts down (or drops the client) ends the
-// playback: the next write throws HostFailure instead of waiting for a ring nobody empties.
+// playback: a write throws HostFailure instead of waiting for a ring nobody empties.
 class JackPlayer : public AudioOutput {
 public:
   // Nothing when no server runs (none is started), or when `ports` is given and names no port
