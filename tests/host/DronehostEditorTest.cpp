@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <optional>
@@ -14,6 +15,7 @@
 #include <vector>
 
 #include "tests/host/DronehostRun.h"
+#include "tests/host/PrivateJackServer.h"
 #include "host/HostFailure.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/VirtualDisplay.h"
@@ -154,6 +156,25 @@ TEST(DronehostEditor, EditShowsTheEditorInAWindowOfTheDisplay) {
   EXPECT_GT(shot->colours.size(), 100u);  // the panel, not a blank window
 }
 
+// The live editor plays as `play` does; a JACK server that goes away ends both alike.
+TEST(DronehostEditor, AJackServerThatGoesAwayEndsTheEdit) {
+  if (!onPath("Xvfb") || !onPath("jackd")) GTEST_SKIP() << "Xvfb or jackd is not installed";
+  const VirtualDisplay display;
+  ASSERT_TRUE(display.running()) << "Xvfb did not start";
+  PrivateJackServer server(48000);
+  ASSERT_TRUE(server.running()) << "the JACK server did not start";
+  const ScopedVariable useDisplay("DISPLAY", display.name().c_str());
+  const ScopedVariable leakReport("LSAN_OPTIONS", withoutSuppressionReport().c_str());
+  fixtures::TempDir folder;
+  const ProgramRun r = runUntilServerStops(
+      server, SIGKILL, folder, {"edit", "--screenshot-after", "120", "shot.png"},
+      "press Ctrl-C to stop\n");
+  EXPECT_EQ(r.exitCode, kExitFailed) << r.err;
+  const std::string last = "dronehost: playback stopped: the JACK server '" + server.name() +
+                           "' shut down or dropped dronehost\n";
+  EXPECT_EQ(r.err.substr(r.err.size() - std::min(r.err.size(), last.size())), last) << r.err;
+}
+
 namespace {
 
 // The top-level window called `title` on `x`, once it is there; 0 if it never comes.
@@ -275,8 +296,9 @@ TEST(DronehostEditor, AnInterruptedEditDoesNotWaitForAReaderOfItsState) {
   const fs::path fifo = folder.path / "mine.aupreset";
   ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
   kill(pid, SIGINT);
-  int status = 0;
-  if (!endsSoon(pid, status)) {
+  const std::optional<int> ended = endsWithin(pid, 20);
+  int status = ended.value_or(0);
+  if (!ended) {
     ADD_FAILURE() << "the save still waits for a reader";
     slurp(fifo);  // the reader it waits for
     waitpid(pid, &status, 0);

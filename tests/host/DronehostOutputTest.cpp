@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <fstream>
 #include <future>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -138,8 +139,8 @@ TEST(DronehostOutput, AnInterruptEndsARenderBlockedOnItsReader) {
     }
     ASSERT_GE(held, 32768) << "the render never filled the pipe";
     kill(pid, SIGINT);
-    int status = 0;
-    const bool ended = endsSoon(pid, status);
+    const std::optional<int> ended = endsWithin(pid, 20);
+    int status = ended.value_or(0);
     close(reader);  // a render still waiting gets SIGPIPE now
     if (!ended) {
       ADD_FAILURE() << "the render still waits on its reader";

@@ -119,12 +119,22 @@ inline pid_t startIn(const std::filesystem::path& folder, const std::string& pro
   return pid;
 }
 
-// Waits for `pid` a while (long enough for a busy machine, short of hanging the suite): false
-// if it is still running then.
-inline bool endsSoon(pid_t pid, int& status) {
-  for (int waited = 0; waited < 2000; ++waited) {
-    if (waitpid(pid, &status, WNOHANG) == pid) return true;
-    usleep(10000);
+// The wait status of `pid` once it ends, within `seconds`; nothing while it still runs then.
+inline std::optional<int> endsWithin(pid_t pid, double seconds) {
+  for (int waited = 0; waited < seconds * 50; ++waited) {
+    int status = 0;
+    if (waitpid(pid, &status, WNOHANG) == pid) return status;
+    usleep(20000);
+  }
+  return std::nullopt;
+}
+
+// Whether the file at `path` holds `text` within `seconds`.
+inline bool showsWithin(const std::filesystem::path& path, const std::string& text,
+                        double seconds) {
+  for (int waited = 0; waited < seconds * 50; ++waited) {
+    if (slurp(path).find(text) != std::string::npos) return true;
+    usleep(20000);
   }
   return false;
 }
