@@ -226,6 +226,17 @@ bool windowShows(const std::string& display, const char* title) {
   return shown;
 }
 
+// What a live edit runs in: the virtual display, no JACK server, ALSA's null device, and leak
+// reports without the list of suppressions used.
+struct LiveEditEnvironment {
+  explicit LiveEditEnvironment(const VirtualDisplay& display)
+      : useDisplay("DISPLAY", display.name().c_str()),
+        noServer("JACK_DEFAULT_SERVER", "dronehost-absent"),
+        noSound("AUDIODEV", "null"),
+        leakReport("LSAN_OPTIONS", withoutSuppressionReport().c_str()) {}
+  const ScopedVariable useDisplay, noServer, noSound, leakReport;
+};
+
 }  // namespace
 
 // The edit is kept in the state it was started from: on Ctrl-S while the window is open, and
@@ -234,10 +245,7 @@ TEST(DronehostEditor, EditSavesItsStateOnControlSAndOnClose) {
   if (!onPath("Xvfb")) GTEST_SKIP() << "Xvfb is not installed";
   const VirtualDisplay display;
   ASSERT_TRUE(display.running()) << "Xvfb did not start";
-  const ScopedVariable useDisplay("DISPLAY", display.name().c_str());
-  const ScopedVariable noServer("JACK_DEFAULT_SERVER", "dronehost-absent");
-  const ScopedVariable noSound("AUDIODEV", "null");
-  const ScopedVariable leakReport("LSAN_OPTIONS", withoutSuppressionReport().c_str());
+  const LiveEditEnvironment environment(display);
   fixtures::TempDir folder, logs;
 
   // The window stays open until the test stops it, so only Ctrl-S can have saved the file.
@@ -285,10 +293,7 @@ TEST(DronehostEditor, AnInterruptedEditDoesNotWaitForAReaderOfItsState) {
   if (!onPath("Xvfb")) GTEST_SKIP() << "Xvfb is not installed";
   const VirtualDisplay display;
   ASSERT_TRUE(display.running()) << "Xvfb did not start";
-  const ScopedVariable useDisplay("DISPLAY", display.name().c_str());
-  const ScopedVariable noServer("JACK_DEFAULT_SERVER", "dronehost-absent");
-  const ScopedVariable noSound("AUDIODEV", "null");
-  const ScopedVariable leakReport("LSAN_OPTIONS", withoutSuppressionReport().c_str());
+  const LiveEditEnvironment environment(display);
   fixtures::TempDir folder, logs;
   const pid_t pid = startIn(folder.path, DRONEHOST_PATH, {"edit", "--state", "mine.aupreset"},
                             logs.file("log"));
