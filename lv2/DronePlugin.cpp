@@ -84,6 +84,7 @@ DronePlugin<Engine>::DronePlugin(const DronePluginKind& k, double sampleRate,
   // As the Audio Unit does at initialisation: block size first, then the rate.
   renderer.prepare(engine, host.engineBlock());
   engine.changeSampleRate(sampleRate);
+  bypass.prepare(sampleRate);
   // A new instance sounds at once: factory program 0 with its samples, which the ports' defaults
   // are too.
   {
@@ -118,6 +119,10 @@ void DronePlugin<Engine>::connectPort(uint32_t port, void* data) {
     a4Port = static_cast<const float*>(data);
   } else if (layout.tampura && port == layout.tempoSync()) {
     tempoSyncPort = static_cast<const float*>(data);
+  } else if (port == layout.enabled()) {
+    enabledPort = static_cast<const float*>(data);
+  } else if (!layout.effect && port == layout.midiChannel()) {
+    midiChannelPort = static_cast<const float*>(data);
   } else if (port == layout.notify()) {
     notify = static_cast<LV2_Atom_Sequence*>(data);
   } else if (port == layout.outLeft() || port == layout.outRight()) {
@@ -147,17 +152,18 @@ void DronePlugin<Engine>::run(uint32_t frames) {
   readMessages();
   applyParameterPorts();
   placeCycle();
+  bypass.setEnabled(enabledPort == nullptr || !(*enabledPort < 0.5f));
   float* left = outputs[0];
   float* right = outputs[1];
   if (left != nullptr && right != nullptr) {
     if (!layout.effect) {
-      renderer.render(engine, left, right, frames, false);
+      renderer.render(engine, left, right, frames, false, bypass);
     } else if (inputs[0] != nullptr && inputs[1] != nullptr) {
       // The stereo input passes unscaled, the drone is added (in place when the host shares
       // the buffers).
       if (inputs[0] != left) std::memmove(left, inputs[0], frames * sizeof(float));
       if (inputs[1] != right) std::memmove(right, inputs[1], frames * sizeof(float));
-      renderer.render(engine, left, right, frames, true);
+      renderer.render(engine, left, right, frames, true, bypass);
     }
   }
   writeNotifications();

@@ -14,6 +14,7 @@
 #include <utility>
 #include <vector>
 
+#include "lv2/BypassFade.h"
 #include "lv2/DronePluginKinds.h"
 #include "lv2/EngineBlockRenderer.h"
 #include "lv2/FactoryPresets.h"
@@ -146,6 +147,9 @@ private:
   const float* a4Port = nullptr;
   SaControl sa;
   const float* tempoSyncPort = nullptr;
+  const float* enabledPort = nullptr;      // null: enabled
+  const float* midiChannelPort = nullptr;  // null: every channel
+  BypassFade bypass;
   bool syncSwitch = false;  // the port, as last seen
   bool syncActive = false;  // switched on and the host told a tempo
   TempoSync tempo;
