@@ -121,14 +121,16 @@ TEST_P(EachPlugin, RendersTheSameDroneWhateverTheHostsBlockLengths) {
   EXPECT_GT(rms(a), 1e-3);
 }
 
-TEST_P(EachPlugin, AnswersPatchGetWithEverySlotsFile) {
+TEST_P(EachPlugin, AnswersPatchGetWithEverySlotsFileAndWhatMidiChose) {
   Instance instance(GetParam().uri);
   instance.applyPreset(0);
   instance.run(64);
   instance.sendGet();
   instance.run(64);
   const auto told = instance.notifications();
-  EXPECT_EQ(told.size(), 5u);
+  EXPECT_EQ(told.size(), 7u);
+  EXPECT_EQ(told.at("urn:ovnr:drones:state:midiSaNote"), "-1");
+  EXPECT_EQ(told.at("urn:ovnr:drones:state:midiProgram"), "-1");
   const std::string first = "urn:ovnr:drones:param:" + slotKey(GetParam(), 0);
   ASSERT_TRUE(told.count(first));
   EXPECT_TRUE(told.at(first).starts_with("::")) << told.at(first);
