@@ -16,6 +16,7 @@
 #include "lv2/BundleFolder.h"
 #include "lv2/DronesUris.h"
 #include "lv2/PortRanges.h"
+#include "lv2/StateFileCopies.h"
 #include "engine/Kelvaro.h"
 #include "params/LevelDecibels.h"
 #include "engine/Miravel.h"
@@ -669,10 +670,13 @@ LV2_State_Status DronePlugin<Engine>::save(LV2_State_Store_Function store,
                                            LV2_State_Handle handle,
                                            const LV2_Feature* const* features) {
   const auto [mapPath, freePath] = statePathFeatures(features);
+  StateFileCopies copies(
+      static_cast<const LV2_State_Make_Path*>(findFeature(features, LV2_STATE__makePath)),
+      freePath, host.log);
   const StateValueTypes types{urids.atomPath, urids.atomString};
   for (int32_t slot = 0; slot < kSoundFileSlots; ++slot) {
-    const SavedSoundFile saved = soundFileForState(slotName(static_cast<uint32_t>(slot)), types,
-                                                   mapPath, freePath);
+    const SavedSoundFile saved = soundFileForState(
+        copies.keep(slotName(static_cast<uint32_t>(slot))), types, mapPath, freePath);
     const LV2_State_Status status =
         store(handle, urids.soundFiles[static_cast<size_t>(slot)], saved.text.c_str(),
               saved.text.size() + 1, saved.type, LV2_STATE_IS_POD | LV2_STATE_IS_PORTABLE);
