@@ -5,6 +5,7 @@
 #include <memory>
 #include <sstream>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "lv2/DronesUris.h"
@@ -321,6 +322,12 @@ std::string plugin(const DronePluginKind& kind, bool withUserInterface) {
         << "  rdfs:label \"" << voiceWord(kind) << " " << slot + 1
         << " sound file\" ;\n  rdfs:range atom:Path .\n\n";
   }
+  // What MIDI chose, which the plug-in reports on its notify port.
+  for (const auto& [uri, label] : {std::pair{drones_uris::kMidiSaNote, "Sa note from MIDI"},
+                                   std::pair{drones_uris::kMidiProgram, "Program from MIDI"}}) {
+    out << iri(uri) << "\n  a lv2:Parameter ;\n  rdfs:label " << literal(label)
+        << " ;\n  rdfs:range atom:Int .\n\n";
+  }
   out << iri(kind.uri) << "\n  a lv2:Plugin , doap:Project , " << pluginClass(kind) << " ;\n"
       << "  doap:name " << literal(kind.name) << " ;\n"
       << "  doap:license " << iri(kLicense) << " ;\n"
@@ -335,7 +342,8 @@ std::string plugin(const DronePluginKind& kind, bool withUserInterface) {
   for (int32_t slot = 0; slot < table.stringFileCount(); ++slot) {
     out << (slot == 0 ? " " : " ,\n    ") << iri(soundFileParameterUri(table, slot));
   }
-  out << " ;\n";
+  out << " ;\n  patch:readable " << iri(drones_uris::kMidiSaNote) << " , "
+      << iri(drones_uris::kMidiProgram) << " ;\n";
   if (withUserInterface) out << "  ui:ui " << iri(drones_uris::kUserInterface) << " ;\n";
   out << "  lv2:port\n";
   std::vector<std::string> ports;
