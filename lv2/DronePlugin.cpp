@@ -521,33 +521,28 @@ void DronePlugin<Engine>::writeNotifications() {
   lv2_atom_forge_set_buffer(&forge, reinterpret_cast<uint8_t*>(notify), capacity);
   LV2_Atom_Forge_Frame sequence;
   if (lv2_atom_forge_sequence_head(&forge, &sequence, 0) == 0) return;
+  // One patch:Set of `key`, its value forged by value().
+  const auto set = [this](LV2_URID key, const auto& value) {
+    LV2_Atom_Forge_Frame object;
+    lv2_atom_forge_frame_time(&forge, 0);
+    lv2_atom_forge_object(&forge, &object, 0, urids.patchSet);
+    lv2_atom_forge_key(&forge, urids.patchProperty);
+    lv2_atom_forge_urid(&forge, key);
+    lv2_atom_forge_key(&forge, urids.patchValue);
+    value();
+    lv2_atom_forge_pop(&forge, &object);
+  };
   for (uint32_t slot = 0; slot < kSoundFileSlots; ++slot) {
     if ((unreportedSlots & (1u << slot)) == 0) continue;
     const SoundFileMessage& name = reported[slot];
     // Only whole messages: what does not fit now goes out at the next run.
     if (forge.size - forge.offset < setMessageSize(name.length)) break;
-    LV2_Atom_Forge_Frame object;
-    lv2_atom_forge_frame_time(&forge, 0);
-    lv2_atom_forge_object(&forge, &object, 0, urids.patchSet);
-    lv2_atom_forge_key(&forge, urids.patchProperty);
-    lv2_atom_forge_urid(&forge, urids.soundFiles[slot]);
-    lv2_atom_forge_key(&forge, urids.patchValue);
-    lv2_atom_forge_path(&forge, name.name, name.length);
-    lv2_atom_forge_pop(&forge, &object);
+    set(urids.soundFiles[slot], [&] { lv2_atom_forge_path(&forge, name.name, name.length); });
     unreportedSlots &= ~(1u << slot);
   }
   if (midiUnreported && forge.size - forge.offset >= 2 * setMessageSize(0)) {
-    for (const auto& [key, value] : {std::pair{urids.midiSaNote, midi.saNote},
-                                    std::pair{urids.midiProgram, midi.program}}) {
-      LV2_Atom_Forge_Frame object;
-      lv2_atom_forge_frame_time(&forge, 0);
-      lv2_atom_forge_object(&forge, &object, 0, urids.patchSet);
-      lv2_atom_forge_key(&forge, urids.patchProperty);
-      lv2_atom_forge_urid(&forge, key);
-      lv2_atom_forge_key(&forge, urids.patchValue);
-      lv2_atom_forge_int(&forge, value);
-      lv2_atom_forge_pop(&forge, &object);
-    }
+    set(urids.midiSaNote, [&] { lv2_atom_forge_int(&forge, midi.saNote); });
+    set(urids.midiProgram, [&] { lv2_atom_forge_int(&forge, midi.program); });
     midiUnreported = false;
   }
   lv2_atom_forge_pop(&forge, &sequence);
