@@ -1,7 +1,9 @@
 // The full render path: five sounding stereo tampura strings at each quality and with each kernel
 // set this processor has (the AVX2 row is the figure with AVX-512 off), 48 kHz output from a
-// 44.1 kHz sample (so every voice interpolates), in blocks of 512 frames, and of 64 at "High".
-// Reports how many times faster than real time one core renders.
+// 44.1 kHz sample (so every voice interpolates), in blocks of 512 frames, and of 64 at "High";
+// and, at "High", with the general level and tuning changed at every block, so that every voice
+// ramps its level and glides its pitch all the time. Reports how many times faster than real
+// time one core renders.
 #include <benchmark/benchmark.h>
 #include <sndfile.h>
 #include <unistd.h>
@@ -45,17 +47,18 @@ void writeSample(const std::string& path) {
 }
 
 // Arguments: block frames, quality (0 "Medium", 1 "Correct", 2 "High"), kernel set (0 portable,
-// 1 AVX2, 2 AVX-512; skipped when this processor lacks it).
+// 1 AVX2, 2 AVX-512; skipped when this processor lacks it), and 1 to move level and pitch.
 void fiveStereoVoices(benchmark::State& state) {
   const auto block = static_cast<uint32_t>(state.range(0));
   const auto quality = static_cast<int>(state.range(1));
   const auto set = static_cast<InstructionSet>(state.range(2));
+  const bool moving = state.range(3) != 0;
   if (!useKernels(set)) {
     state.SkipWithError("this processor lacks these kernels");
     return;
   }
   state.SetLabel(std::string(interpolationQualityText(static_cast<InterpolationQuality>(quality))) +
-                 ", " + instructionSetName(set));
+                 ", " + instructionSetName(set) + (moving ? ", moving" : ""));
   Kelvaro engine(kPluginVersion);
   engine.changeSampleRate(kOutputRate);
   engine.setQuality(quality);
@@ -73,7 +76,13 @@ void fiveStereoVoices(benchmark::State& state) {
   // Two seconds first, so that all five strings have been plucked.
   for (uint32_t done = 0; done < 2 * kOutputRate; done += block)
     path.renderInstrument(engine, left.data(), right.data(), block);
+  bool up = false;
   for (auto _ : state) {
+    if (moving) {
+      up = !up;
+      engine.setGeneralLevel(up ? 0.6f : 0.5f);
+      engine.setGeneralCents(up ? 10 : 0);
+    }
     path.renderInstrument(engine, left.data(), right.data(), block);
     benchmark::DoNotOptimize(left.data());
     benchmark::ClobberMemory();
@@ -88,8 +97,9 @@ void fiveStereoVoices(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(fiveStereoVoices)->ArgsProduct({{512}, {0, 1, 2}, {0, 1, 2}});
-BENCHMARK(fiveStereoVoices)->ArgsProduct({{64}, {2}, {1, 2}});
+BENCHMARK(fiveStereoVoices)->ArgsProduct({{512}, {0, 1, 2}, {0, 1, 2}, {0}});
+BENCHMARK(fiveStereoVoices)->ArgsProduct({{64}, {2}, {1, 2}, {0}});
+BENCHMARK(fiveStereoVoices)->ArgsProduct({{512, 64}, {2}, {1, 2}, {1}});
 
 int main(int argc, char** argv) {
   char dir[] = "/tmp/render-bench-XXXXXX";

@@ -1,8 +1,10 @@
 // Template definitions of RenderPath; included by RenderPath.h only.
 #include <algorithm>
 #include <cstring>
+#include <type_traits>
 
 #include "engine/BlockState.h"
+#include "engine/LevelRamp.h"
 
 namespace render_detail {
 
@@ -20,6 +22,35 @@ inline void add(float* dst, const float* src, uint32_t n) {
 
 inline void copy(float* dst, const float* src, uint32_t n) {
   if (dst != src) std::memmove(dst, src, n * sizeof(float));
+}
+
+inline void scale(float* x, const LevelRamp& g, uint32_t n) {
+  for (uint32_t i = 0; i < n; ++i) x[i] *= g.gain(i);
+}
+
+inline void multiplyAdd(float* dst, const float* src, const LevelRamp& g, uint32_t n) {
+  for (uint32_t i = 0; i < n; ++i) dst[i] += src[i] * g.gain(i);
+}
+
+// The voice's level, as one factor or along its ramp: the first voice in place (a mono one then
+// copied to the right), a later one added to the destination.
+template <class Level>
+void applyLevel(bool first, int channels, float* l, float* r, float* left, float* right,
+                const Level& level, uint32_t frames) {
+  if (first) {
+    scale(l, level, frames);
+    if (channels == 2) scale(r, level, frames);
+    else copy(r, l, frames);
+  } else {
+    multiplyAdd(left, l, level, frames);
+    multiplyAdd(right, channels == 2 ? r : l, level, frames);
+  }
+}
+
+// Frames a level change takes at the least: about 3 ms, so that even a short block spreads it.
+inline uint32_t minimumRampFrames(float outputRate) {
+  return outputRate > 0.0f && outputRate < 1.0e7f ? static_cast<uint32_t>(outputRate * 0.003f)
+                                                  : 0u;
 }
 
 }  // namespace render_detail
@@ -47,41 +78,44 @@ void RenderPath::adaptBlockSize(Engine& engine, uint32_t frames) {
 template <class Engine>
 bool RenderPath::renderVoices(Engine& engine, float* left, float* right, uint32_t frames) {
   using namespace render_detail;
+  static_assert(std::extent_v<decltype(engine.voices)> <= kMaxVoices);
   const auto n = static_cast<uint16_t>(frames);
   engine.advanceScheduler();
   const float general = engine.generalLevel.get();
+  const uint32_t minRamp = minimumRampFrames(engine.voices[0].playback.outputRate.get());
   bool sounded = false;
+  LevelRamp* ramp = levels_;
   for (auto& voice : engine.voices) {
-    if (!voice.on.get()) continue;
+    LevelRamp& level = *ramp++;
     const auto* sample = voice.playback.sample.get();
-    if (sample == nullptr || !sample->loaded || voice.playback.playing.get() == 0) continue;
+    if (!voice.on.get() || sample == nullptr || !sample->loaded ||
+        voice.playback.playing.get() == 0) {
+      level.silence();
+      continue;
+    }
+    const float target = voice.level.get() * general;
+    level.aim(target, frames, minRamp);
 
-    const float level = voice.level.get() * general;
     const bool stereoOut = sample->channels == 2;
-    if (!voice.playback.restart.pending()) {
+    if (!voice.playback.restart.pending() && !level.moving()) {
       // The kernel scales the voice, or adds it scaled, as it stores each frame: the same float
       // operations as the passes below, without them.
-      const BlockOutput mix{sounded ? BlockMix::Add : BlockMix::Scale, level, true};
+      const BlockOutput mix{sounded ? BlockMix::Add : BlockMix::Scale, target, true};
       if (voice.playback.renderBlock(stereoOut, left, right, n, mix) != 0) sounded = true;
       continue;
     }
 
-    // A restart fades what the voice rendered before it is scaled.
+    // A restart fades what the voice rendered before it is scaled; a level on its ramp scales
+    // frame by frame.
     float* l = sounded ? engine.mixLeft.get() : left;
     float* r = sounded ? engine.mixRight.get() : right;
     const int channels = voice.playback.renderBlock(stereoOut, l, r, n);
     if (channels == 0) continue;
     voice.applyPendingRestart(channels, l, r, frames);
-
-    if (!sounded) {
-      scale(l, level, frames);
-      if (channels == 2) scale(r, level, frames);
-      else copy(r, l, frames);
-      sounded = true;
-    } else {
-      multiplyAdd(left, l, level, frames);
-      multiplyAdd(right, channels == 2 ? r : l, level, frames);
-    }
+    if (level.moving()) applyLevel(!sounded, channels, l, r, left, right, level, frames);
+    else applyLevel(!sounded, channels, l, r, left, right, target, frames);
+    level.advance(frames);
+    sounded = true;
   }
   return sounded;
 }

@@ -5,6 +5,7 @@
 #include <memory>
 #include <sstream>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "lv2/DronesUris.h"
@@ -223,6 +224,28 @@ std::string tempoSyncPort(const DronePluginKind& kind, uint32_t index) {
          " ;\n    lv2:portProperty lv2:toggled\n  ]";
 }
 
+// The host's bypass goes through the plug-in, which fades the drone out and in.
+std::string enabledPort(const DronePluginKind& kind, uint32_t index) {
+  return controlPortHead(index, kEnabledSymbol, "Enabled", 1.0f, kEnabledPortRange,
+                         groupUri(kind, "main")) +
+         " ;\n    lv2:designation lv2:enabled ;\n    lv2:portProperty lv2:toggled\n  ]";
+}
+
+// The MIDI channel the instrument listens to for notes and programs: all, or one.
+std::string midiChannelPort(const DronePluginKind& kind, uint32_t index) {
+  std::ostringstream out;
+  out << controlPortHead(index, kMidiChannelSymbol, "MIDI Channel", 0.0f, kMidiChannelPortRange,
+                         groupUri(kind, "main"))
+      << " ;\n    lv2:portProperty lv2:integer , lv2:enumeration ;\n"
+      << "    lv2:scalePoint [ rdfs:label \"All\" ; rdf:value 0.0 ]";
+  for (int channel = 1; channel <= 16; ++channel) {
+    out << " ,\n      [ rdfs:label \"" << channel << "\" ; rdf:value "
+        << number(static_cast<float>(channel)) << " ]";
+  }
+  out << "\n  ]";
+  return out.str();
+}
+
 // The message ports. Hosts that connect neither (lv2apply, lv2file) still run the plug-ins.
 std::string atomPort(const DronePluginKind& kind, uint32_t index, bool input) {
   std::ostringstream out;
@@ -299,6 +322,12 @@ std::string plugin(const DronePluginKind& kind, bool withUserInterface) {
         << "  rdfs:label \"" << voiceWord(kind) << " " << slot + 1
         << " sound file\" ;\n  rdfs:range atom:Path .\n\n";
   }
+  // What MIDI chose, which the plug-in reports on its notify port.
+  for (const auto& [uri, label] : {std::pair{drones_uris::kMidiSaNote, "Sa note from MIDI"},
+                                   std::pair{drones_uris::kMidiProgram, "Program from MIDI"}}) {
+    out << iri(uri) << "\n  a lv2:Parameter ;\n  rdfs:label " << literal(label)
+        << " ;\n  rdfs:range atom:Int .\n\n";
+  }
   out << iri(kind.uri) << "\n  a lv2:Plugin , doap:Project , " << pluginClass(kind) << " ;\n"
       << "  doap:name " << literal(kind.name) << " ;\n"
       << "  doap:license " << iri(kLicense) << " ;\n"
@@ -313,7 +342,8 @@ std::string plugin(const DronePluginKind& kind, bool withUserInterface) {
   for (int32_t slot = 0; slot < table.stringFileCount(); ++slot) {
     out << (slot == 0 ? " " : " ,\n    ") << iri(soundFileParameterUri(table, slot));
   }
-  out << " ;\n";
+  out << " ;\n  patch:readable " << iri(drones_uris::kMidiSaNote) << " , "
+      << iri(drones_uris::kMidiProgram) << " ;\n";
   if (withUserInterface) out << "  ui:ui " << iri(drones_uris::kUserInterface) << " ;\n";
   out << "  lv2:port\n";
   std::vector<std::string> ports;
@@ -331,6 +361,8 @@ std::string plugin(const DronePluginKind& kind, bool withUserInterface) {
   ports.push_back(saNotePort(kind, layout.saNote(), first.saNote));
   ports.push_back(a4Port(kind, layout.a4()));
   if (layout.tampura) ports.push_back(tempoSyncPort(kind, layout.tempoSync()));
+  ports.push_back(enabledPort(kind, layout.enabled()));
+  if (!kind.effect) ports.push_back(midiChannelPort(kind, layout.midiChannel()));
   for (size_t i = 0; i < ports.size(); ++i) {
     out << ports[i] << (i + 1 < ports.size() ? " ,\n" : " .\n");
   }

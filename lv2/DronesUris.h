@@ -28,6 +28,10 @@ inline std::string soundFileParameter(const std::string& slotKey) {
 // ports rule.
 inline constexpr const char* kMidiSaNote = "urn:ovnr:drones:state:midiSaNote";
 inline constexpr const char* kMidiProgram = "urn:ovnr:drones:state:midiProgram";
+// Kept in the state only: the ports the user moved after MIDI chose the program (an atom:Long,
+// bit n for parameter port n, bits 62 and 63 for the Sa note and A4 ports), which rule over the
+// program again when the state is restored.
+inline constexpr const char* kMidiMovedPorts = "urn:ovnr:drones:state:midiMovedPorts";
 
 // Factory preset `number` of a plug-in.
 inline std::string factoryPreset(const std::string& pluginUri, int number) {

@@ -28,3 +28,5 @@ inline constexpr PortRange kSaNotePortRange{static_cast<float>(sa_tuning::kLowes
                                             static_cast<float>(sa_tuning::kHighestNote)};
 inline constexpr PortRange kA4PortRange{sa_tuning::kLowestA4, sa_tuning::kHighestA4};
 inline constexpr PortRange kTempoSyncPortRange{0.0f, 1.0f};
+inline constexpr PortRange kEnabledPortRange{0.0f, 1.0f};
+inline constexpr PortRange kMidiChannelPortRange{0.0f, 16.0f};  // 0: every channel

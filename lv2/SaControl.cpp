@@ -8,18 +8,17 @@
 #include "params/IntegerRule.h"
 
 bool SaControl::takePorts(float saNotePort, float a4Port) {
-  bool changed = false;
-  if (saNotePort != portNote && std::isfinite(saNotePort)) {
-    portNote = saNotePort;
-    note = static_cast<int32_t>(std::lround(kSaNotePortRange.hold(saNotePort)));
-    changed = true;
-  }
-  if (a4Port != portA4 && std::isfinite(a4Port)) {
-    portA4 = a4Port;
-    a4 = kA4PortRange.hold(a4Port);
-    changed = true;
-  }
-  return changed && update();
+  saNoteMoved = saNotePort != portNote && std::isfinite(saNotePort);
+  a4Moved = a4Port != portA4 && std::isfinite(a4Port);
+  if (saNoteMoved) portNote = saNotePort;
+  if (a4Moved) portA4 = a4Port;
+  return retakePorts(saNoteMoved, a4Moved);
+}
+
+bool SaControl::retakePorts(bool saNotePort, bool a4Port) {
+  if (saNotePort) note = static_cast<int32_t>(std::lround(kSaNotePortRange.hold(portNote)));
+  if (a4Port) a4 = kA4PortRange.hold(portA4);
+  return (saNotePort || a4Port) && update();
 }
 
 bool SaControl::takeNote(int32_t midiNote) {

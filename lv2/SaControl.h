@@ -17,6 +17,11 @@ public:
   // Each `take` answers whether the offset changed.
   // The ports' values, held to their ranges; only a change of a port counts.
   bool takePorts(float saNotePort, float a4Port);
+  // Which ports the last takePorts found changed.
+  bool saNotePortMoved() const { return saNoteMoved; }
+  bool a4PortMoved() const { return a4Moved; }
+  // The named ports' last values again, over what a note or a preset set.
+  bool retakePorts(bool saNotePort, bool a4Port);
   // A MIDI note-on: Sa moves to the note, folded by octaves into the Sa range.
   bool takeNote(int32_t midiNote);
   // A preset or program change: Sa and A4 as the preset says.
@@ -31,6 +36,8 @@ private:
   bool update();
 
   float portNote;  // the ports' values last seen
+  bool saNoteMoved = false;
+  bool a4Moved = false;
   float portA4 = sa_tuning::kStandardA4;
   int32_t note;
   float a4 = sa_tuning::kStandardA4;

@@ -130,6 +130,38 @@ TEST(RenderPath, ARestartedVoiceFadesOverOneBlock) {
   EXPECT_EQ(out.left[0], m[0]);
 }
 
+// A general level changed between blocks moves linearly across 3 ms (132 frames at 44.1 kHz,
+// longer than these blocks), reaching the new level exactly; then the voices scale as one factor
+// again. The first voice renders in place, the second through the mix buffers.
+TEST(RenderPath, AChangedLevelRampsAcrossThreeMillisecondsAndThenHolds) {
+  FakeEngine engine;
+  RenderPath path;
+  constexpr uint32_t kBlock = 64, kRamp = 132;
+  path.initialize(engine, kBlock);
+  auto mono = fileWith({std::vector<float>(1024, 1.0f)});
+  auto stereo = fileWith({std::vector<float>(1024, 0.5f), std::vector<float>(1024, 0.25f)});
+  sounding(engine.voices[0], *mono, 1.0f);
+  sounding(engine.voices[1], *stereo, 1.0f);
+  std::vector<float> l(kBlock), r(kBlock), left, right;
+  path.renderInstrument(engine, l.data(), r.data(), kBlock);
+  EXPECT_EQ(l, std::vector<float>(kBlock, 1.5f));
+  engine.generalLevel.set(0.5f);
+  for (int b = 0; b < 4; ++b) {
+    path.renderInstrument(engine, l.data(), r.data(), kBlock);
+    left.insert(left.end(), l.begin(), l.end());
+    right.insert(right.end(), r.begin(), r.end());
+  }
+  for (uint32_t k = 0; k < kRamp; ++k) {
+    const float gain = 1.0f - 0.5f * static_cast<float>(k + 1) / kRamp;
+    EXPECT_NEAR(left[k], 1.5f * gain, 1e-6f) << k;
+    EXPECT_NEAR(right[k], 1.25f * gain, 1e-6f) << k;
+  }
+  for (uint32_t k = kRamp; k < left.size(); ++k) {
+    EXPECT_EQ(left[k], 1.0f * 0.5f + 0.5f * 0.5f) << k;
+    EXPECT_EQ(right[k], 1.0f * 0.5f + 0.25f * 0.5f) << k;
+  }
+}
+
 TEST(RenderPath, BlockSizeChangeReachesTheEngineOncePerChange) {
   FakeEngine engine;
   RenderPath path;

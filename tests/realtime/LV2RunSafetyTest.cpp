@@ -86,6 +86,7 @@ public:
       plugin->connectPort(i, &controls[i]);
     }
     if (layout.tampura) plugin->connectPort(layout.tempoSync(), &tempoSync);
+    plugin->connectPort(layout.enabled(), &enabled);
     plugin->connectPort(layout.control(), control);
     plugin->connectPort(layout.notify(), notify);
     plugin->connectPort(layout.outLeft(), outLeft);
@@ -141,6 +142,15 @@ public:
       lv2_atom_forge_atom(&forge, step % 2 ? 3 : 2, midiEvent);
       lv2_atom_forge_write(&forge, message, step % 2 ? 3 : 2);
     }
+    // A bank select now and then, mostly back to bank 0, and the host's bypass switched.
+    if (blocks % 11 == 0) {
+      const uint8_t select[3] = {0xB0, static_cast<uint8_t>(blocks % 2 ? 0 : 32),
+                                 static_cast<uint8_t>(blocks % 3 == 0 ? 1 : 0)};
+      lv2_atom_forge_frame_time(&forge, 0);
+      lv2_atom_forge_atom(&forge, 3, midiEvent);
+      lv2_atom_forge_write(&forge, select, 3);
+    }
+    enabled = blocks % 60 < 50 ? 1.0f : 0.0f;
     // And the host's transport: tempo, rolling, and now and then a jump.
     if (blocks % 5 == 0) {
       LV2_Atom_Forge_Frame position;
@@ -197,6 +207,7 @@ private:
   LV2_URID timePosition = 0, timeBeatsPerMinute = 0, timeSpeed = 0, timeBeat = 0;
   long blocks = 0;
   float tempoSync = 1.0f;
+  float enabled = 1.0f;
   LV2_URID slotKeys[kSoundFileSlots] = {};
   std::vector<float> controls;
   alignas(8) uint8_t control[kAtomCapacity];
