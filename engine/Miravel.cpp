@@ -3,12 +3,14 @@
 #include <algorithm>
 #include <limits>
 
+#include "engine/ProcessRandom.h"
 #include "params/ShrutiFactoryPrograms.h"
 #include "params/ShrutiParameterTable.h"
 
 Miravel::Miravel(int32_t versionNumber)
     : DroneEngine<ShrutiString>(versionNumber, shrutiParameterTable()) {
   addShrutiFactoryPrograms(*this);
+  ProcessRandom::seedFromTimeOnce();
 }
 
 void Miravel::prepare() {
@@ -17,6 +19,21 @@ void Miravel::prepare() {
   constexpr int32_t kLongestBlock = std::numeric_limits<uint16_t>::max();
   const int32_t block = std::clamp<int32_t>(bufferFrames, 0, kLongestBlock);
   prepareVoices(sampleRate.get(), static_cast<uint16_t>(block));
+  bellows_.prepare(sampleRate.get());
+}
+
+const BellowsBlock* Miravel::blow(const ShrutiString& voice, uint32_t frames) {
+  if (!voice.blownByBellows.get()) return nullptr;
+  if (!blownThisBlock_) {
+    blown_ = bellows_.advance(frames);
+    blownThisBlock_ = true;
+  }
+  return &blown_;
+}
+
+void Miravel::finishBlock() {
+  if (!blownThisBlock_) bellows_.rest();
+  blownThisBlock_ = false;
 }
 
 void Miravel::changeSampleRate(double rate) {

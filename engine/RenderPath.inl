@@ -3,6 +3,8 @@
 #include <cstring>
 
 #include "engine/BlockState.h"
+#include "engine/ReedBellows.h"
+#include "engine/TampuraString.h"
 
 namespace render_detail {
 
@@ -20,6 +22,32 @@ inline void add(float* dst, const float* src, uint32_t n) {
 
 inline void copy(float* dst, const float* src, uint32_t n) {
   if (dst != src) std::memmove(dst, src, n * sizeof(float));
+}
+
+// x[i] * g * (g0 + (g1 - g0) i / n), written to dst or added to it: a level that moves through
+// the block.
+inline void scaleGliding(float* dst, const float* x, float g, float g0, float g1, uint32_t n,
+                         bool add) {
+  const float slope = (g1 - g0) / static_cast<float>(n);
+  for (uint32_t i = 0; i < n; ++i) {
+    const float v = x[i] * (g * (g0 + slope * static_cast<float>(i)));
+    dst[i] = add ? dst[i] + v : v;
+  }
+}
+
+// The engine's bellows for this voice's block (the shruti box's built-in reeds), or null.
+template <class Engine, class Voice>
+const BellowsBlock* bellowsFor(Engine& engine, const Voice& voice, uint32_t frames) {
+  if constexpr (requires { engine.blow(voice, frames); }) {
+    return engine.blow(voice, frames);
+  } else {
+    return nullptr;
+  }
+}
+
+template <class Engine>
+void finishBlock(Engine& engine) {
+  if constexpr (requires { engine.finishBlock(); }) engine.finishBlock();
 }
 
 }  // namespace render_detail
@@ -52,13 +80,19 @@ bool RenderPath::renderVoices(Engine& engine, float* left, float* right, uint32_
   const float general = engine.generalLevel.get();
   bool sounded = false;
   for (auto& voice : engine.voices) {
-    if (!voice.on.get()) continue;
     const auto* sample = voice.playback.sample.get();
-    if (sample == nullptr || !sample->loaded || voice.playback.playing.get() == 0) continue;
+    const bool ready = sample != nullptr && sample->loaded && voice.playback.playing.get() != 0;
+    // An off voice is skipped, keeping its position; one switched while it sounds fades over
+    // the block instead of being cut.
+    const TampuraString::SwitchFade fade = voice.takeSwitch(ready);
+    if (fade == TampuraString::SwitchFade::Silent) continue;
 
     const float level = voice.level.get() * general;
     const bool stereoOut = sample->channels == 2;
-    if (!voice.playback.restart.pending()) {
+    const BellowsBlock* blown = bellowsFor(engine, voice, frames);
+    voice.playback.bend = blown != nullptr ? blown->pitch : 1.0;
+    if (!voice.playback.restart.pending() && fade == TampuraString::SwitchFade::None &&
+        blown == nullptr) {
       // The kernel scales the voice, or adds it scaled, as it stores each frame: the same float
       // operations as the passes below, without them.
       const BlockOutput mix{sounded ? BlockMix::Add : BlockMix::Scale, level, true};
@@ -66,14 +100,21 @@ bool RenderPath::renderVoices(Engine& engine, float* left, float* right, uint32_
       continue;
     }
 
-    // A restart fades what the voice rendered before it is scaled.
+    // A restart or a switch fades what the voice rendered before it is scaled.
     float* l = sounded ? engine.mixLeft.get() : left;
     float* r = sounded ? engine.mixRight.get() : right;
     const int channels = voice.playback.renderBlock(stereoOut, l, r, n);
     if (channels == 0) continue;
     voice.applyPendingRestart(channels, l, r, frames);
+    voice.applySwitchFade(fade, channels, l, r, frames);
 
-    if (!sounded) {
+    if (blown != nullptr) {
+      // Right first: a mono voice rendered straight into left is read for both.
+      scaleGliding(right, channels == 2 ? r : l, level, blown->gainStart, blown->gainEnd, frames,
+                   sounded);
+      scaleGliding(left, l, level, blown->gainStart, blown->gainEnd, frames, sounded);
+      sounded = true;
+    } else if (!sounded) {
       scale(l, level, frames);
       if (channels == 2) scale(r, level, frames);
       else copy(r, l, frames);
@@ -83,6 +124,7 @@ bool RenderPath::renderVoices(Engine& engine, float* left, float* right, uint32_
       multiplyAdd(right, channels == 2 ? r : l, level, frames);
     }
   }
+  finishBlock(engine);
   return sounded;
 }
 

@@ -33,6 +33,9 @@ bool ShrutiString::attach(const Attachment& attachment) {
   if (attachment.preparedFrom >= 0 && playback.playing.get() != 0) {
     playback.setEnd(attachment.preparedFrom);
   }
+  const bool builtIn = attachment.file != nullptr && isBuiltIn(*attachment.file);
+  blownByBellows.set(builtIn);
+  fadeInAtStart.set(builtIn);
   if (!TampuraString::attach(attachment) || !attachment.loopable) return false;
   // Looping before the start, so that no render sees a started voice run off its end.
   playback.loopCount.set(kEndlessLoop);

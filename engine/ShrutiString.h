@@ -22,4 +22,8 @@ public:
   bool attach(const Attachment& attachment) override;
 
   bool setStringFile(TampuraSoundFile* file) override { return attach(prepareAttachment(file)); }
+
+  // True while the voice plays a built-in sample: the engine's bellows blows it, and a start
+  // fades in. Set by attach, read by the render thread.
+  LatestValue<bool> blownByBellows{false};
 };

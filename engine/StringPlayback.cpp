@@ -33,7 +33,8 @@ int StringPlayback::renderBlock(bool stereoOut, float* left, float* right, uint1
   const AudioData* s = sample.get();
   if (s == nullptr || !s->loaded || playing.get() != 1) return 0;
 
-  const double currentStep = static_cast<double>(s->sampleRate) * ratio.get() /
+  // A bend of 1.0 leaves the step's bits as they were without one.
+  const double currentStep = static_cast<double>(s->sampleRate) * ratio.get() * bend /
                              static_cast<double>(outputRate.get());
   step.set(currentStep);
 

@@ -1,6 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <string>
+#include <vector>
+
+#include "engine/ProcessRandom.h"
+#include "engine/RenderPath.h"
 
 #include "engine/Miravel.h"
 #include "PluginVersion.h"
@@ -20,13 +26,16 @@ std::string writeRamp(const fixtures::TempDir& dir, const std::string& name, int
   return path;
 }
 
-// Puts a loaded built-in sound into the engine's cache, so that selecting it reads no file.
-void addBuiltIn(Miravel& engine, const std::string& name, int32_t frames) {
+// Puts a loaded built-in sound into the engine's cache, so that selecting it reads no file; its
+// frames hold `value`. A name without "::" stands for a user's file already made into a loop.
+void addBuiltIn(Miravel& engine, const std::string& name, int32_t frames, float value = 0.0f) {
   TampuraSoundFile& entry = engine.soundFiles.entryFor(name);
   entry.data = std::make_unique<AudioData>();
   entry.data->sampleRate = 44100.0f;
   entry.data->allocate(1, frames);
+  std::fill(entry.data->data.get(), entry.data->data.get() + frames, value);
   entry.data->loaded = true;
+  entry.data->loopPrepared = !name.starts_with("::");
   entry.loadAttempted = true;
 }
 
@@ -142,4 +151,61 @@ TEST(Miravel, UserFileSharedByVoicesIsPreparedOnce) {
   ASSERT_EQ(v.playback.renderBlock(false, out, nullptr, 2), 1);
   EXPECT_EQ(out[0], d.left[199]);
   EXPECT_EQ(out[1], d.left[0]);
+}
+
+namespace {
+
+// Voices 0 and 1 on a built-in reed at two levels, voice 2 on a user's file, each alone in the
+// engine's output over `seconds` (the same seed for each render): what each voice contributes.
+std::vector<std::vector<float>> blownVoices(uint64_t seed, double seconds) {
+  std::vector<std::vector<float>> out(3);
+  for (int solo = 0; solo < 3; ++solo) {
+    ProcessRandom::seed(seed);
+    Miravel engine(kVersion);
+    addBuiltIn(engine, "::reed", 4096, 0.5f);
+    addBuiltIn(engine, "mine.wav", 4096, 0.5f);
+    engine.changeSampleRate(44100.0);
+    EXPECT_TRUE(engine.selectFile(0, "::reed") && engine.selectFile(1, "::reed"));
+    EXPECT_TRUE(engine.selectFile(2, "mine.wav"));
+    engine.setFader(0, 0.5f);
+    engine.setFader(1, 0.25f);
+    engine.setFader(2, 0.5f);
+    engine.setOn(solo, true);
+    RenderPath path;
+    path.initialize(engine, 256);
+    std::vector<float> l(256), r(256);
+    for (int b = 0; b < static_cast<int>(seconds * 44100.0 / 256); ++b) {
+      path.renderInstrument(engine, l.data(), r.data(), 256);
+      out[solo].insert(out[solo].end(), l.begin(), l.end());
+    }
+  }
+  return out;
+}
+
+}  // namespace
+
+TEST(Miravel, OneBellowsFillsAndBlowsEveryBuiltInReedAndNoUserFile) {
+  const std::vector<std::vector<float>> v = blownVoices(3, 12.0);
+  // The user's file plays as it is: its level times its frames, from the first frame.
+  for (float x : v[2]) ASSERT_EQ(x, 0.5f * 0.5f);
+  // The built-in reeds start from silence and rise as the bellows fills ...
+  EXPECT_LT(std::abs(v[0][0]), 1e-4f);
+  EXPECT_LT(std::abs(v[0][2205]), 0.5f * 0.25f * 0.5f);  // 50 ms
+  // ... and then move together, stroke by stroke: the same curve at both levels.
+  float lowest = 1.0f, highest = 0.0f;
+  for (size_t i = 44100; i < v[0].size(); ++i) {
+    ASSERT_NEAR(v[1][i], 0.5f * v[0][i], 1e-6f) << i;
+    lowest = std::min(lowest, v[0][i]);
+    highest = std::max(highest, v[0][i]);
+  }
+  // Strokes and reversals move the level by a few dB, no more.
+  const double swingDb = 20.0 * std::log10(highest / lowest);
+  EXPECT_GE(swingDb, 2.0);
+  EXPECT_LE(swingDb, 9.0);
+}
+
+TEST(Miravel, TheBellowsRepeatsWithTheSeedAndOnlyWithIt) {
+  const auto a = blownVoices(11, 3.0), b = blownVoices(11, 3.0), c = blownVoices(12, 3.0);
+  EXPECT_EQ(a[0], b[0]);
+  EXPECT_NE(a[0], c[0]);
 }
