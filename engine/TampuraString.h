@@ -90,8 +90,10 @@ protected:
 
   LatestValue<bool> fadeInAtStart{false};  // set with the file; render reads
 
+  // The pitch ratio from the string's pitch and the engine's tuning, after either changed.
+  virtual void recomputeRatio();
+
 private:
-  void recomputeRatio();
 
   float globalFactor_ = 1.0f;
   bool heard_ = false;     // render thread: rendered switched on last block

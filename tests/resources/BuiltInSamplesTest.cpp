@@ -133,12 +133,12 @@ TEST(BuiltInSamples, ReedNotesLoopWithoutASeam) {
                   e.name.c_str(), c, seamStep, step, seamBend, bend);
       EXPECT_LE(seamStep, step);
       EXPECT_LE(seamBend, bend);
-      // Nor does its level jump: the last 50 ms against the first, as any two neighbours inside.
+      // Nor does its level jump: the last 50 ms against the first, as any two neighbours inside
+      // (taken at every seventh of a block, so the seam is not the only pair at its offset).
       const size_t block = 2205;
       double jump = 0.0;
-      for (size_t b = 0; (b + 2) * block <= n; ++b) {
-        jump =
-            std::max(jump, std::abs(rmsDb(x, b * block, block) - rmsDb(x, (b + 1) * block, block)));
+      for (size_t b = 0; b + 2 * block <= n; b += block / 7) {
+        jump = std::max(jump, std::abs(rmsDb(x, b, block) - rmsDb(x, b + block, block)));
       }
       EXPECT_LE(std::abs(rmsDb(x, n - block, block) - rmsDb(x, 0, block)), jump);
     }
@@ -174,9 +174,21 @@ TEST(BuiltInSamples, ReedsAreBrightWithABoxFormantAndBreathUnderTheHarmonics) {
       for (int h = formant + 1; h <= std::min(top, 2 * formant); ++h)
         above = std::min(above, envelope[h]);
       const double standsOut = envelope[formant] - std::max(below, above);
-      // Each partial from 3 to 12 kHz against the breath between it and the next.
+      // Each partial from 3 to 12 kHz against the breath between it and the next; and all of
+      // them by energy, within a quarter of the fundamental of each against the rest (in windows
+      // long enough that the window's own spread stays inside that quarter).
       std::vector<double> overNoise;
       const double bin = a.binHz();
+      const ToneAnalysis fine(builtin::channel(d, c), kRate, e.pitchHz, 0.743);
+      const std::vector<double> sf = fine.meanSpectrum(0.4, d.frames / kRate - 0.4);
+      double inLines = 0.0, between = 0.0;
+      for (size_t k = 0; k < sf.size(); ++k) {
+        const double hz = static_cast<double>(k) * fine.binHz();
+        if (hz < 3000.0 || hz > 12000.0) continue;
+        const double off = std::abs(hz / e.pitchHz - std::round(hz / e.pitchHz));
+        (off <= 0.25 ? inLines : between) += sf[k];
+      }
+      const double energyOverNoise = 10.0 * std::log10(inLines / between);
       for (int h = 1; h <= top; ++h) {
         const double hz = h * e.pitchHz;
         if (hz < 3000.0 || hz > 12000.0) continue;
@@ -194,12 +206,13 @@ TEST(BuiltInSamples, ReedsAreBrightWithABoxFormantAndBreathUnderTheHarmonics) {
       const double medianOverNoise = overNoise[overNoise.size() / 2];
       std::printf(
           "reeds %-24s ch %d: centroid %.1f f0, formant at partial %d (%.0f Hz) %.1f dB clear, "
-          "partials 3-12 kHz %.1f dB over the breath (lowest %.1f)\n",
+          "partials 3-12 kHz %.1f dB over the breath (lowest %.1f), by energy %.1f dB\n",
           e.name.c_str(), c, centroid, formant, formant * e.pitchHz, standsOut, medianOverNoise,
-          overNoise.front());
+          overNoise.front(), energyOverNoise);
       EXPECT_GE(centroid, 5.0);
       EXPECT_GE(standsOut, 3.0);
       EXPECT_GE(medianOverNoise, 30.0);
+      EXPECT_GE(energyOverNoise, 30.0);
     }
   }
 }
