@@ -1,7 +1,9 @@
 // The full render path: five sounding stereo tampura strings at each quality and with each kernel
 // set this processor has (the AVX2 row is the figure with AVX-512 off), 48 kHz output from a
 // 44.1 kHz sample (so every voice interpolates), in blocks of 512 frames, and of 64 at "High".
-// Reports how many times faster than real time one core renders.
+// Reports how many times faster than real time one core renders. Then five shruti voices at
+// "High" in blocks of 512, on a user's file (played as it is) and on the same sound as a built-in
+// sample (blown by the engine's bellows): the bellows' cost against the plain path, in one run.
 #include <benchmark/benchmark.h>
 #include <sndfile.h>
 #include <unistd.h>
@@ -14,20 +16,23 @@
 #include <vector>
 
 #include "engine/Kelvaro.h"
+#include "engine/Miravel.h"
 #include "engine/KernelTable.h"
 #include "PluginVersion.h"
+#include "samples/FolderResourceLocator.h"
 #include "engine/RenderPath.h"
 
 namespace {
 
 constexpr double kOutputRate = 48000.0;
 std::string gSample;
+std::string gFolder;  // holds the same sound as "reed.aiff", a built-in sample for the shruti
 
-void writeSample(const std::string& path) {
+void writeSample(const std::string& path, int format = SF_FORMAT_WAV) {
   SF_INFO info{};
   info.samplerate = 44100;
   info.channels = 2;
-  info.format = SF_FORMAT_WAV | SF_FORMAT_PCM_24;
+  info.format = format | SF_FORMAT_PCM_24;
   SNDFILE* f = sf_open(path.c_str(), SFM_WRITE, &info);
   if (!f) {
     std::fprintf(stderr, "cannot write %s\n", path.c_str());
@@ -86,8 +91,42 @@ void fiveStereoVoices(benchmark::State& state) {
   useKernels(detectedInstructionSet());
 }
 
+// Argument: 0 a user's file, 1 the built-in sample.
+void fiveShrutiVoices(benchmark::State& state) {
+  const bool builtIn = state.range(0) == 1;
+  state.SetLabel(builtIn ? "High, built-in reeds and the bellows" : "High, a user's file");
+  const FolderResourceLocator folder({gFolder});
+  Miravel engine(kPluginVersion);
+  engine.setResourceLocator(&folder);
+  engine.changeSampleRate(kOutputRate);
+  engine.setQuality(2);
+  const int semitones[] = {-5, 0, -12, 7, 0};
+  for (int v = 0; v < 5; ++v) {
+    if (!engine.selectFile(v, builtIn ? "::reed" : gSample)) state.SkipWithError("no sample");
+    engine.setOn(v, true);
+    engine.setSemitones(v, semitones[v]);
+    engine.setCents(v, 3 * v);
+  }
+  constexpr uint32_t kBlock = 512;
+  RenderPath path;
+  path.initialize(engine, kBlock);
+  std::vector<float> left(kBlock), right(kBlock);
+  for (uint32_t done = 0; done < kOutputRate; done += kBlock)
+    path.renderInstrument(engine, left.data(), right.data(), kBlock);
+  for (auto _ : state) {
+    path.renderInstrument(engine, left.data(), right.data(), kBlock);
+    benchmark::DoNotOptimize(left.data());
+    benchmark::ClobberMemory();
+  }
+  const double frames = static_cast<double>(state.iterations()) * kBlock;
+  state.SetItemsProcessed(static_cast<int64_t>(frames));
+  state.counters["realtime_x"] =
+      benchmark::Counter(frames / kOutputRate, benchmark::Counter::kIsRate);
+}
+
 }  // namespace
 
+BENCHMARK(fiveShrutiVoices)->Arg(0)->Arg(1);
 BENCHMARK(fiveStereoVoices)->ArgsProduct({{512}, {0, 1, 2}, {0, 1, 2}});
 BENCHMARK(fiveStereoVoices)->ArgsProduct({{64}, {2}, {1, 2}});
 
@@ -96,6 +135,8 @@ int main(int argc, char** argv) {
   if (!mkdtemp(dir)) return 2;
   gSample = std::string(dir) + "/string.wav";
   writeSample(gSample);
+  gFolder = dir;
+  writeSample(gFolder + "/reed.aiff", SF_FORMAT_AIFF);
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();

@@ -3,14 +3,12 @@
 #include <algorithm>
 #include <limits>
 
-#include "engine/ProcessRandom.h"
 #include "params/ShrutiFactoryPrograms.h"
 #include "params/ShrutiParameterTable.h"
 
 Miravel::Miravel(int32_t versionNumber)
     : DroneEngine<ShrutiString>(versionNumber, shrutiParameterTable()) {
   addShrutiFactoryPrograms(*this);
-  ProcessRandom::seedFromTimeOnce();
 }
 
 void Miravel::prepare() {

@@ -3,8 +3,6 @@
 #include <cmath>
 #include <numbers>
 
-#include "engine/ProcessRandom.h"
-
 namespace {
 
 // The reeds sink by this much per dB of pressure above the stroke's mean level (flat as they are
@@ -46,7 +44,6 @@ ReedBellows::Stroke ReedBellows::nextStroke(double start) {
 }
 
 void ReedBellows::startFilling() {
-  random_ = static_cast<uint64_t>(ProcessRandom::next()) * 0x2545F4914F6CDD1Dull;
   frame_ = 0;
   stroke_ = nextStroke(0.0);
   // The first stroke starts from the filled bellows, without a reversal.

@@ -17,8 +17,9 @@ struct BellowsBlock {
 // speaks over a few hundred milliseconds instead of starting with a step.
 //
 // Render thread only, once prepared: it allocates nothing and draws its strokes from a small
-// generator of its own, seeded from the process's random numbers each time it starts to fill,
-// so a seeded render repeats exactly.
+// generator of its own. Every engine starts it from the same seed, so two instances of a preset
+// play the same drone and every render repeats exactly; the generator runs on across rests, so
+// a drone started again blows new strokes.
 class ReedBellows {
 public:
   static constexpr double kFillSeconds = 0.30;
@@ -52,5 +53,5 @@ private:
   uint64_t frame_ = 0;  // since the bellows started
   double previousEndDb_ = 0.0;
   Stroke stroke_;
-  uint64_t random_ = 0;
+  uint64_t random_ = 0x5EEDB3110C5ull;
 };

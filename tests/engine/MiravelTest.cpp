@@ -5,7 +5,6 @@
 #include <string>
 #include <vector>
 
-#include "engine/ProcessRandom.h"
 #include "engine/RenderPath.h"
 
 #include "engine/Miravel.h"
@@ -156,11 +155,10 @@ TEST(Miravel, UserFileSharedByVoicesIsPreparedOnce) {
 namespace {
 
 // Voices 0 and 1 on a built-in reed at two levels, voice 2 on a user's file, each alone in the
-// engine's output over `seconds` (the same seed for each render): what each voice contributes.
-std::vector<std::vector<float>> blownVoices(uint64_t seed, double seconds) {
+// output of an engine of its own over `seconds`: what each voice contributes.
+std::vector<std::vector<float>> blownVoices(double seconds) {
   std::vector<std::vector<float>> out(3);
   for (int solo = 0; solo < 3; ++solo) {
-    ProcessRandom::seed(seed);
     Miravel engine(kVersion);
     addBuiltIn(engine, "::reed", 4096, 0.5f);
     addBuiltIn(engine, "mine.wav", 4096, 0.5f);
@@ -185,7 +183,7 @@ std::vector<std::vector<float>> blownVoices(uint64_t seed, double seconds) {
 }  // namespace
 
 TEST(Miravel, OneBellowsFillsAndBlowsEveryBuiltInReedAndNoUserFile) {
-  const std::vector<std::vector<float>> v = blownVoices(3, 12.0);
+  const std::vector<std::vector<float>> v = blownVoices(12.0);
   // The user's file plays as it is: its level times its frames, from the first frame.
   for (float x : v[2]) ASSERT_EQ(x, 0.5f * 0.5f);
   // The built-in reeds start from silence and rise as the bellows fills ...
@@ -204,8 +202,28 @@ TEST(Miravel, OneBellowsFillsAndBlowsEveryBuiltInReedAndNoUserFile) {
   EXPECT_LE(swingDb, 9.0);
 }
 
-TEST(Miravel, TheBellowsRepeatsWithTheSeedAndOnlyWithIt) {
-  const auto a = blownVoices(11, 3.0), b = blownVoices(11, 3.0), c = blownVoices(12, 3.0);
-  EXPECT_EQ(a[0], b[0]);
-  EXPECT_NE(a[0], c[0]);
+TEST(Miravel, EveryEngineBlowsTheSameStrokesAndADroneStartedAgainNewOnes) {
+  EXPECT_EQ(blownVoices(3.0)[0], blownVoices(3.0)[0]);
+  // Off, a rest, and on again: the bellows fills again and goes on with strokes of its own.
+  Miravel engine(kVersion);
+  addBuiltIn(engine, "::reed", 4096, 0.5f);
+  engine.changeSampleRate(44100.0);
+  ASSERT_TRUE(engine.selectFile(0, "::reed"));
+  engine.setOn(0, true);
+  RenderPath path;
+  path.initialize(engine, 256);
+  std::vector<float> l(256), r(256), first, again;
+  for (int b = 0; b < 600; ++b) {
+    path.renderInstrument(engine, l.data(), r.data(), 256);
+    first.insert(first.end(), l.begin(), l.end());
+  }
+  engine.setOn(0, false);
+  for (int b = 0; b < 3; ++b) path.renderInstrument(engine, l.data(), r.data(), 256);
+  engine.setOn(0, true);
+  for (int b = 0; b < 600; ++b) {
+    path.renderInstrument(engine, l.data(), r.data(), 256);
+    again.insert(again.end(), l.begin(), l.end());
+  }
+  EXPECT_LT(std::abs(again[0]), 1e-4f);  // filling from rest
+  EXPECT_NE(first, again);
 }
