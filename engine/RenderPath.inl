@@ -25,13 +25,14 @@ inline void copy(float* dst, const float* src, uint32_t n) {
 }
 
 // x[i] * g * (g0 + (g1 - g0) i / n), written to dst or added to it: a level that moves through
-// the block.
+// the block (dst may be x).
 inline void scaleGliding(float* dst, const float* x, float g, float g0, float g1, uint32_t n,
                          bool add) {
-  const float slope = (g1 - g0) / static_cast<float>(n);
-  for (uint32_t i = 0; i < n; ++i) {
-    const float v = x[i] * (g * (g0 + slope * static_cast<float>(i)));
-    dst[i] = add ? dst[i] + v : v;
+  const float from = g * g0, slope = g * (g1 - g0) / static_cast<float>(n);
+  if (add) {
+    for (uint32_t i = 0; i < n; ++i) dst[i] += x[i] * (from + slope * static_cast<float>(i));
+  } else {
+    for (uint32_t i = 0; i < n; ++i) dst[i] = x[i] * (from + slope * static_cast<float>(i));
   }
 }
 
