@@ -49,6 +49,26 @@ void writeSample(const std::string& path, int format = SF_FORMAT_WAV) {
   sf_close(f);
 }
 
+// Renders two seconds first (so that every string has been plucked), then measures blocks of
+// `block` frames, reporting how many seconds of audio one second of rendering makes.
+template <class Engine>
+void measureBlocks(benchmark::State& state, Engine& engine, uint32_t block) {
+  RenderPath path;
+  path.initialize(engine, block);
+  std::vector<float> left(block), right(block);
+  for (uint32_t done = 0; done < 2 * kOutputRate; done += block)
+    path.renderInstrument(engine, left.data(), right.data(), block);
+  for (auto _ : state) {
+    path.renderInstrument(engine, left.data(), right.data(), block);
+    benchmark::DoNotOptimize(left.data());
+    benchmark::ClobberMemory();
+  }
+  const double frames = static_cast<double>(state.iterations()) * block;
+  state.SetItemsProcessed(static_cast<int64_t>(frames));
+  state.counters["realtime_x"] =
+      benchmark::Counter(frames / kOutputRate, benchmark::Counter::kIsRate);
+}
+
 // Arguments: block frames, quality (0 "Medium", 1 "Correct", 2 "High"), kernel set (0 portable,
 // 1 AVX2, 2 AVX-512; skipped when this processor lacks it).
 void fiveStereoVoices(benchmark::State& state) {
@@ -72,22 +92,7 @@ void fiveStereoVoices(benchmark::State& state) {
     engine.setSemitones(s, semitones[s]);
     engine.setCents(s, 3 * s);
   }
-  RenderPath path;
-  path.initialize(engine, block);
-  std::vector<float> left(block), right(block);
-  // Two seconds first, so that all five strings have been plucked.
-  for (uint32_t done = 0; done < 2 * kOutputRate; done += block)
-    path.renderInstrument(engine, left.data(), right.data(), block);
-  for (auto _ : state) {
-    path.renderInstrument(engine, left.data(), right.data(), block);
-    benchmark::DoNotOptimize(left.data());
-    benchmark::ClobberMemory();
-  }
-  const double frames = static_cast<double>(state.iterations()) * block;
-  state.SetItemsProcessed(static_cast<int64_t>(frames));
-  // Seconds of audio per second of rendering.
-  state.counters["realtime_x"] =
-      benchmark::Counter(frames / kOutputRate, benchmark::Counter::kIsRate);
+  measureBlocks(state, engine, block);
   useKernels(detectedInstructionSet());
 }
 
@@ -107,21 +112,7 @@ void fiveShrutiVoices(benchmark::State& state) {
     engine.setSemitones(v, semitones[v]);
     engine.setCents(v, 3 * v);
   }
-  constexpr uint32_t kBlock = 512;
-  RenderPath path;
-  path.initialize(engine, kBlock);
-  std::vector<float> left(kBlock), right(kBlock);
-  for (uint32_t done = 0; done < kOutputRate; done += kBlock)
-    path.renderInstrument(engine, left.data(), right.data(), kBlock);
-  for (auto _ : state) {
-    path.renderInstrument(engine, left.data(), right.data(), kBlock);
-    benchmark::DoNotOptimize(left.data());
-    benchmark::ClobberMemory();
-  }
-  const double frames = static_cast<double>(state.iterations()) * kBlock;
-  state.SetItemsProcessed(static_cast<int64_t>(frames));
-  state.counters["realtime_x"] =
-      benchmark::Counter(frames / kOutputRate, benchmark::Counter::kIsRate);
+  measureBlocks(state, engine, 512);
 }
 
 }  // namespace

@@ -94,7 +94,6 @@ protected:
   virtual void recomputeRatio();
 
 private:
-
   float globalFactor_ = 1.0f;
   bool heard_ = false;     // render thread: rendered switched on last block
   bool sounding_ = false;  // render thread: ready last block
