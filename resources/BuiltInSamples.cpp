@@ -78,7 +78,8 @@ std::string BuiltInSamples::zoneName(const BuiltInSample& sample, size_t index) 
 
 StereoSample BuiltInSamples::renderZone(const BuiltInSample& sample, const Zone& zone) {
   const double hz = sample.pitchHz * std::pow(2.0, zone.semitones / 12.0 + zone.aside / 1200.0);
-  ReedSet::Settings settings = ReedSet::shrutiBox(hz, static_cast<uint64_t>(std::lround(hz * 1000)));
+  const auto seed = static_cast<uint64_t>(std::lround(hz * 1000.0));
+  ReedSet::Settings settings = ReedSet::shrutiBox(hz, seed);
   settings.pulseScale = hz / sample.pitchHz;
   StereoSample s = ReedSet::render(settings);
   normaliseRms(s, kReedRmsDb, kPeakDb);

@@ -68,7 +68,8 @@ int main(int argc, char** argv) {
     for (size_t z = 0; z < zones.size(); ++z) {
       const std::string name = BuiltInSamples::zoneName(sample, z);
       const fs::path zoneFile = resources / (name + ".spcmi");
-      if (!writeSPCMI(zoneFile.string(), name, BuiltInSamples::renderZone(sample, zones[z]), true)) {
+      const StereoSample zone = BuiltInSamples::renderZone(sample, zones[z]);
+      if (!writeSPCMI(zoneFile.string(), name, zone, true)) {
         std::fprintf(stderr, "cannot write %s\n", zoneFile.c_str());
         return 1;
       }

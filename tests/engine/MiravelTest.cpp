@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -26,13 +27,16 @@ std::string writeRamp(const fixtures::TempDir& dir, const std::string& name, int
 }
 
 // Puts a loaded built-in sound into the engine's cache, so that selecting it reads no file; its
-// frames hold `value`. A name without "::" stands for a user's file already made into a loop.
-void addBuiltIn(Miravel& engine, const std::string& name, int32_t frames, float value = 0.0f) {
+// frames hold `value` (mono), or `value` and `right` (stereo). A name without "::" stands for a
+// user's file already made into a loop.
+void addBuiltIn(Miravel& engine, const std::string& name, int32_t frames, float value = 0.0f,
+                std::optional<float> right = std::nullopt) {
   TampuraSoundFile& entry = engine.soundFiles.entryFor(name);
   entry.data = std::make_unique<AudioData>();
   entry.data->sampleRate = 44100.0f;
-  entry.data->allocate(1, frames);
-  std::fill(entry.data->data.get(), entry.data->data.get() + frames, value);
+  entry.data->allocate(right ? 2 : 1, frames);
+  std::fill(entry.data->left, entry.data->left + frames, value);
+  if (right) std::fill(entry.data->right, entry.data->right + frames, *right);
   entry.data->loaded = true;
   entry.data->loopPrepared = !name.starts_with("::");
   entry.loadAttempted = true;
@@ -154,29 +158,40 @@ TEST(Miravel, UserFileSharedByVoicesIsPreparedOnce) {
 
 namespace {
 
-// Voices 0 and 1 on a built-in reed at two levels, voice 2 on a user's file, each alone in the
-// output of an engine of its own over `seconds`: what each voice contributes.
+// Over `seconds`, in one engine, voice 0 on a built-in reed heard only on the left and voice 1 on
+// one heard only on the right, at two levels; and in another engine voice 2 on a user's file.
+// What each voice contributes, by its channel.
 std::vector<std::vector<float>> blownVoices(double seconds) {
   std::vector<std::vector<float>> out(3);
-  for (int solo = 0; solo < 3; ++solo) {
-    Miravel engine(kVersion);
-    addBuiltIn(engine, "::reed", 4096, 0.5f);
-    addBuiltIn(engine, "mine.wav", 4096, 0.5f);
-    engine.changeSampleRate(44100.0);
-    EXPECT_TRUE(engine.selectFile(0, "::reed") && engine.selectFile(1, "::reed"));
-    EXPECT_TRUE(engine.selectFile(2, "mine.wav"));
-    engine.setFader(0, 0.5f);
-    engine.setFader(1, 0.25f);
-    engine.setFader(2, 0.5f);
-    engine.setOn(solo, true);
+  auto render = [seconds](Miravel& engine, std::vector<float>& left, std::vector<float>& right) {
     RenderPath path;
     path.initialize(engine, 256);
     std::vector<float> l(256), r(256);
     for (int b = 0; b < static_cast<int>(seconds * 44100.0 / 256); ++b) {
       path.renderInstrument(engine, l.data(), r.data(), 256);
-      out[solo].insert(out[solo].end(), l.begin(), l.end());
+      left.insert(left.end(), l.begin(), l.end());
+      right.insert(right.end(), r.begin(), r.end());
     }
-  }
+  };
+  Miravel reeds(kVersion);
+  addBuiltIn(reeds, "::left", 4096, 0.5f, 0.0f);
+  addBuiltIn(reeds, "::right", 4096, 0.0f, 0.5f);
+  reeds.changeSampleRate(44100.0);
+  EXPECT_TRUE(reeds.selectFile(0, "::left") && reeds.selectFile(1, "::right"));
+  reeds.setFader(0, 0.5f);
+  reeds.setFader(1, 0.25f);
+  reeds.setOn(0, true);
+  reeds.setOn(1, true);
+  render(reeds, out[0], out[1]);
+
+  Miravel mine(kVersion);
+  addBuiltIn(mine, "mine.wav", 4096, 0.5f);
+  mine.changeSampleRate(44100.0);
+  EXPECT_TRUE(mine.selectFile(2, "mine.wav"));
+  mine.setFader(2, 0.5f);
+  mine.setOn(2, true);
+  std::vector<float> unused;
+  render(mine, out[2], unused);
   return out;
 }
 
@@ -189,7 +204,7 @@ TEST(Miravel, OneBellowsFillsAndBlowsEveryBuiltInReedAndNoUserFile) {
   // The built-in reeds start from silence and rise as the bellows fills ...
   EXPECT_LT(std::abs(v[0][0]), 1e-4f);
   EXPECT_LT(std::abs(v[0][2205]), 0.5f * 0.25f * 0.5f);  // 50 ms
-  // ... and then move together, stroke by stroke: the same curve at both levels.
+  // ... and then move together, stroke by stroke: the same curve at both levels, in one engine.
   float lowest = 1.0f, highest = 0.0f;
   for (size_t i = 44100; i < v[0].size(); ++i) {
     ASSERT_NEAR(v[1][i], 0.5f * v[0][i], 1e-6f) << i;

@@ -52,10 +52,12 @@ const std::vector<float>& programZero(double seconds, int solo = -1) {
 }  // namespace
 
 TEST(ShrutiDrone, EveryReedSwellsWithTheOneBellows) {
-  // Voices 1-3 alone, each in its own render of the same seed: the bellows is the engine's, so
-  // each voice's level follows the same strokes.
+  // Voices 1-3, each alone in a render of its own (every engine blows the same strokes, and
+  // within one engine every built-in reed the same bellows): how far each voice's level follows
+  // the strokes rather than its own loop.
   std::vector<std::vector<double>> envelopes;
-  for (int v = 0; v < 3; ++v) envelopes.push_back(figures::envelopeDb(programZero(60, v), kRate, 1.5, 0.05));
+  for (int v = 0; v < 3; ++v)
+    envelopes.push_back(figures::envelopeDb(programZero(60, v), kRate, 1.5, 0.05));
   double lowest = 1.0;
   for (int a = 0; a < 3; ++a) {
     for (int b = a + 1; b < 3; ++b) {
@@ -75,9 +77,10 @@ TEST(ShrutiDrone, NoSwellComesBackAtAFixedPeriodAndNoStretchRepeats) {
                      figures::envelopeDb(programZero(120), kRate, 1.5, 0.1), 20, 300)
                      .value;
   for (int v = 0; v < 3; ++v) {
-    const figures::Peak p =
-        figures::largestAutocorrelation(figures::envelopeDb(programZero(60, v), kRate, 1.5, 0.1), 20, 300);
-    std::printf("bellows: voice %d alone, envelope autocorrelation at 2-30 s at most %.2f (%.1f s)\n",
+    const figures::Peak p = figures::largestAutocorrelation(
+        figures::envelopeDb(programZero(60, v), kRate, 1.5, 0.1), 20, 300);
+    std::printf("bellows: voice %d alone, envelope autocorrelation at 2-30 s at most %.2f "
+                "(%.1f s)\n",
                 v + 1, p.value, p.at * 0.1);
     swell = std::max(swell, p.value);
   }
