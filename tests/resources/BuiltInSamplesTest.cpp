@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <string>
 #include <vector>
 
 #include "tests/resources/BuiltInSampleFiles.h"
@@ -107,6 +108,28 @@ TEST(BuiltInSamples, EverySampleSoundsItsNoteWithinACent) {
                   low, high);
       EXPECT_LE(high - low, 2.0) << "channel " << c;
     }
+  }
+}
+
+TEST(BuiltInSamples, EveryZoneOfAReedSetSoundsTheNamedNoteAtItsOwnRate) {
+  // Played at the rate it declares, each zone sounds the set's note, so a voice plays any zone
+  // at its own ratio; its own pitch lies a whole number of semitones from the note.
+  for (const builtin::Expected& e : builtin::expected()) {
+    if (!e.loops) continue;
+    int zones = 0;
+    for (int z = 1; const AudioData* d = builtin::load(e.name + "~" + std::to_string(z)); ++z) {
+      SCOPED_TRACE(e.name + "~" + std::to_string(z));
+      const std::vector<float> x = builtin::channel(*d, 0);
+      const double hz = spectralPeakHz(slice(x, 0.0, d->frames / kRate), d->sampleRate,
+                                       0.97 * e.pitchHz, 1.03 * e.pitchHz);
+      const double semitones = 12.0 * std::log2(kRate / d->sampleRate);
+      EXPECT_NEAR(cents(hz, e.pitchHz), 0.0, 1.0);
+      EXPECT_NEAR(semitones, std::round(semitones), 0.15);
+      EXPECT_EQ(d->frames, builtin::load(e.name)->frames);
+      ++zones;
+    }
+    std::printf("zones %-24s: %d besides the named one\n", e.name.c_str(), zones);
+    EXPECT_EQ(zones, 6);
   }
 }
 
