@@ -3,7 +3,9 @@
 // 44.1 kHz sample (so every voice interpolates), in blocks of 512 frames, and of 64 at "High";
 // and, at "High", with the general level and tuning changed at every block, so that every voice
 // ramps its level and glides its pitch all the time. Reports how many times faster than real
-// time one core renders.
+// time one core renders. Then five shruti voices at "High" in blocks of 512, on a user's file
+// (played as it is) and on the same sound as a built-in sample (blown by the engine's bellows):
+// the bellows' cost against the plain path, in one run.
 #include <benchmark/benchmark.h>
 #include <sndfile.h>
 #include <unistd.h>
@@ -16,20 +18,23 @@
 #include <vector>
 
 #include "engine/Kelvaro.h"
+#include "engine/Miravel.h"
 #include "engine/KernelTable.h"
 #include "PluginVersion.h"
+#include "samples/FolderResourceLocator.h"
 #include "engine/RenderPath.h"
 
 namespace {
 
 constexpr double kOutputRate = 48000.0;
 std::string gSample;
+std::string gFolder;  // holds the same sound as "reed.aiff", a built-in sample for the shruti
 
-void writeSample(const std::string& path) {
+void writeSample(const std::string& path, int format = SF_FORMAT_WAV) {
   SF_INFO info{};
   info.samplerate = 44100;
   info.channels = 2;
-  info.format = SF_FORMAT_WAV | SF_FORMAT_PCM_24;
+  info.format = format | SF_FORMAT_PCM_24;
   SNDFILE* f = sf_open(path.c_str(), SFM_WRITE, &info);
   if (!f) {
     std::fprintf(stderr, "cannot write %s\n", path.c_str());
@@ -44,6 +49,29 @@ void writeSample(const std::string& path) {
   }
   sf_writef_float(f, buf.data(), frames);
   sf_close(f);
+}
+
+// Renders two seconds first (so that every string has been plucked), then measures blocks of
+// `block` frames, calling `beforeBlock` before each, reporting how many seconds of audio one
+// second of rendering makes.
+template <class Engine, class BeforeBlock = void (*)()>
+void measureBlocks(benchmark::State& state, Engine& engine, uint32_t block,
+                   BeforeBlock beforeBlock = [] {}) {
+  RenderPath path;
+  path.initialize(engine, block);
+  std::vector<float> left(block), right(block);
+  for (uint32_t done = 0; done < 2 * kOutputRate; done += block)
+    path.renderInstrument(engine, left.data(), right.data(), block);
+  for (auto _ : state) {
+    beforeBlock();
+    path.renderInstrument(engine, left.data(), right.data(), block);
+    benchmark::DoNotOptimize(left.data());
+    benchmark::ClobberMemory();
+  }
+  const double frames = static_cast<double>(state.iterations()) * block;
+  state.SetItemsProcessed(static_cast<int64_t>(frames));
+  state.counters["realtime_x"] =
+      benchmark::Counter(frames / kOutputRate, benchmark::Counter::kIsRate);
 }
 
 // Arguments: block frames, quality (0 "Medium", 1 "Correct", 2 "High"), kernel set (0 portable,
@@ -70,33 +98,38 @@ void fiveStereoVoices(benchmark::State& state) {
     engine.setSemitones(s, semitones[s]);
     engine.setCents(s, 3 * s);
   }
-  RenderPath path;
-  path.initialize(engine, block);
-  std::vector<float> left(block), right(block);
-  // Two seconds first, so that all five strings have been plucked.
-  for (uint32_t done = 0; done < 2 * kOutputRate; done += block)
-    path.renderInstrument(engine, left.data(), right.data(), block);
   bool up = false;
-  for (auto _ : state) {
-    if (moving) {
-      up = !up;
-      engine.setGeneralLevel(up ? 0.6f : 0.5f);
-      engine.setGeneralCents(up ? 10 : 0);
-    }
-    path.renderInstrument(engine, left.data(), right.data(), block);
-    benchmark::DoNotOptimize(left.data());
-    benchmark::ClobberMemory();
-  }
-  const double frames = static_cast<double>(state.iterations()) * block;
-  state.SetItemsProcessed(static_cast<int64_t>(frames));
-  // Seconds of audio per second of rendering.
-  state.counters["realtime_x"] =
-      benchmark::Counter(frames / kOutputRate, benchmark::Counter::kIsRate);
+  measureBlocks(state, engine, block, [&] {
+    if (!moving) return;
+    up = !up;
+    engine.setGeneralLevel(up ? 0.6f : 0.5f);
+    engine.setGeneralCents(up ? 10 : 0);
+  });
   useKernels(detectedInstructionSet());
+}
+
+// Argument: 0 a user's file, 1 the built-in sample.
+void fiveShrutiVoices(benchmark::State& state) {
+  const bool builtIn = state.range(0) == 1;
+  state.SetLabel(builtIn ? "High, built-in reeds and the bellows" : "High, a user's file");
+  const FolderResourceLocator folder({gFolder});
+  Miravel engine(kPluginVersion);
+  engine.setResourceLocator(&folder);
+  engine.changeSampleRate(kOutputRate);
+  engine.setQuality(2);
+  const int semitones[] = {-5, 0, -12, 7, 0};
+  for (int v = 0; v < 5; ++v) {
+    if (!engine.selectFile(v, builtIn ? "::reed" : gSample)) state.SkipWithError("no sample");
+    engine.setOn(v, true);
+    engine.setSemitones(v, semitones[v]);
+    engine.setCents(v, 3 * v);
+  }
+  measureBlocks(state, engine, 512);
 }
 
 }  // namespace
 
+BENCHMARK(fiveShrutiVoices)->Arg(0)->Arg(1);
 BENCHMARK(fiveStereoVoices)->ArgsProduct({{512}, {0, 1, 2}, {0, 1, 2}, {0}});
 BENCHMARK(fiveStereoVoices)->ArgsProduct({{64}, {2}, {1, 2}, {0}});
 BENCHMARK(fiveStereoVoices)->ArgsProduct({{512, 64}, {2}, {1, 2}, {1}});
@@ -106,6 +139,8 @@ int main(int argc, char** argv) {
   if (!mkdtemp(dir)) return 2;
   gSample = std::string(dir) + "/string.wav";
   writeSample(gSample);
+  gFolder = dir;
+  writeSample(gFolder + "/reed.aiff", SF_FORMAT_AIFF);
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();

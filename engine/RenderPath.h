@@ -7,16 +7,19 @@
 
 // One host block of drone: what every front end's render call ends in. It adapts to a changed
 // block size, lets the engine's scheduler fire (tampura), renders each sounding voice with the
-// playback kernel, fades a voice that was plucked again, scales each voice by its level and the
-// general level and sums them. The instrument writes the sum; the effect adds it to its input.
-// A level (string or general) that changed since the last block moves to its new factor across
-// this one (LevelRamp) instead of stepping; a level that holds scales as one factor.
+// playback kernel, fades a voice that was plucked again or switched off or on while it sounds,
+// lets the engine's bellows move the level and pitch of a built-in reed (shruti box), scales each
+// voice by its level and the general level and sums them. The instrument writes the sum; the
+// effect adds it to its input. A level (string or general) that changed since the last block
+// moves to its new factor across this one (LevelRamp) instead of stepping; a level that holds
+// scales as one factor.
 //
 // Render thread only. Allocates only when the block size changes (drone and mix buffers, fade
 // ramps); takes no lock and reads no file.
 //
 // Engine is Kelvaro or Miravel: it offers voices, mixLeft/mixRight, generalLevel, renderGuard,
-// changeBlockSize(frames) and advanceScheduler().
+// changeBlockSize(frames) and advanceScheduler(); Miravel also blow(voice, frames) and
+// finishBlock() for its bellows.
 class RenderPath {
 public:
   // The longest block a voice renders in one call.

@@ -5,6 +5,8 @@
 
 #include "engine/BlockState.h"
 #include "engine/LevelRamp.h"
+#include "engine/ReedBellows.h"
+#include "engine/TampuraString.h"
 
 namespace render_detail {
 
@@ -53,6 +55,52 @@ inline uint32_t minimumRampFrames(float outputRate) {
                                                   : 0u;
 }
 
+// x[i] * g * (g0 + (g1 - g0) i / n), written to dst or added to it: the bellows' level moving
+// through the block (dst may be x).
+inline void scaleGliding(float* dst, const float* x, float g, float g0, float g1, uint32_t n,
+                         bool add) {
+  const float from = g * g0, slope = g * (g1 - g0) / static_cast<float>(n);
+  if (add) {
+    for (uint32_t i = 0; i < n; ++i) dst[i] += x[i] * (from + slope * static_cast<float>(i));
+  } else {
+    for (uint32_t i = 0; i < n; ++i) dst[i] = x[i] * (from + slope * static_cast<float>(i));
+  }
+}
+
+// The same along the voice's own level ramp.
+inline void scaleGliding(float* dst, const float* x, const LevelRamp& g, float g0, float g1,
+                         uint32_t n, bool add) {
+  const float slope = (g1 - g0) / static_cast<float>(n);
+  for (uint32_t i = 0; i < n; ++i) {
+    const float y = x[i] * g.gain(i) * (g0 + slope * static_cast<float>(i));
+    dst[i] = add ? dst[i] + y : y;
+  }
+}
+
+// The bellows' level along the voice's level, as one factor or along its ramp. Right first: a
+// mono voice rendered straight into left is read for both.
+template <class Level>
+void applyBlownLevel(bool first, int channels, float* l, float* r, float* left, float* right,
+                     const Level& level, const BellowsBlock& blown, uint32_t frames) {
+  scaleGliding(right, channels == 2 ? r : l, level, blown.gainStart, blown.gainEnd, frames, !first);
+  scaleGliding(left, l, level, blown.gainStart, blown.gainEnd, frames, !first);
+}
+
+// The engine's bellows for this voice's block (the shruti box's built-in reeds), or null.
+template <class Engine, class Voice>
+const BellowsBlock* bellowsFor(Engine& engine, const Voice& voice, uint32_t frames) {
+  if constexpr (requires { engine.blow(voice, frames); }) {
+    return engine.blow(voice, frames);
+  } else {
+    return nullptr;
+  }
+}
+
+template <class Engine>
+void finishBlock(Engine& engine) {
+  if constexpr (requires { engine.finishBlock(); }) engine.finishBlock();
+}
+
 }  // namespace render_detail
 
 inline void RenderPath::resizeDroneBuffers(uint32_t frames) {
@@ -88,8 +136,11 @@ bool RenderPath::renderVoices(Engine& engine, float* left, float* right, uint32_
   for (auto& voice : engine.voices) {
     LevelRamp& level = *ramp++;
     const auto* sample = voice.playback.sample.get();
-    if (!voice.on.get() || sample == nullptr || !sample->loaded ||
-        voice.playback.playing.get() == 0) {
+    const bool ready = sample != nullptr && sample->loaded && voice.playback.playing.get() != 0;
+    // An off voice is skipped, keeping its position; one switched while it sounds fades over
+    // the block instead of being cut.
+    const TampuraString::SwitchFade fade = voice.takeSwitch(ready);
+    if (fade == TampuraString::SwitchFade::Silent) {
       level.silence();
       continue;
     }
@@ -97,7 +148,10 @@ bool RenderPath::renderVoices(Engine& engine, float* left, float* right, uint32_
     level.aim(target, frames, minRamp);
 
     const bool stereoOut = sample->channels == 2;
-    if (!voice.playback.restart.pending() && !level.moving()) {
+    const BellowsBlock* blown = bellowsFor(engine, voice, frames);
+    voice.playback.bend = blown != nullptr ? blown->pitch : 1.0;
+    if (!voice.playback.restart.pending() && fade == TampuraString::SwitchFade::None &&
+        blown == nullptr && !level.moving()) {
       // The kernel scales the voice, or adds it scaled, as it stores each frame: the same float
       // operations as the passes below, without them.
       const BlockOutput mix{sounded ? BlockMix::Add : BlockMix::Scale, target, true};
@@ -105,18 +159,26 @@ bool RenderPath::renderVoices(Engine& engine, float* left, float* right, uint32_
       continue;
     }
 
-    // A restart fades what the voice rendered before it is scaled; a level on its ramp scales
-    // frame by frame.
+    // A restart or a switch fades what the voice rendered before it is scaled; a level on its
+    // ramp, or blown by the bellows, scales frame by frame.
     float* l = sounded ? engine.mixLeft.get() : left;
     float* r = sounded ? engine.mixRight.get() : right;
     const int channels = voice.playback.renderBlock(stereoOut, l, r, n);
     if (channels == 0) continue;
     voice.applyPendingRestart(channels, l, r, frames);
-    if (level.moving()) applyLevel(!sounded, channels, l, r, left, right, level, frames);
-    else applyLevel(!sounded, channels, l, r, left, right, target, frames);
+    voice.applySwitchFade(fade, channels, l, r, frames);
+    if (blown != nullptr && level.moving())
+      applyBlownLevel(!sounded, channels, l, r, left, right, level, *blown, frames);
+    else if (blown != nullptr)
+      applyBlownLevel(!sounded, channels, l, r, left, right, target, *blown, frames);
+    else if (level.moving())
+      applyLevel(!sounded, channels, l, r, left, right, level, frames);
+    else
+      applyLevel(!sounded, channels, l, r, left, right, target, frames);
     level.advance(frames);
     sounded = true;
   }
+  finishBlock(engine);
   return sounded;
 }
 

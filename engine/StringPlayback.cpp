@@ -70,7 +70,8 @@ int StringPlayback::renderBlock(bool stereoOut, float* left, float* right, uint1
     return 0;
   }
 
-  const double currentStep = static_cast<double>(s->sampleRate) * ratio.get() /
+  // A bend of 1.0 leaves the step's bits as they were without one.
+  const double currentStep = static_cast<double>(s->sampleRate) * ratio.get() * bend /
                              static_cast<double>(outputRate.get());
   step.set(currentStep);
 

@@ -55,6 +55,8 @@ public:
   PendingRequest<int32_t> restart;                // a deferred pluck and the frame it starts at
   std::unique_ptr<float[]> fadeRamp;              // blockSize entries; control, while no render
   LatestValue<int32_t> playing{0};                // 1 while sounding; only then rendered
+  double bend = 1.0;                              // render thread: a pull on the pitch this
+                                                  // block (the bellows'), 1.0 for none
 
 private:
   double renderedStep_ = 0.0;      // the step the last block ended at; 0: it did not sound

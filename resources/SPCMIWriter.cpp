@@ -1,6 +1,8 @@
 #include "resources/SPCMIWriter.h"
 
+#include <algorithm>
 #include <bit>
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <vector>
@@ -14,23 +16,34 @@ void putFloat(std::vector<uint8_t>& bytes, double value) {
   for (int b = 0; b < 4; ++b) bytes.push_back(static_cast<uint8_t>(bits >> (8 * b)));
 }
 
+void putInt16(std::vector<uint8_t>& bytes, double value) {
+  // The reader divides by 32767.
+  const double scaled = std::clamp(std::round(value * 32767.0), -32768.0, 32767.0);
+  const auto bits = static_cast<uint16_t>(static_cast<int16_t>(scaled));
+  bytes.push_back(static_cast<uint8_t>(bits & 0xFF));
+  bytes.push_back(static_cast<uint8_t>(bits >> 8));
+}
+
 }  // namespace
 
-bool writeSPCMI(const std::string& path, const std::string& name, const StereoSample& sample) {
+bool writeSPCMI(const std::string& path, const std::string& name, const StereoSample& sample,
+                bool sixteenBits) {
   if (sample.right.size() != sample.left.size()) return false;
   if (name.empty() || name.size() > 30 || name.find_first_of(" \t\r\n,") != std::string::npos) {
     return false;
   }
   char header[kDataStart] = {};
   const int length = std::snprintf(header, sizeof header,
-                                   "ver=1,ch=2,bps=4,sr=%g,frames=%zu,dataStart=%zu,name=%s\n",
-                                   sample.rate, sample.frames(), kDataStart, name.c_str());
+                                   "ver=1,ch=2,bps=%d,sr=%.9g,frames=%zu,dataStart=%zu,name=%s\n",
+                                   sixteenBits ? 2 : 4, sample.rate, sample.frames(), kDataStart,
+                                   name.c_str());
   if (length < 0 || static_cast<size_t>(length) >= kDataStart) return false;
   std::vector<uint8_t> bytes(header, header + kDataStart);
   bytes.reserve(kDataStart + sample.frames() * 8);
+  const auto put = sixteenBits ? putInt16 : putFloat;
   for (size_t i = 0; i < sample.frames(); ++i) {
-    putFloat(bytes, sample.left[i]);
-    putFloat(bytes, sample.right[i]);
+    put(bytes, sample.left[i]);
+    put(bytes, sample.right[i]);
   }
   std::FILE* file = std::fopen(path.c_str(), "wb");
   if (!file) return false;

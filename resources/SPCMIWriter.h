@@ -8,5 +8,7 @@
 //   ver=1,ch=2,bps=4,sr=<rate>,frames=<n>,dataStart=<offset>,name=<name>\n
 // zero bytes up to dataStart, then the frames interleaved (left, right) as 32-bit IEEE floats,
 // least significant byte first. `name` is one word of at most 30 characters. False when the
-// file cannot be written.
-bool writeSPCMI(const std::string& path, const std::string& name, const StereoSample& sample);
+// file cannot be written. With `sixteenBits` the frames are 16-bit integers instead (bps=2),
+// rounded, for sets whose size matters more than their last bits.
+bool writeSPCMI(const std::string& path, const std::string& name, const StereoSample& sample,
+                bool sixteenBits = false);

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 // A decoded sample: 32-bit float samples, one plane per channel, the planes one after the other
 // in `data`. Filled by the readers, read by the voices.
@@ -22,6 +23,11 @@ struct AudioData {
   // Set once the shruti engine has made the record into a seamless loop, so that a second voice
   // using the same record does not shorten it again.
   bool loopPrepared = false;
+  // A built-in set's other recordings of the same instrument at other pitches, owned with this
+  // one. Each zone's rate is the one at which it sounds this record's note, so a voice plays any
+  // of them at its own ratio; the zone's own pitch lies 12 log2(sampleRate / zone rate)
+  // semitones from this record's. Empty for every other sound.
+  std::vector<std::unique_ptr<AudioData>> zones;
 
   // Empties the record back to "nothing decoded", keeping name and path.
   void clear();

@@ -136,7 +136,27 @@ bool AudioResource::loadBuiltIn(const std::string& resourceName) {
   if (path->empty() || path->size() >= kBuiltInPathCapacity) {
     return refuse(SoundFileStatus::NotFound, "the built-in sample's path is too long");
   }
-  return spcmi ? loadSPCMI(*path) : loadWith(sharedAiffReader(), *path, false);
+  const bool loaded = spcmi ? loadSPCMI(*path) : loadWith(sharedAiffReader(), *path, false);
+  return loaded && loadZones(resourceName);
+}
+
+bool AudioResource::loadZones(const std::string& resourceName) {
+  // More than any set holds; the count only bounds the search.
+  constexpr int kMaxZones = 16;
+  for (int z = 1; z <= kMaxZones; ++z) {
+    const std::string zoneName = resourceName + "~" + std::to_string(z);
+    const std::optional<std::string> path = resources->resourcePath(zoneName, "spcmi");
+    if (!path) return true;
+    auto zone = std::make_unique<AudioData>();
+    zone->name = zone->path = *path;
+    SPCMIReader reader(*path);
+    if (path->empty() || !reader.read(*zone)) {
+      return refuse(SoundFileStatus::Unusable, "the built-in set's recording " + zoneName +
+                                                   " does not load");
+    }
+    data->zones.push_back(std::move(zone));
+  }
+  return true;
 }
 
 bool AudioResource::loadWith(AUDIOReader& reader, const std::string& path, bool fallback) {

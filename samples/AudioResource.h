@@ -36,8 +36,10 @@ public:
 
 private:
   bool load();
-  // A sample of the bundles: "<resourceName>.spcmi", ".aiff" or ".aif".
+  // A sample of the bundles: "<resourceName>.spcmi", ".aiff" or ".aif", with the zones of its
+  // set ("<resourceName>~1.spcmi", "~2", ... up to the first missing one).
   bool loadBuiltIn(const std::string& resourceName);
+  bool loadZones(const std::string& resourceName);
   // `fallback`: a file the reader refuses for its encoding goes to the SndfileDecoder.
   bool loadWith(AUDIOReader& reader, const std::string& path, bool fallback);
   bool loadSPCMI(const std::string& path);

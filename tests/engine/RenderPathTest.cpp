@@ -251,3 +251,39 @@ TEST(RenderPath, EffectWorksInPlace) {
     EXPECT_EQ(outRight[i], original[i] * 0.75f);
   }
 }
+
+TEST(RenderPath, AVoiceSwitchedWhileItSoundsFadesOverOneBlockAndKeepsItsPlace) {
+  // Blocks of 4 with the restart's ramp 3/4, 1/2, 1/4, 0, and its mirror 1/4 ... 1 for a switch
+  // on. A second voice plays throughout, so the switched one goes through the mix buffers too.
+  const float out[] = {0.75f, 0.5f, 0.25f, 0.0f};
+  const float in[] = {0.25f, 0.5f, 0.75f, 1.0f};
+  const auto m = ramp(64, 0.01f, 0.01f), other = ramp(64, -0.5f, 0.001f);
+  for (const bool withOther : {false, true}) {
+    SCOPED_TRACE(withOther);
+    FakeEngine engine;
+    RenderPath path;
+    path.initialize(engine, 4);
+    auto file = fileWith({m});
+    auto second = fileWith({other});
+    if (withOther) sounding(engine.voices[0], *second, 1.0f);
+    sounding(engine.voices[1], *file, 1.0f);
+    Output o;
+    auto block = [&] { path.renderInstrument(engine, o.left.data(), o.right.data(), 4); };
+    auto others = [&](int frame) { return withOther ? other[frame] : 0.0f; };
+    block();  // frames 0..3 as they are
+    engine.voices[1].on.set(false);
+    block();  // frames 4..7 fading out
+    for (int i = 0; i < 4; ++i) {
+      EXPECT_EQ(o.left[i], others(4 + i) + m[4 + i] * out[i]) << i;
+      EXPECT_EQ(o.right[i], o.left[i]) << i;
+    }
+    block();  // off: silent, and the voice stays at frame 8
+    for (int i = 0; i < 4; ++i) EXPECT_EQ(o.left[i], others(8 + i)) << i;
+    EXPECT_EQ(engine.voices[1].playback.position.get(), 8.0);
+    engine.voices[1].on.set(true);
+    block();  // frames 8..11 fading in
+    for (int i = 0; i < 4; ++i) EXPECT_EQ(o.left[i], others(12 + i) + m[8 + i] * in[i]) << i;
+    block();
+    for (int i = 0; i < 4; ++i) EXPECT_EQ(o.left[i], others(16 + i) + m[12 + i]) << i;
+  }
+}
