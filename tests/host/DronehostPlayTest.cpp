@@ -52,7 +52,8 @@ TEST(DronehostPlay, AJackServerThatGoesAwayStopsThePlay) {
     EXPECT_EQ(r.exitCode, kExitFailed) << r.err;
     EXPECT_EQ(r.err.substr(r.err.find('\n') + 1),
               "dronehost: playback stopped: the JACK server '" + server.name() +
-                  "' shut down or dropped dronehost\n");
+                  "' shut down or dropped dronehost\n")
+        << r.err;
   }
 }
 

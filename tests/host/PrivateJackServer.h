@@ -19,8 +19,11 @@ namespace dronehost_run {
 // A JACK server of the test's own, on the dummy driver, under a name no other server has.
 class PrivateJackServer {
 public:
+  // Each server of a process has a name of its own, so that a client of the next one never
+  // meets what the last one left.
   explicit PrivateJackServer(int rate)
-      : name_("dronehost-test-" + std::to_string(getpid())), home_(), logs_() {
+      : name_("dronehost-test-" + std::to_string(getpid()) + "-" + std::to_string(serial()++)),
+        home_(), logs_() {
     if (onPath("jackd") && onPath("jack_wait")) start(rate);
   }
   ~PrivateJackServer() {
@@ -46,6 +49,11 @@ public:
   }
 
 private:
+  static int& serial() {
+    static int next = 0;
+    return next;
+  }
+
   void start(int rate) {
     rate_ = rate;
     // Whatever the server keeps of its own goes into a home of the test's.
@@ -55,8 +63,10 @@ private:
     // refused start is tried again for a while.
     for (int attempt = 0; attempt < 20 && !running_; ++attempt) {
       if (attempt > 0) sleep(1);
+      // A client timeout of ten seconds: on a machine busy with other tests, a client that
+      // answers late is not dropped (dronehost would then play on ALSA instead).
       pid_ = startIn(home_.path, "jackd",
-                     {"--no-realtime", "-n", name_, "-d", "dummy", "-r", std::to_string(rate),
+                     {"--no-realtime", "-t", "10000", "-n", name_, "-d", "dummy", "-r", std::to_string(rate),
                       "-p", "256"},
                      logs_.file("jackd.log"));
       const std::string wait = "jack_wait -s '" + name_ + "' -w -t 3 >'" +
