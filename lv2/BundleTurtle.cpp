@@ -463,15 +463,15 @@ std::string presets(const DronePluginKind& kind) {
 std::string userInterface() {
   std::ostringstream out;
   out << kPrefixes;
-  // The panel has one size (times the host's scale factor): hosts are told so, and not to
-  // offer resizing.
+  // The user may resize the window: the panel and the strip then take the largest of their
+  // scales that fits (ui:resize tells the host the size that step has).
   out << iri(drones_uris::kUserInterface) << "\n  a ui:X11UI ;\n"
       << "  lv2:requiredFeature urid:map , ui:parent ;\n"
-      << "  lv2:optionalFeature ui:resize , ui:idleInterface , log:log , opts:options ,\n"
-      << "    ui:fixedSize , ui:noUserResize ;\n"
+      << "  lv2:optionalFeature ui:resize , ui:idleInterface , ui:portMap , log:log ,\n"
+      << "    opts:options ;\n"
       << "  opts:supportedOption ui:scaleFactor ;\n"
-      << "  lv2:extensionData ui:idleInterface";
-  // The sound-file names come back on each plug-in's notify port.
+      << "  lv2:extensionData ui:idleInterface , ui:resize";
+  // The sound-file names and what MIDI chose come back on each plug-in's notify port.
   for (const DronePluginKind& kind : dronePluginKinds()) {
     out << " ;\n  ui:portNotification [ ui:plugin " << iri(kind.uri)
         << " ; lv2:symbol \"notify\" ; ui:protocol atom:eventTransfer ]";
