@@ -176,12 +176,12 @@ void DroneUI::layOut(UiScale scale) {
   ERect* rect = nullptr;
   editor->getRect(&rect);
   const CPoint panel(rect->right - rect->left, rect->bottom - rect->top);
-  stack->layout({panel, CPoint(panel.h, StripView::kHeight)}, scale);
+  stripView_ = new StripView(panel.h, *strip, language, layout.tampura);
+  stack->layout({panel, CPoint(panel.h, stripView_->getHeight())}, scale);
   editor->open(stack->pane(0));
-  stripFrame_ = std::make_unique<CFrame>(CRect(0, 0, panel.h, StripView::kHeight),
+  stripFrame_ = std::make_unique<CFrame>(CRect(0, 0, panel.h, stripView_->getHeight()),
                                          stack->pane(1), nullptr);
   stripFrame_->setMode(kOnlyDirtyUpdate);
-  stripView_ = new StripView(panel.h, *strip, language, layout.tampura);
   stripFrame_->addView(stripView_);
   windowSize = stack->size();
   sizeToTell = true;
@@ -191,7 +191,7 @@ void DroneUI::resized(int width, int height) {
   ERect* rect = nullptr;
   editor->getRect(&rect);
   const UiScale fit = UiScale::fitting(rect->right - rect->left,
-                                       rect->bottom - rect->top + StripView::kHeight, width, height);
+                                       rect->bottom - rect->top + stripView_->getHeight(), width, height);
   if (fit != stack->scale()) layOut(fit);
 }
 

@@ -20,13 +20,29 @@ constexpr CColor kBox{0xF6, 0xEC, 0xD4, 0xFF};
 constexpr CColor kFaded{0xA0, 0x86, 0x66, 0xFF};
 
 constexpr CCoord kArrow = 11;  // width of a field's arrow zone
-constexpr CCoord kRow = 20;
+constexpr CCoord kRow = StripView::kRowPitch - 2;
+constexpr CFont kFont = kNormalFontSmall;
+
+// The width of a label as drawn, and the gap after it.
+CCoord labelWidth(const char* macRoman) {
+  cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 1, 1);
+  cairo_t* cr = cairo_create(surface);
+  CCoord width;
+  {
+    CDrawContext context(cr);
+    context.setFont(kFont);
+    width = context.getStringWidth(macRoman);
+  }
+  cairo_destroy(cr);
+  cairo_surface_destroy(surface);
+  return width + 6;
+}
 
 // A labelled box: its label, then the box that shows the value.
 class Field : public CView {
 public:
-  Field(const CRect& size, const char* label, CCoord labelWidth)
-      : CView(size), label_(label), labelWidth_(labelWidth) {}
+  Field(const CRect& size, const char* label)
+      : CView(size), label_(label), labelWidth_(labelWidth(label)) {}
 
   CRect box() const {
     return CRect(size_.left + labelWidth_, size_.top + 2, size_.right, size_.bottom - 2);
@@ -35,7 +51,7 @@ public:
   void draw(CDrawContext* context) override {
     context->setFillColor(kWood);
     context->fillRect(size_);
-    context->setFont(kNormalFontSmall);
+    context->setFont(kFont);
     context->setFontColor(kInk);
     context->drawString(label_, CRect(size_.left, size_.top, size_.left + labelWidth_ - 3,
                                       size_.bottom),
@@ -59,9 +75,9 @@ private:
 // A value with arrows each side.
 class StepField : public Field {
 public:
-  StepField(const CRect& size, const char* label, CCoord labelWidth, StripModel& model,
-            StripControl control, std::function<std::string(float)> text, StripView& strip)
-      : Field(size, label, labelWidth),
+  StepField(const CRect& size, const char* label, StripModel& model, StripControl control,
+            std::function<std::string(float)> text, StripView& strip)
+      : Field(size, label),
         model_(model),
         control_(control),
         text_(std::move(text)),
@@ -124,9 +140,9 @@ private:
 // On or off: a click anywhere flips it.
 class SwitchField : public Field {
 public:
-  SwitchField(const CRect& size, const char* label, CCoord labelWidth, StripModel& model,
-              StripControl control, const StripTexts& texts, StripView& strip)
-      : Field(size, label, labelWidth),
+  SwitchField(const CRect& size, const char* label, StripModel& model, StripControl control,
+              const StripTexts& texts, StripView& strip)
+      : Field(size, label),
         model_(model),
         control_(control),
         texts_(texts),
@@ -144,7 +160,7 @@ protected:
     const bool active = model_.has(control_);
     const bool on = active && model_.value(control_) > 0.5f;
     context->setFontColor(active ? kInk : kFaded);
-    context->setFont(kNormalFontSmall, 0, on ? kBoldFace : kNormalFace);
+    context->setFont(kFont, 0, on ? kBoldFace : kNormalFace);
     context->drawString(!active ? "\xD1" : on ? texts_.on : texts_.off, b);
   }
 
@@ -158,9 +174,8 @@ private:
 // Text only: the current preset.
 class PresetField : public Field {
 public:
-  PresetField(const CRect& size, const char* label, CCoord labelWidth, const StripModel& model,
-              const char* none)
-      : Field(size, label, labelWidth), model_(model), none_(none) {
+  PresetField(const CRect& size, const char* label, const StripModel& model, const char* none)
+      : Field(size, label), model_(model), none_(none) {
     setMouseEnabled(false);
   }
 
@@ -187,46 +202,42 @@ std::string printed(const char* format, double value) {
 }  // namespace
 
 StripView::StripView(CCoord width, StripModel& model, int32_t language, bool tampura)
-    : CViewContainer(CRect(0, 0, width, kHeight)) {
+    : CViewContainer(CRect(0, 0, width, heightFor(tampura))) {
   const StripTexts& texts = stripTexts(language);
-  // Three columns on the first row, the second row's after them for the tampura; the preset
-  // takes what is left of the second row.
-  const CCoord column = width / 3;
-  const auto cell = [&](int32_t row, int32_t from, int32_t to) {
-    const CCoord top = 3 + row * (kRow + 2);
-    return CRect(from * column + 2, top, to == 3 ? width - 4 : to * column - 2, top + kRow);
+  // A field from `from` to `to` (shares of the width) on a row.
+  const auto cell = [width](int32_t row, double from, double to) {
+    const CCoord top = 3 + row * kRowPitch;
+    return CRect(static_cast<CCoord>(from * width) + 2, top,
+                 to >= 1.0 ? width - 4 : static_cast<CCoord>(to * width) - 2, top + kRow);
   };
-  const CCoord labelWidth = 46;
   const auto place = [this](StripControl control, CView* field) {
     fields[static_cast<size_t>(control)] = field;
     addView(field);
   };
   place(StripControl::SaNote,
-        new StepField(cell(0, 0, 1), texts.saNote, 24, model, StripControl::SaNote,
+        new StepField(cell(0, 0.0, 0.3), texts.saNote, model, StripControl::SaNote,
                       [language](float note) {
                         return saNoteText(static_cast<int32_t>(std::lround(note)), language);
                       },
                       *this));
-  place(StripControl::A4, new StepField(cell(0, 1, 2), texts.a4, labelWidth, model,
-                                        StripControl::A4,
+  place(StripControl::A4, new StepField(cell(0, 0.3, 0.65), texts.a4, model, StripControl::A4,
                                         [](float hz) { return printed("%.1f Hz", hz); }, *this));
   place(StripControl::Quality,
-        new StepField(cell(0, 2, 3), texts.quality, labelWidth, model, StripControl::Quality,
+        new StepField(cell(0, 0.65, 1.0), texts.quality, model, StripControl::Quality,
                       [&texts](float q) {
                         const long i = std::lround(q);
                         return std::string(i >= 0 && i <= 2 ? texts.qualities[i] : "");
                       },
                       *this));
   if (tampura) {
-    place(StripControl::TempoSync, new SwitchField(cell(1, 0, 1), texts.tempoSync, 70, model,
+    place(StripControl::TempoSync, new SwitchField(cell(1, 0.0, 0.45), texts.tempoSync, model,
                                                    StripControl::TempoSync, texts, *this));
     place(StripControl::Variation,
-          new StepField(cell(1, 1, 2), texts.variation, labelWidth, model,
-                        StripControl::Variation,
+          new StepField(cell(1, 0.45, 1.0), texts.variation, model, StripControl::Variation,
                         [](float percent) { return printed("%.0f %%", percent); }, *this));
   }
-  addView(new PresetField(cell(1, tampura ? 2 : 0, 3), texts.preset, tampura ? labelWidth : 60,
-                          model, texts.ownSettings));
+  addView(new PresetField(cell(tampura ? 2 : 1, 0.0, 1.0), texts.preset, model,
+                          texts.ownSettings));
   refresh();
 }
 

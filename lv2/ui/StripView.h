@@ -7,14 +7,16 @@
 #include "lv2/ui/StripModel.h"
 #include "platform/gui/gui/CViewContainer.h"
 
-// The musician's strip below the panel: Sa by note name, the A4 reference, the quality, and
-// the tampura's tempo sync and pluck variation on a first and second row, with the current
-// preset's name. A stepped field changes by a click on its arrows or the wheel (Shift: a fine
+// The musician's strip below the panel: Sa by note name, the A4 reference and the quality on a
+// first row, the tampura's tempo sync and pluck variation on a second, and the current preset's
+// name on the last. A stepped field changes by a click on its arrows or the wheel (Shift: a fine
 // step, tenths of a hertz for A4); a switch by a click anywhere on it. A control whose port the
 // plug-in lacks shows a dash and takes no input. UI thread.
 class StripView : public CViewContainer {
 public:
-  static constexpr CCoord kHeight = 46;
+  // Its height: three rows for the tampura, two for the shruti box.
+  static CCoord heightFor(bool tampura) { return tampura ? 3 * kRowPitch + 2 : 2 * kRowPitch + 2; }
+  static constexpr CCoord kRowPitch = 22;
 
   StripView(CCoord width, StripModel& model, int32_t language, bool tampura);
 

@@ -310,7 +310,7 @@ TEST_F(DroneUIFixture, TheWindowShowsThePanelPixelForPixelAndTheStripBelow) {
     const int k = static_cast<int>(c.scale);
     const CPoint panel = panelSize();
     ASSERT_EQ(cairo_image_surface_get_width(shot), panel.h * k);
-    ASSERT_EQ(cairo_image_surface_get_height(shot), (panel.v + StripView::kHeight) * k);
+    ASSERT_EQ(cairo_image_surface_get_height(shot), (panel.v + ui->stripView().getHeight()) * k);
 
     cairo_surface_t* drawn = ui->editorView().getFrame()->image();
     int differing = 0;
@@ -320,7 +320,7 @@ TEST_F(DroneUIFixture, TheWindowShowsThePanelPixelForPixelAndTheStripBelow) {
     EXPECT_EQ(differing, 0);
     // The strip: wood, boxes and dark text, not one colour.
     int dark = 0;
-    for (int y = panel.v * k; y < (panel.v + StripView::kHeight) * k; ++y) {
+    for (int y = panel.v * k; y < (panel.v + ui->stripView().getHeight()) * k; ++y) {
       for (int x = 0; x < panel.h * k; ++x) {
         const uint32_t p = pixel(shot, x, y);
         dark += ((p >> 16) & 0xFF) < 0x60 && ((p >> 8) & 0xFF) < 0x60;
@@ -415,7 +415,7 @@ TEST_F(DroneUIFixture, ResizingTakesTheLargestScaleStepThatFits) {
   openAt("urn:ovnr:drones:kelvaro", 1.0f);
   ui->idle();
   const CPoint panel = panelSize();
-  const int w = panel.h, h = panel.v + StripView::kHeight;
+  const int w = panel.h, h = panel.v + ui->stripView().getHeight();
   ASSERT_EQ(toldSizes.back(), std::make_pair(w, h));
   struct Case {
     int width, height;
