@@ -161,7 +161,8 @@ std::unique_ptr<DroneUI> DroneUI::create(const DronePluginKind& kind,
   }
   const std::optional<double> factor = hostScaleFactor(features, *map);
   const std::optional<double> dpi = factor ? std::nullopt : PaneStack::displayDpi();
-  ui->layOut(factor ? UiScale::nearest(*factor) : dpi ? UiScale::ofDpi(*dpi) : UiScale());
+  ui->hostScale = factor ? UiScale::nearest(*factor) : dpi ? UiScale::ofDpi(*dpi) : UiScale();
+  ui->layOut(ui->hostScale);
   ui->proxies->setEditor(ui->editor.get());
   *widget = reinterpret_cast<LV2UI_Widget>(ui->stack->windowId());
   ui->resize = static_cast<const LV2UI_Resize*>(findFeature(features, LV2_UI__resize));
@@ -190,8 +191,9 @@ void DroneUI::layOut(UiScale scale) {
 void DroneUI::resized(int width, int height) {
   ERect* rect = nullptr;
   editor->getRect(&rect);
-  const UiScale fit = UiScale::fitting(rect->right - rect->left,
-                                       rect->bottom - rect->top + stripView_->getHeight(), width, height);
+  const UiScale fit =
+      UiScale::fitting(rect->right - rect->left, rect->bottom - rect->top + stripView_->getHeight(),
+                       width, height, hostScale);
   if (fit != stack->scale()) layOut(fit);
 }
 

@@ -73,6 +73,7 @@ private:
   std::unique_ptr<TampuraVstEditor> editor;
   std::unique_ptr<CFrame> stripFrame_;
   StripView* stripView_ = nullptr;  // owned by its frame
+  UiScale hostScale;  // the host's or the display's; the user's steps may go up to it
   const LV2UI_Resize* resize = nullptr;
   bool sizeToTell = false;  // the host is yet to be told the window's size
   CPoint windowSize;        // as last seen

@@ -11,8 +11,9 @@ UiScale UiScale::nearest(double factor) {
 }
 
 UiScale UiScale::fitting(CCoord contentWidth, CCoord contentHeight, CCoord windowWidth,
-                         CCoord windowHeight) {
-  for (int32_t halves : {4, 3}) {
+                         CCoord windowHeight, UiScale largest) {
+  for (int32_t halves : {8, 6, 4, 3}) {
+    if (halves > 4 && halves > largest.halves_) continue;
     const UiScale scale(halves);
     if (scale.toScreen(contentWidth) <= windowWidth &&
         scale.toScreen(contentHeight) <= windowHeight) {

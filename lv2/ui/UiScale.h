@@ -14,10 +14,11 @@ public:
   static UiScale nearest(double factor);  // of 1, 1.5, 2, 3, 4; 1x for NaN and below
   // From a display's dots per inch, 96 being 1x.
   static UiScale ofDpi(double dpi) { return nearest(dpi / 96.0); }
-  // The largest of the user's steps, 1x, 1.5x and 2x, at which `content` (panel pixels) fits
-  // into `window` (screen pixels); 1x when none fits.
+  // The largest of the user's steps, 1x, 1.5x and 2x, and of the steps up to `largest` (the
+  // host's), at which `content` (panel pixels) fits into `window` (screen pixels); 1x when none
+  // fits.
   static UiScale fitting(CCoord contentWidth, CCoord contentHeight, CCoord windowWidth,
-                         CCoord windowHeight);
+                         CCoord windowHeight, UiScale largest);
 
   UiScale() = default;
   double factor() const { return halves_ / 2.0; }

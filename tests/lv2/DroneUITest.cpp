@@ -14,6 +14,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -25,6 +26,7 @@
 #include "lv2/ui/StripView.h"
 #include "editor/KVSelectFileGUI.h"
 #include "tests/lv2/LV2TestHost.h"
+#include "tests/platform/gui/XClient.h"
 #include "tests/support/SoundFixtures.h"
 #include "editor/TampuraVstEditor.h"
 #include "tests/support/TempDir.h"
@@ -116,23 +118,11 @@ protected:
   }
 
   // A left click, as the X server delivers it, at the middle of `target` (strip coordinates).
-  void clickOnStrip(const CRect& target, unsigned int state = 0) {
+  void clickOnStrip(const CRect& target, unsigned int modifiers = 0) {
     const double factor = ui->panes().scale().factor();
     const int x = static_cast<int>((target.left + target.right) / 2 * factor);
     const int y = static_cast<int>(((target.top + target.bottom) / 2 + panelSize().v) * factor);
-    for (const int type : {ButtonPress, ButtonRelease}) {
-      XEvent event{};
-      event.xbutton.type = type;
-      event.xbutton.window = window;
-      event.xbutton.x = x;
-      event.xbutton.y = y;
-      event.xbutton.button = Button1;
-      event.xbutton.state = state | (type == ButtonRelease ? Button1Mask : 0u);
-      event.xbutton.same_screen = True;
-      XSendEvent(display, window, False, type == ButtonPress ? ButtonPressMask : ButtonReleaseMask,
-                 &event);
-    }
-    XSync(display, False);
+    XClient(DisplayString(display)).click(window, x, y, modifiers);
     ui->idle();
   }
 
@@ -148,9 +138,11 @@ protected:
     return writes;
   }
 
-  // A patch:Set of an integer, as the plug-in reports what MIDI chose.
-  void report(const char* property, int32_t value, uint32_t notifyPort) {
-    uint8_t buffer[128];
+  // A patch:Set of `property` on the notify port, as the plug-in reports; `value` forges the
+  // value.
+  void report(const char* property, const std::function<void(LV2_Atom_Forge&)>& value,
+              uint32_t notifyPort) {
+    uint8_t buffer[512];
     LV2_Atom_Forge forge;
     lv2_atom_forge_init(&forge, &urids.mapFeature);
     lv2_atom_forge_set_buffer(&forge, buffer, sizeof buffer);
@@ -160,9 +152,14 @@ protected:
     lv2_atom_forge_key(&forge, urids.map(LV2_PATCH__property));
     lv2_atom_forge_urid(&forge, urids.map(property));
     lv2_atom_forge_key(&forge, urids.map(LV2_PATCH__value));
-    lv2_atom_forge_int(&forge, value);
+    value(forge);
     lv2_atom_forge_pop(&forge, &frame);
     ui->portEvent(notifyPort, lv2_atom_total_size(set), urids.map(LV2_ATOM__eventTransfer), set);
+    lastReport.assign(buffer, buffer + lv2_atom_total_size(set));
+  }
+  // What MIDI chose, as the plug-in reports it.
+  void report(const char* property, int32_t chosen, uint32_t notifyPort) {
+    report(property, [chosen](LV2_Atom_Forge& f) { lv2_atom_forge_int(&f, chosen); }, notifyPort);
   }
 
   static int hostResize(LV2UI_Feature_Handle handle, int width, int height) {
@@ -177,6 +174,7 @@ protected:
   LV2UI_Resize resizeHost{this, hostResize};
   LV2_Feature resizeFeature{LV2_UI__resize, &resizeHost};
   std::vector<std::pair<int, int>> toldSizes;
+  std::vector<uint8_t> lastReport;
   float scaleOption = 1.0f;
   LV2_Options_Option scaleOptions[2] = {{LV2_OPTIONS_INSTANCE, 0, 0, 0, 0, nullptr},
                                         {LV2_OPTIONS_INSTANCE, 0, 0, 0, 0, nullptr}};
@@ -235,22 +233,11 @@ TEST_F(DroneUIFixture, ASoundFileButtonSendsAPatchSetAndSwitchesTheStringOn) {
 
 TEST_F(DroneUIFixture, TakesTheSoundFileNamesThePluginReports) {
   open("urn:ovnr:drones:kelvaro");
-  uint8_t buffer[512];
-  LV2_Atom_Forge forge;
-  lv2_atom_forge_init(&forge, &urids.mapFeature);
-  lv2_atom_forge_set_buffer(&forge, buffer, sizeof buffer);
-  LV2_Atom_Forge_Frame frame;
-  auto* set = reinterpret_cast<LV2_Atom*>(
-      lv2_atom_forge_object(&forge, &frame, 0, urids.map(LV2_PATCH__Set)));
-  lv2_atom_forge_key(&forge, urids.map(LV2_PATCH__property));
-  lv2_atom_forge_urid(&forge, urids.map("urn:ovnr:drones:param:STRING_FILE_3"));
-  lv2_atom_forge_key(&forge, urids.map(LV2_PATCH__value));
-  lv2_atom_forge_path(&forge, "::Pancham-20040724-Sa", 21);
-  lv2_atom_forge_pop(&forge, &frame);
-  ui->portEvent(41, lv2_atom_total_size(set), urids.map(LV2_ATOM__eventTransfer), set);
+  report("urn:ovnr:drones:param:STRING_FILE_3",
+         [](LV2_Atom_Forge& f) { lv2_atom_forge_path(&f, "::Pancham-20040724-Sa", 21); }, 41);
   EXPECT_EQ(ui->ports().soundFile(2), "::Pancham-20040724-Sa");
   // A message cut short is not read.
-  ui->portEvent(41, sizeof(LV2_Atom), urids.map(LV2_ATOM__eventTransfer), set);
+  ui->portEvent(41, sizeof(LV2_Atom), urids.map(LV2_ATOM__eventTransfer), lastReport.data());
   const float decibels = -12.0f;  // the level ports read decibels
   ui->portEvent(11, sizeof decibels, 0, &decibels);
   EXPECT_NEAR(ui->ports().getFader(1), 0.25f, 1e-3f);

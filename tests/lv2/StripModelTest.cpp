@@ -160,4 +160,20 @@ TEST(UiScale, FactorsAndDpiGoToTheNearestStep) {
   EXPECT_EQ(half.toPanel(505), 336);
 }
 
+// The user's steps stop at 2x unless the host chose more.
+TEST(UiScale, FittingTakesTheLargestStepThatFits) {
+  struct Case {
+    CCoord width, height;
+    double host, fit;
+  };
+  const Case cases[] = {{100, 100, 1.0, 1.0}, {99, 500, 1.0, 1.0},  {150, 150, 1.0, 1.5},
+                        {199, 300, 1.0, 1.5}, {400, 400, 1.0, 2.0}, {400, 400, 4.0, 4.0},
+                        {300, 300, 4.0, 3.0}, {300, 300, 2.0, 2.0}};
+  for (const Case& c : cases) {
+    EXPECT_EQ(UiScale::fitting(100, 100, c.width, c.height, UiScale::nearest(c.host)).factor(),
+              c.fit)
+        << c.width << " x " << c.height << " host " << c.host;
+  }
+}
+
 }  // namespace
