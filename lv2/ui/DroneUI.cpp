@@ -152,7 +152,8 @@ std::unique_ptr<DroneUI> DroneUI::create(const DronePluginKind& kind,
   for (uint32_t i = 0; i < ui->layout.parameterCount; ++i) initial[i] = ui->proxies->portValue(i);
   DroneUI* self = ui.get();
   ui->strip = std::make_unique<StripModel>(
-      kind, indexOf, initial, [self](uint32_t port, float value) { self->writeControl(port, value); });
+      kind, indexOf, initial,
+      [self](uint32_t port, float value) { self->writeControl(port, value); });
 
   ui->stack = std::make_unique<PaneStack>(reinterpret_cast<unsigned long>(parent), kind.name);
   if (!ui->stack->isOpen()) {

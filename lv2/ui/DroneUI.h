@@ -64,8 +64,8 @@ private:
   LV2_URID_Map* map_;
   LV2_Atom_Forge forge;
   std::array<LV2_URID, kSoundFileSlots> soundFileKeys{};
-  LV2_URID eventTransfer, atomObject, atomPath, atomInt, atomUrid, patchSet, patchGet, patchProperty,
-      patchValue, midiSaNote, midiProgram;
+  LV2_URID eventTransfer, atomObject, atomPath, atomInt, atomUrid, patchSet, patchGet,
+      patchProperty, patchValue, midiSaNote, midiProgram;
   std::unique_ptr<PortProxies> proxies;
   std::unique_ptr<StripModel> strip;
   int32_t language = 0;

@@ -245,8 +245,8 @@ TEST_F(DroneUIFixture, TakesTheSoundFileNamesThePluginReports) {
 
 // A pixel's colour, without its alpha.
 uint32_t pixel(cairo_surface_t* s, int x, int y) {
-  const unsigned char* row =
-      cairo_image_surface_get_data(s) + static_cast<ptrdiff_t>(y) * cairo_image_surface_get_stride(s);
+  const unsigned char* row = cairo_image_surface_get_data(s) +
+                             static_cast<ptrdiff_t>(y) * cairo_image_surface_get_stride(s);
   uint32_t value;
   std::memcpy(&value, row + 4 * x, sizeof value);
   return value & 0xFFFFFFu;

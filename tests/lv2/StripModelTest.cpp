@@ -46,7 +46,8 @@ public:
 };
 
 TEST(StripModel, StepsLandOnWholeStepsWithinTheRange) {
-  const DronePortLayout layout = DronePortLayout::of(*findDronePluginKind("urn:ovnr:drones:kelvaro"));
+  const DronePortLayout layout =
+      DronePortLayout::of(*findDronePluginKind("urn:ovnr:drones:kelvaro"));
   struct Case {
     StripControl control;
     float from;
@@ -149,7 +150,9 @@ TEST(UiScale, FactorsAndDpiGoToTheNearestStep) {
   const std::pair<double, double> cases[] = {
       {NAN, 1.0}, {0.5, 1.0}, {1.0, 1.0}, {1.24, 1.0}, {1.25, 1.5}, {1.5, 1.5}, {1.75, 2.0},
       {2.0, 2.0}, {2.6, 3.0}, {4.0, 4.0}, {9.0, 4.0}};
-  for (const auto& [factor, step] : cases) EXPECT_EQ(UiScale::nearest(factor).factor(), step) << factor;
+  for (const auto& [factor, step] : cases) {
+    EXPECT_EQ(UiScale::nearest(factor).factor(), step) << factor;
+  }
   EXPECT_EQ(UiScale::ofDpi(96).factor(), 1.0);
   EXPECT_EQ(UiScale::ofDpi(144).factor(), 1.5);
   EXPECT_EQ(UiScale::ofDpi(192).factor(), 2.0);
