@@ -356,10 +356,15 @@ TEST_F(DroneUIFixture, ClicksOnTheStripWriteItsPorts) {
       ui.reset();
     }
   }
-  // The variation has a place but no port in this plug-in: its arrows write nothing.
+  // The wheel over a field steps it too.
   openAt(kind.uri, 1.0f);
+  const CRect a4 = ui->stripView().target(StripControl::A4, 1);
+  size_t from = written.size();
+  ui->stripFrame().mouseWheel(CPoint(a4.left - 20, (a4.top + a4.bottom) / 2), 1.0f, 0);
+  EXPECT_EQ(portWrites(from), (std::vector<std::pair<uint32_t, float>>{{layout.a4(), 441.0f}}));
+  // The variation has a place but no port in this plug-in: its arrows write nothing.
   EXPECT_FALSE(ui->stripModel().has(StripControl::Variation));
-  const size_t from = written.size();
+  from = written.size();
   clickOnStrip(ui->stripView().target(StripControl::Variation, 1));
   EXPECT_TRUE(portWrites(from).empty());
   // The shruti box has neither tempo sync nor variation.
