@@ -35,7 +35,9 @@ public:
   bool writeScreenshot(const char* path);
 
   // Lays the panes out afresh, `sizes` in panel pixels, at `scale`; the window takes the size of
-  // the stack. Every pane's frame must be gone first (frames are built in the panes after).
+  // the stack, and tells in its size hints that the stack at 1x is the smallest it may be made
+  // (hosts that embed it take that as the least a user may shrink it to). Every pane's frame
+  // must be gone first (frames are built in the panes after).
   void layout(const std::vector<CPoint>& sizes, UiScale scale);
   // What pane `index`'s frame is built in.
   PlatformWindow* pane(size_t index) const;
@@ -48,6 +50,7 @@ private:
   class Pane;
   class PaneView;
   std::unique_ptr<X11Window> window;
+  void* hintsDisplay = nullptr;  // a connection of its own, for the size hints
   std::unique_ptr<CFrame> screen;  // in screen pixels
   std::vector<std::unique_ptr<Pane>> panes;
   UiScale scale_;

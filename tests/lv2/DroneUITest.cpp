@@ -38,6 +38,7 @@
 // Last: Xlib defines Bool, a name the LV2 headers use.
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
+#include <X11/Xutil.h>
 
 namespace {
 
@@ -424,6 +425,14 @@ TEST_F(DroneUIFixture, ResizingTakesTheLargestScaleStepThatFits) {
     const int sh = static_cast<int>(std::ceil(h * c.factor));
     EXPECT_EQ(ui->panes().size().h, sw);
     EXPECT_EQ(toldSizes.back(), std::make_pair(sw, sh));
+    // The host may let the user shrink it down to 1x.
+    XSizeHints hints{};
+    long supplied = 0;
+    XSync(display, False);
+    ASSERT_TRUE(XGetWMNormalHints(display, window, &hints, &supplied));
+    EXPECT_EQ(hints.flags & (PMinSize | PBaseSize), PMinSize | PBaseSize);
+    EXPECT_EQ(std::make_pair(hints.min_width, hints.min_height), std::make_pair(w, h));
+    EXPECT_EQ(std::make_pair(hints.base_width, hints.base_height), std::make_pair(sw, sh));
   }
   // The host resizing the window itself, as a user's drag does.
   XResizeWindow(display, window, static_cast<unsigned>(2 * w), static_cast<unsigned>(2 * h));
