@@ -484,6 +484,19 @@ void DronePlugin<Engine>::takeSet(const LV2_Atom_Object& set) {
     return;
   }
   const LV2_URID key = reinterpret_cast<const LV2_Atom_URID*>(property)->body;
+  if (key == urids.midiSaNote) {
+    // The window's Sa moved while MIDI's ruled: to a note the port may hold already, so the port
+    // alone would not say it. -1 is the one value taken: Sa goes back to the port.
+    if (value != nullptr && value->type == urids.atomInt && value->size >= sizeof(int32_t) &&
+        reinterpret_cast<const LV2_Atom_Int*>(value)->body == MidiState::kNone &&
+        midi.saNote != MidiState::kNone) {
+      midi.saNote = MidiState::kNone;
+      if (sa.retakePorts(/*saNotePort=*/true, /*a4Port=*/false)) applySaOffset();
+      portMoved(MidiState::kSaNoteBit);
+      publishMidi();
+    }
+    return;
+  }
   const auto found = std::find(urids.soundFiles.begin(), urids.soundFiles.end(), key);
   if (found == urids.soundFiles.end()) return;
   const auto slot = static_cast<uint32_t>(found - urids.soundFiles.begin());

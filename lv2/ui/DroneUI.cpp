@@ -153,7 +153,8 @@ std::unique_ptr<DroneUI> DroneUI::create(const DronePluginKind& kind,
   DroneUI* self = ui.get();
   ui->strip = std::make_unique<StripModel>(
       kind, indexOf, initial,
-      [self](uint32_t port, float value) { self->writeControl(port, value); });
+      [self](uint32_t port, float value) { self->writeControl(port, value); },
+      [self] { self->sendMidiSaRelease(); });
 
   ui->stack = std::make_unique<PaneStack>(reinterpret_cast<unsigned long>(parent), kind.name);
   if (!ui->stack->isOpen()) {
@@ -257,6 +258,19 @@ void DroneUI::sendSoundFile(int32_t slot, const std::string& name) {
   lv2_atom_forge_urid(&forge, soundFileKeys[static_cast<size_t>(slot)]);
   lv2_atom_forge_key(&forge, patchValue);
   lv2_atom_forge_path(&forge, name.c_str(), static_cast<uint32_t>(name.size()));
+  lv2_atom_forge_pop(&forge, &frame);
+  write_(controller_, layout.control(), lv2_atom_total_size(set), eventTransfer, set);
+}
+
+void DroneUI::sendMidiSaRelease() {
+  uint8_t buffer[128];
+  lv2_atom_forge_set_buffer(&forge, buffer, sizeof buffer);
+  LV2_Atom_Forge_Frame frame;
+  auto* set = reinterpret_cast<LV2_Atom*>(lv2_atom_forge_object(&forge, &frame, 0, patchSet));
+  lv2_atom_forge_key(&forge, patchProperty);
+  lv2_atom_forge_urid(&forge, midiSaNote);
+  lv2_atom_forge_key(&forge, patchValue);
+  lv2_atom_forge_int(&forge, -1);
   lv2_atom_forge_pop(&forge, &frame);
   write_(controller_, layout.control(), lv2_atom_total_size(set), eventTransfer, set);
 }

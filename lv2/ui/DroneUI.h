@@ -56,6 +56,8 @@ private:
   void writeControl(uint32_t port, float value);
   void sendSoundFile(int32_t slot, const std::string& name);
   void sendGet();
+  // patch:Set of MIDI's Sa to -1: the user's Sa rules again.
+  void sendMidiSaRelease();
   void takeNotification(const LV2_Atom& atom);
 
   DronePortLayout layout;

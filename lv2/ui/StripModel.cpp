@@ -24,8 +24,12 @@ std::optional<uint32_t> ownPortIndex(const DronePluginKind& kind, const char* sy
 
 StripModel::StripModel(const DronePluginKind& kind,
                        const std::function<std::optional<uint32_t>(const char*)>& indexOf,
-                       const float* initial, std::function<void(uint32_t, float)> writePort)
-    : family_(kind.family), layout(DronePortLayout::of(kind)), writePort_(std::move(writePort)) {
+                       const float* initial, std::function<void(uint32_t, float)> writePort,
+                       std::function<void()> releaseMidiSa)
+    : family_(kind.family),
+      layout(DronePortLayout::of(kind)),
+      writePort_(std::move(writePort)),
+      releaseMidiSa_(std::move(releaseMidiSa)) {
   const ParameterTable& table = parameterTableOf(kind.family);
   const ParameterTableRow* quality = rowOfRoute(table, ParameterRoute::Quality, -1);
   const auto range = [](const PortRange& r) { return std::pair(r.minimum, r.maximum); };
@@ -70,8 +74,12 @@ void StripModel::step(StripControl control, int32_t direction, bool fine) {
     next = std::round(value(control) / size + static_cast<float>(direction)) * size;
   }
   next = std::clamp(next, p.minimum, p.maximum);
-  // The user's choice rules from here on, as the plug-in takes it.
-  if (control == StripControl::SaNote) midiSaNote = -1;
+  // The user's choice rules from here on, as the plug-in takes it; the plug-in is told first, as
+  // the note stepped to may be the one its port holds.
+  if (control == StripControl::SaNote && midiSaNote >= 0) {
+    midiSaNote = -1;
+    if (releaseMidiSa_) releaseMidiSa_();
+  }
   values[*p.index] = next;
   writePort_(*p.index, next);
 }

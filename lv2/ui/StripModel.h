@@ -34,7 +34,8 @@ public:
   // parameter ports' values (levels in decibels) until the host reports them.
   StripModel(const DronePluginKind& kind,
              const std::function<std::optional<uint32_t>(const char*)>& indexOf,
-             const float* initial, std::function<void(uint32_t, float)> writePort);
+             const float* initial, std::function<void(uint32_t, float)> writePort,
+             std::function<void()> releaseMidiSa = {});
 
   DroneFamily family() const { return family_; }
   bool has(StripControl control) const { return port(control).index.has_value(); }
@@ -68,6 +69,7 @@ private:
   std::vector<float> values;  // by port index, as the host reports them
   std::array<std::optional<std::string>, kSoundFileSlots> files;  // nothing until reported
   std::function<void(uint32_t, float)> writePort_;
+  std::function<void()> releaseMidiSa_;  // tells the plug-in that Sa is the port's again
   int32_t midiSaNote = -1;
   int32_t midiProgram = -1;
 };

@@ -165,6 +165,17 @@ void Instance::sendSoundFile(const std::string& slotKey, const std::string& valu
   lv2_atom_forge_pop(&forge, &object);
 }
 
+void Instance::sendIntegerSet(const char* uri, int32_t value) {
+  LV2_Atom_Forge_Frame object;
+  lv2_atom_forge_frame_time(&forge, 0);
+  lv2_atom_forge_object(&forge, &object, 0, map(LV2_PATCH__Set));
+  lv2_atom_forge_key(&forge, map(LV2_PATCH__property));
+  lv2_atom_forge_urid(&forge, map(uri));
+  lv2_atom_forge_key(&forge, map(LV2_PATCH__value));
+  lv2_atom_forge_int(&forge, value);
+  lv2_atom_forge_pop(&forge, &object);
+}
+
 void Instance::sendGet() {
   LV2_Atom_Forge_Frame object;
   lv2_atom_forge_frame_time(&forge, 0);

@@ -87,6 +87,8 @@ public:
   // next run.
   void sendSoundFile(const std::string& slotKey, const std::string& value, LV2_URID valueType);
   void sendGet();
+  // patch:Set of the property `uri` to an atom:Int, as the plug-in's window sends one.
+  void sendIntegerSet(const char* uri, int32_t value);
   // A MIDI message, sent with the next run.
   void sendMidi(const std::vector<uint8_t>& message);
   // The patch:Set notifications of the last run: parameter URI to value (a path, or an integer

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "lv2/DronesUris.h"
 #include "lv2/MidiChoices.h"
 #include "tests/lv2/LV2TestHost.h"
 #include "tests/support/SoundFixtures.h"
@@ -133,6 +134,15 @@ TEST(MidiState, ASaFromANoteIsKeptRestoredAndHeard) {
   reopened.run(256);
   EXPECT_EQ(reopened.notifications()[kSaKey], "-1");
   reopened.sendGet();
+  reopened.run(256);
+  EXPECT_EQ(reopened.notifications()[kSaKey], "-1");
+  EXPECT_NEAR(frequencyAfterSettling(reopened) / base, std::pow(2.0, -1.0 / 12.0), 1e-3);
+
+  // The window takes Sa back to a note the port holds already: the port alone cannot say so.
+  reopened.sendMidi({0x90, static_cast<uint8_t>(sa + 4), 100});
+  reopened.run(256);
+  EXPECT_EQ(reopened.notifications()[kSaKey], std::to_string(sa + 4));
+  reopened.sendIntegerSet(drones_uris::kMidiSaNote, -1);
   reopened.run(256);
   EXPECT_EQ(reopened.notifications()[kSaKey], "-1");
   EXPECT_NEAR(frequencyAfterSettling(reopened) / base, std::pow(2.0, -1.0 / 12.0), 1e-3);

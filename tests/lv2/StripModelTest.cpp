@@ -36,8 +36,12 @@ public:
           }
           return std::nullopt;
         },
-        initial.data(), [this](uint32_t port, float value) { writes.emplace_back(port, value); });
+        initial.data(), [this](uint32_t port, float value) { writes.emplace_back(port, value); },
+        [this] { writes.emplace_back(kReleasedMidiSa, 0.0f); });
   }
+
+  // Stands in `writes` where the model told the plug-in that MIDI's Sa is released.
+  static constexpr uint32_t kReleasedMidiSa = 0xFFFFFFFFu;
 
   const DronePluginKind& kind;
   std::vector<std::pair<std::string, uint32_t>> host;
@@ -104,8 +108,10 @@ TEST(StripModel, TheSaShownIsMidisUntilTheUserStepsIt) {
   rig.model->midiSaNoteChanged(55);
   EXPECT_EQ(rig.model->value(StripControl::SaNote), 55.0f);
   rig.model->step(StripControl::SaNote, -1, false);
-  ASSERT_EQ(rig.writes.size(), 1u);
-  EXPECT_EQ(rig.writes[0], std::make_pair(saPort, 54.0f));
+  // The release first: the note stepped to may be the one the port holds.
+  const std::vector<std::pair<uint32_t, float>> expected = {{StripRig::kReleasedMidiSa, 0.0f},
+                                                            {saPort, 54.0f}};
+  EXPECT_EQ(rig.writes, expected);
   // The port rules from then on, as the plug-in takes it.
   rig.model->portChanged(saPort, 50.0f);
   EXPECT_EQ(rig.model->value(StripControl::SaNote), 50.0f);
