@@ -29,6 +29,10 @@ struct TuningParts {
   bool operator==(const TuningParts&) const = default;
 };
 
+// A pitch offset in tenths of a cent as the engines' parts: the nearest semitone (halves away
+// from zero), then the cents truncated toward zero and the remaining tenths.
+TuningParts partsOfTenths(int64_t tenthsOfCent);
+
 // The tuning that moves a sample sounding `referenceNote` at A4 = 440 Hz to `saNote` at A4 =
 // `a4Hz`, to the nearest tenth of a cent. The A4 is clamped to 415 ... 466 Hz (440 for NaN).
 TuningParts tuningForSa(int32_t saNote, float a4Hz, int32_t referenceNote);
