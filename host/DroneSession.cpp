@@ -19,6 +19,7 @@
 #include "host/Progress.h"
 #include "params/RoutedValues.h"
 #include "params/SaTuning.h"
+#include "params/Swara.h"
 #include "params/ShrutiFactoryPrograms.h"
 #include "params/ShrutiParameterTable.h"
 #include "samples/PrintableName.h"
@@ -173,6 +174,50 @@ void applySa(HostedComponent& component, const HostOptions& options,
   }
 }
 
+// The routes of a string's pitch parts, in the order of sa_tuning::TuningParts.
+constexpr ParameterRoute kPitchRoutes[] = {ParameterRoute::Semitones, ParameterRoute::Cents,
+                                           ParameterRoute::Tenths};
+
+// --string N=SWARA: the string's semitones, cents and tenths become the note's, on top of
+// nothing: the note is its own pitch above Sa.
+void applySwaras(HostedComponent& component, const HostOptions& options) {
+  const ParameterTable& keys = keysOf(options.component);
+  for (const StringSwara& s : options.swaras) {
+    const sa_tuning::TuningParts parts = swara::noteTuning(options.intonation, s.note);
+    const int32_t values[] = {parts.semitones, parts.cents, parts.tenths};
+    for (size_t part = 0; part < std::size(kPitchRoutes); ++part) {
+      const int32_t id = keys.parameterIndex(kPitchRoutes[part], s.string - 1);
+      if (id < 0) continue;
+      component.setParameter(static_cast<AudioUnitParameterID>(id),
+                             static_cast<float>(values[part]));
+    }
+  }
+}
+
+// Each string's switch, pitch in cents and the nearest note of the options' intonation.
+void printStrings(const HostedComponent& component, ComponentKind kind, const HostOptions& options,
+                  std::ostream& out) {
+  const ParameterTable& keys = keysOf(kind);
+  out << "  strings (" << (options.stateFile.empty() ? "preset " + (options.preset ? options.preset->name : "0")
+                                                      : options.stateFile)
+      << ", " << swara::intonationName(options.intonation) << " intonation):\n";
+  for (int32_t voice = 0; voice < kStringCount; ++voice) {
+    auto value = [&](ParameterRoute route) {
+      const int32_t id = keys.parameterIndex(route, voice);
+      return id < 0 ? 0.0f : component.parameter(static_cast<AudioUnitParameterID>(id));
+    };
+    const sa_tuning::TuningParts parts{static_cast<int32_t>(value(kPitchRoutes[0])),
+                                       static_cast<int32_t>(value(kPitchRoutes[1])),
+                                       static_cast<int32_t>(value(kPitchRoutes[2]))};
+    const double cents = swara::partsCents(parts);
+    char numbers[64];
+    std::snprintf(numbers, sizeof numbers, "%-4s %+8.1f cents  ",
+                  value(ParameterRoute::Switch) > 0.5f ? "on" : "off", cents);
+    out << "    " << voice + 1 << "  " << numbers << swara::describeCents(options.intonation, cents)
+        << '\n';
+  }
+}
+
 // The effect's input, pulled by the component on the render thread.
 OSStatus pullInput(void* refCon, AudioUnitRenderActionFlags*, const AudioTimeStamp*, uint32_t,
                    uint32_t frames, AudioBufferList* ioData) {
@@ -280,7 +325,8 @@ void seedRandom(HostedComponent& component, uint32_t seed) {
   }
 }
 
-void printComponent(const BundleLoader& bundle, ComponentKind kind, std::ostream& out) {
+void printComponent(const BundleLoader& bundle, ComponentKind kind, const HostOptions& options,
+                    std::ostream& out) {
   HostedComponent component(bundle, catalogueEntry(bundle, kind));
   out << componentName(kind) << " (" << component.name() << ", "
       << (component.isEffect() ? "effect" : "instrument") << ")\n  parameters:\n";
@@ -300,6 +346,18 @@ void printComponent(const BundleLoader& bundle, ComponentKind kind, std::ostream
   out << "  presets:\n";
   for (const HostedComponent::Preset& preset : component.factoryPresets())
     out << "    " << preset.number << "  " << preset.name << '\n';
+  // The strings of the preset or state asked for, as a session starts from them.
+  HostOptions start = options;
+  start.component = kind;
+  component.configure(HostOptions::kDefaultRate, HostOptions::kDefaultBlock, 2);
+  component.initialize();
+  if (!start.stateFile.empty()) loadState(component, start);
+  if (start.preset) {
+    selectPreset(component, start);
+  } else if (start.stateFile.empty()) {
+    component.selectFactoryPreset(0);
+  }
+  printStrings(component, kind, start, out);
 }
 
 }  // namespace
@@ -313,7 +371,8 @@ Session::Session(const HostOptions& options, uint32_t inputChannels)
 }
 
 // In this order: the seed (before anything draws a random number), the state to start from,
-// the preset (program 0 unless a state is given), the settings, Sa, the files.
+// the preset (program 0 unless a state is given), the settings, the strings' swaras, Sa, the
+// files.
 void applyOptions(Session& session, const HostOptions& options) {
   HostedComponent& component = session.component;
   if (options.seed) seedRandom(component, *options.seed);
@@ -330,6 +389,7 @@ void applyOptions(Session& session, const HostOptions& options) {
     for (const ParameterSetting& s : options.settings)
       applySetting(component, all, options.component, s);
   }
+  applySwaras(component, options);
   if (options.saNote || options.a4) applySa(component, options, program);
   if (!options.files.empty()) applyFiles(session, options);
 }
@@ -346,7 +406,7 @@ void listComponents(const HostOptions& options, std::ostream& out) {
   const BundleLoader bundle(bundlePath(options));
   for (const ComponentKind kind : kAllKinds) {
     if (options.componentGiven && kind != options.component) continue;
-    printComponent(bundle, kind, out);
+    printComponent(bundle, kind, options, out);
   }
 }
 
