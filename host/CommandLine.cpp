@@ -221,6 +221,14 @@ HostOptions convert(const RawOptions& raw, const CLI::App& sub, Command command)
     o.screenshotPath = raw.screenshotAfter.at(1);
   }
 
+  o.findSa = raw.findSa;
+  if (o.findSa) {
+    if (!isEffect(o.component))
+      throw UsageError{"--find-sa: only an effect hears Sa in its input; use " + raw.component +
+                       "-effect -i FILE"};
+    if (given("--sa") || given("--a4")) throw UsageError{"--find-sa: give no --sa or --a4 with it"};
+  }
+
   o.input = raw.input;
   if (given("--input")) {
     if (raw.input.empty()) fail("-i/--input", raw.input, "empty file name");

@@ -104,6 +104,10 @@ CommandLineApp::CommandLineApp(RawOptions& raw) : app(kSummary, kName) {
   render->add_option("--format", raw.format,
                      "f32, s24 or s16 (default f32; s24 for .flac; none for .ogg)")
       ->type_name("FORMAT");
+  render->add_flag("--find-sa", raw.findSa,
+                   "an effect's Sa from its input: the tonic of the first 15 s of the singing or "
+                   "playing, printed (\"Sa = C#3 +12 cents\") and set as the general tuning "
+                   "after the settings; no render when no clear Sa is heard");
   render->add_option("-o,--output", raw.output,
                      "the sound file: .wav, .flac, .aiff or .ogg, - for WAVE on standard output "
                      "(default drone.wav)")

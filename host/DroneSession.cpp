@@ -1,6 +1,7 @@
 #include "host/DroneSession.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <initializer_list>
@@ -25,6 +26,7 @@
 #include "samples/PrintableName.h"
 #include "params/TampuraFactoryPrograms.h"
 #include "params/TampuraParameterTable.h"
+#include "engine/SaFinder.h"
 #include "platform/audiounit/au/AudioUnitProperties.h"
 #include "platform/audiounit/au/AudioUnitStatus.h"
 #include "platform/corefoundation/cf/XMLPropertyList.h"
@@ -149,7 +151,7 @@ void applySetting(HostedComponent& component, const std::vector<HostedComponent:
   component.setParameter(found->id, setting.value);
 }
 
-// --sa and --a4: the general tuning moves so that Sa, a string tuned 0 semitones from its sample,
+// --sa and --a4, or the Sa --find-sa heard: the general tuning moves so that Sa, a string tuned 0 semitones from its sample,
 // sounds at the note with A4 at the frequency, on top of what the preset, the state and the
 // settings gave. The samples' Sa is that of factory program `program` (none: a state), else the
 // family's.
@@ -162,8 +164,11 @@ void applySa(HostedComponent& component, const HostOptions& options,
   if (const VstProgram* chosen = program ? programs.getProgram(*program) : nullptr) {
     reference = sa_tuning::programSaNote(*chosen).value_or(reference);
   }
-  const sa_tuning::TuningParts offset = sa_tuning::tuningForSa(
-      options.saNote.value_or(reference), options.a4.value_or(sa_tuning::kStandardA4), reference);
+  const sa_tuning::TuningParts offset =
+      options.foundSaNote
+          ? sa_tuning::partsOfTenths(std::llround((*options.foundSaNote - reference) * 1000.0))
+          : sa_tuning::tuningForSa(options.saNote.value_or(reference),
+                                   options.a4.value_or(sa_tuning::kStandardA4), reference);
   for (const ParameterRoute route : {ParameterRoute::GeneralSemitones,
                                      ParameterRoute::GeneralCents, ParameterRoute::GeneralTenths}) {
     const int32_t part = sa_tuning::partOfRoute(offset, route);
@@ -390,7 +395,7 @@ void applyOptions(Session& session, const HostOptions& options) {
       applySetting(component, all, options.component, s);
   }
   applySwaras(component, options);
-  if (options.saNote || options.a4) applySa(component, options, program);
+  if (options.saNote || options.a4 || options.foundSaNote) applySa(component, options, program);
   if (!options.files.empty()) applyFiles(session, options);
 }
 
@@ -454,24 +459,51 @@ int64_t plannedFrames(const HostOptions& options, std::optional<AudioFileReader>
 
 namespace {
 
-// The frames of a render, once an effect's input is open.
-int64_t openAndPlan(HostOptions& options, std::optional<AudioFileReader>& input) {
+
+// --find-sa (control thread, before the render starts): the tonic of the input's first 15 s,
+// its channels mixed, said on one line; the input then starts again from its beginning.
+double hearSa(AudioFileReader& input, bool quiet) {
+  const auto frames = static_cast<size_t>(sa_finder::kListenSeconds * input.rate());
+  std::vector<float> left(frames), right(frames);
+  float* planes[2] = {left.data(), right.data()};
+  const size_t heard = input.read(planes, frames);
+  input.rewind();
+  left.resize(heard);
+  if (input.channels() == 2)
+    for (size_t i = 0; i < heard; ++i) left[i] = 0.5f * (left[i] + right[i]);
+  const std::optional<sa_finder::Tonic> tonic = sa_finder::findSa(left, input.rate());
+  if (!tonic) {
+    throw HostFailure(input.path() +
+                      ": no clear Sa in its first 15 s (no note held steadily enough); give --sa "
+                      "NOTE instead");
+  }
+  const auto note = static_cast<int32_t>(std::lround(tonic->note));
+  const auto cents = static_cast<int>(std::lround((tonic->note - note) * 100.0));
+  if (!quiet) {
+    std::fprintf(stderr, "Sa = %s %+d cents\n", sa_tuning::noteName(note).c_str(), cents);
+  }
+  return tonic->note;
+}
+
+// The options with what the input says: its rate, and Sa when --find-sa asks for it.
+HostOptions withInput(HostOptions options, std::optional<AudioFileReader>& input) {
   openInput(options, input);
-  return plannedFrames(options, input);
+  if (options.findSa && input) options.foundSaNote = hearSa(*input, options.quiet);
+  return options;
 }
 
 // A render set up as the options ask: the effect's input open (its rate the render's unless -r
 // named one), the component configured with every option applied and the input connected.
 struct PreparedRender {
   explicit PreparedRender(const HostOptions& given)
-      : options(given),
-        frames(openAndPlan(options, input)),
+      : options(withInput(given, input)),
+        frames(plannedFrames(options, input)),
         session(options, input ? static_cast<uint32_t>(input->channels()) : 2) {
     applyOptions(session, options);
     if (input) connectInput(session, &*input);
   }
+  std::optional<AudioFileReader> input;  // before the options, which are made as it opens
   HostOptions options;
-  std::optional<AudioFileReader> input;
   int64_t frames;
   Session session;
 };

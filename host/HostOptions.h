@@ -78,6 +78,7 @@ struct HostOptions {
   std::vector<StringSwara> swaras;         // in command-line order, applied after the settings
   swara::Intonation intonation = swara::Intonation::Equal;  // --intonation
   bool findSa = false;                     // --find-sa: Sa from the effect's input
+  std::optional<double> foundSaNote;       // what --find-sa heard: a fractional MIDI note
   std::optional<int32_t> saNote;           // --sa: the MIDI note of Sa
   std::optional<float> a4;                 // --a4: Hz
   std::string stateFile;                   // --state: the .aupreset to start from

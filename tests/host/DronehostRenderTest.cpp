@@ -301,6 +301,71 @@ TEST_F(DronehostRender, SwarasRoundTripThroughTheStateAsTheirNumbers) {
       << preset.out;
 }
 
+TEST_F(DronehostRender, FindSaHearsTheTonicOfTheInputAndTunesToIt) {
+  // A voice on Sa = C#3 + 12 cents: Sa, Pa, Ga, Re, Sa, mandra Pa, Sa, with vibrato, in 48 kHz
+  // mono 16-bit.
+  const double sa = 440.0 * std::pow(2.0, (49.12 - 69.0) / 12.0);
+  std::vector<float> voice;
+  double phase = 0.0;
+  const double pi = std::acos(-1.0);
+  for (const auto& [cents, seconds] : std::vector<std::pair<double, double>>{
+           {0, 3}, {702, 1.5}, {386, 0.8}, {204, 0.6}, {0, 3}, {-498, 1}, {0, 2.5}}) {
+    for (int i = 0; i < static_cast<int>(seconds * 48000); ++i) {
+      const double vibrato = 15.0 * std::sin(2.0 * pi * 5.5 * i / 48000.0);
+      phase += 2.0 * pi * sa * std::pow(2.0, (cents + vibrato) / 1200.0) / 48000.0;
+      double s = 0.0;
+      for (int h = 1; h < 8; ++h) s += std::sin(h * phase) / h;
+      voice.push_back(static_cast<float>(0.2 * s));
+    }
+  }
+  auto writeMono = [&](const std::string& name, const std::vector<float>& samples) {
+    SF_INFO info{};
+    info.samplerate = 48000;
+    info.channels = 1;
+    info.format = SF_FORMAT_WAV | SF_FORMAT_PCM_16;
+    SNDFILE* out = sf_open(file(name).c_str(), SFM_WRITE, &info);
+    ASSERT_NE(out, nullptr);
+    sf_writef_float(out, samples.data(), static_cast<sf_count_t>(samples.size()));
+    sf_close(out);
+  };
+  writeMono("song.wav", voice);
+  const ProgramRun found =
+      run({"render", "-c", "kelvaro-effect", "-i", "song.wav", "--find-sa", "-o", "out.wav"});
+  expectSuccess(found);
+  EXPECT_EQ(found.err.rfind("Sa = C#3 +12 cents\n", 0), 0u) << found.err;
+  // The whole input is rendered, with the drone on it: not the input alone.
+  const Sound out = readSound(file("out.wav"));
+  EXPECT_EQ(out.frames(), static_cast<sf_count_t>(voice.size()));
+  // Tuned as Sa on C#3 + 12 cents and some tenths would be: the general tuning 1, 12, tenths.
+  const std::vector<float> tuned =
+      rendered({"-c", "kelvaro-effect", "-i", "song.wav", "--find-sa", "-d", "1"}, "a.wav").samples;
+  bool matched = false;
+  for (int tenths = -9; tenths <= 9 && !matched; ++tenths) {
+    matched = tuned == rendered({"-c", "kelvaro-effect", "-i", "song.wav", "-d", "1", "--set",
+                                 "PR_G_SEMI=1", "--set", "PR_G_CENTS=12", "--set",
+                                 "PR_G_TENTHS=" + std::to_string(tenths)},
+                                "b.wav")
+                          .samples;
+  }
+  EXPECT_TRUE(matched);
+
+  // Noise has no Sa: one line, no render.
+  std::vector<float> noise(voice.size());
+  uint32_t x = 12345;
+  for (float& s : noise) {
+    x = x * 1664525u + 1013904223u;
+    s = 0.3f * (static_cast<float>(x >> 8) / 8388608.0f - 1.0f);
+  }
+  writeMono("noise.wav", noise);
+  const ProgramRun none =
+      run({"render", "-c", "kelvaro-effect", "-i", "noise.wav", "--find-sa", "-o", "none.wav"});
+  EXPECT_EQ(none.exitCode, kExitFailed);
+  EXPECT_EQ(none.err,
+            "dronehost: noise.wav: no clear Sa in its first 15 s (no note held steadily enough); "
+            "give --sa NOTE instead\n");
+  EXPECT_FALSE(fs::exists(file("none.wav")));
+}
+
 TEST_F(DronehostRender, SeedMakesSpeedVariationRepeat) {
   // A gap set after the variation redraws the schedule at once, with the variation in it.
   const std::vector<std::string> varied = {"--set", "PR_G_FUZZ_AMOUNT=1", "--set",
