@@ -26,6 +26,11 @@ namespace {
 
 LV2_URID mapUri(LV2_URID_Map& map, const char* uri) { return map.map(map.handle, uri); }
 
+bool isStringPitch(ParameterRoute route) {
+  return route == ParameterRoute::Semitones || route == ParameterRoute::Cents ||
+         route == ParameterRoute::Tenths;
+}
+
 bool sameBits(float a, float b) { return std::memcmp(&a, &b, sizeof a) == 0; }
 
 // Room a patch:Set of one sound file needs in the notification sequence.
@@ -118,6 +123,10 @@ void DronePlugin<Engine>::connectPort(uint32_t port, void* data) {
     a4Port = static_cast<const float*>(data);
   } else if (layout.tampura && port == layout.tempoSync()) {
     tempoSyncPort = static_cast<const float*>(data);
+  } else if (port >= layout.swara(0) && port < layout.swara(DronePortLayout::kSwaraPorts)) {
+    swaraPorts[port - layout.swara(0)] = static_cast<const float*>(data);
+  } else if (port == layout.intonation()) {
+    intonationPort = static_cast<const float*>(data);
   } else if (port == layout.notify()) {
     notify = static_cast<LV2_Atom_Sequence*>(data);
   } else if (port == layout.outLeft() || port == layout.outRight()) {
@@ -186,6 +195,41 @@ void DronePlugin<Engine>::applyParameterPorts() {
   const float note = saNotePort != nullptr ? *saNotePort : NAN;
   const float a4 = a4Port != nullptr ? *a4Port : NAN;
   if (sa.takePorts(note, a4)) applySaOffset();
+  applySwaraPorts();
+}
+
+template <class Engine>
+void DronePlugin<Engine>::applySwaraPorts() {
+  const bool retune = intonationPort != nullptr && !sameBits(*intonationPort, appliedIntonation);
+  if (retune) appliedIntonation = *intonationPort;
+  for (uint32_t voice = 0; voice < DronePortLayout::kSwaraPorts; ++voice) {
+    const float* port = swaraPorts[voice];
+    const bool moved = port != nullptr && !sameBits(*port, appliedSwaras[voice]);
+    if (moved) appliedSwaras[voice] = *port;
+    if (!moved && !retune) continue;
+    for (const ParameterTableRow& row : table.rows()) {
+      if (row.voice == static_cast<int32_t>(voice) && isStringPitch(row.route)) {
+        engine.setParameter(row.index, withSwara(row, values[static_cast<size_t>(row.index)]));
+      }
+    }
+  }
+}
+
+template <class Engine>
+float DronePlugin<Engine>::withSwara(const ParameterTableRow& row, float value) const {
+  if (!isStringPitch(row.route) || row.voice < 0 ||
+      row.voice >= static_cast<int32_t>(DronePortLayout::kSwaraPorts))
+    return value;
+  const swara::Intonation intonation = intonationOfPort(appliedIntonation);
+  const std::optional<swara::Note> note =
+      noteOfSwaraPort(appliedSwaras[static_cast<size_t>(row.voice)], intonation);
+  if (!note) return value;
+  const sa_tuning::TuningParts parts = swara::noteTuning(intonation, *note);
+  switch (row.route) {
+    case ParameterRoute::Semitones: return static_cast<float>(parts.semitones);
+    case ParameterRoute::Cents: return static_cast<float>(parts.cents);
+    default: return static_cast<float>(parts.tenths);
+  }
 }
 
 namespace {
@@ -205,7 +249,7 @@ void DronePlugin<Engine>::setParameter(uint32_t index, float value) {
     applySyncedTiming();
     return;
   }
-  engine.setParameter(row.index, withSaOffset(row, value, sa.offset()));
+  engine.setParameter(row.index, withSwara(row, withSaOffset(row, value, sa.offset())));
 }
 
 template <class Engine>

@@ -22,6 +22,7 @@
 #include "lv2/HostFeatures.h"
 #include "PluginVersion.h"
 #include "lv2/SaControl.h"
+#include "lv2/SwaraPorts.h"
 #include "lv2/TempoSync.h"
 #include "lv2/SoundFileMessages.h"
 #include "lv2/SoundFileStateValues.h"
@@ -105,6 +106,10 @@ private:
   // tuning with the Sa offset added.
   void setParameter(uint32_t index, float value);
   void applySaOffset();
+  // The swara and intonation ports; a change re-sets the pitch of the strings it concerns.
+  void applySwaraPorts();
+  // A string's pitch row's value: the swara's part when its swara port names one.
+  float withSwara(const ParameterTableRow& row, float value) const;
   void takeMidi(const uint8_t* message, uint32_t size);
   void selectPreset(uint32_t number);
   // The note Sa sounds at in the samples the slots hold now.
@@ -146,6 +151,12 @@ private:
   const float* a4Port = nullptr;
   SaControl sa;
   const float* tempoSyncPort = nullptr;
+  // The strings' swara ports and the intonation port, as last seen (a swara of 0: the string's
+  // own pitch ports).
+  std::array<const float*, DronePortLayout::kSwaraPorts> swaraPorts{};
+  const float* intonationPort = nullptr;
+  std::array<float, DronePortLayout::kSwaraPorts> appliedSwaras{};
+  float appliedIntonation = 0.0f;
   bool syncSwitch = false;  // the port, as last seen
   bool syncActive = false;  // switched on and the host told a tempo
   TempoSync tempo;

@@ -45,8 +45,14 @@ struct DronePortLayout {
   uint32_t saNote() const { return audioEnd(); }         // MIDI note of Sa
   uint32_t a4() const { return audioEnd() + 1; }         // the reference A4, Hz
   uint32_t tempoSync() const { return audioEnd() + 2; }  // tampura only: the cycle on the beat
-  uint32_t portCount() const { return audioEnd() + (tampura ? 3u : 2u); }
+  // After those, so that every earlier index stays: each string's swara, the intonation.
+  uint32_t swara(uint32_t voice) const { return ownEnd() + voice; }  // voice 0 ... 4
+  uint32_t intonation() const { return ownEnd() + kSwaraPorts; }
+  uint32_t portCount() const { return intonation() + 1; }
+
+  static constexpr uint32_t kSwaraPorts = 5;
 
 private:
+  uint32_t ownEnd() const { return audioEnd() + (tampura ? 3u : 2u); }
   uint32_t audioEnd() const { return parameterCount + (effect ? 6u : 4u); }
 };

@@ -78,8 +78,8 @@ std::optional<int32_t> swaraFromName(const std::string& name) {
 
 // A degree of the intonation's scale from its name (normalized).
 std::optional<int32_t> degreeFromName(const std::string& name, Intonation intonation) {
-  if (intonation != Intonation::Shruti) return swaraFromName(name);
-  if (const std::optional<int32_t> s = swaraFromName(name)) return shrutiOfSwara(*s);
+  if (const std::optional<int32_t> s = swaraFromName(name)) return degreeOfSwara(intonation, *s);
+  if (intonation != Intonation::Shruti) return std::nullopt;
   for (int32_t i = 0; i < kShrutiCount; ++i) {
     const Shruti& shruti = kShrutis[static_cast<size_t>(i)];
     const std::string own = normalized(shruti.name);
@@ -119,6 +119,10 @@ std::optional<Intonation> intonationFromName(std::string_view name) {
 
 int32_t degreeCount(Intonation intonation) {
   return intonation == Intonation::Shruti ? kShrutiCount : kSwaraCount;
+}
+
+int32_t degreeOfSwara(Intonation intonation, int32_t swara) {
+  return intonation == Intonation::Shruti ? shrutiOfSwara(swara) : swara;
 }
 
 double degreeRatio(Intonation intonation, int32_t degree) {

@@ -50,6 +50,8 @@ struct Note {
   bool operator==(const Note&) const = default;
 };
 int32_t degreeCount(Intonation intonation);
+// The degree a swara (0 ... 11) is in the intonation's scale: itself, or its just shruti.
+int32_t degreeOfSwara(Intonation intonation, int32_t swara);
 // The degree's ratio to Sa: 2^(k/12) in equal temperament, the table's fraction otherwise.
 double degreeRatio(Intonation intonation, int32_t degree);
 // Cents above Sa madhya.

@@ -87,7 +87,8 @@ TEST_F(ToolsFixture, Lv2infoShowsEveryParameterAndPresetOfTheEngines) {
     const std::vector<std::string> maximums = field(info, "Maximum");
     const std::vector<std::string> defaults = field(info, "Default");
     const size_t count = static_cast<size_t>(table.parameterCount());
-    const size_t own = tampura ? 3 : 2;  // Sa note, A4 and the tampura's tempo sync
+    // Sa note, A4 and the tampura's tempo sync, the five strings' swaras and the intonation.
+    const size_t own = (tampura ? 3 : 2) + 6;
     ASSERT_EQ(symbols.size(), count + (kind.effect ? 6 : 4) + own);
     ASSERT_GE(defaults.size(), count);
     for (const ParameterTableRow& row : table.rows()) {
@@ -103,7 +104,8 @@ TEST_F(ToolsFixture, Lv2infoShowsEveryParameterAndPresetOfTheEngines) {
     const std::set<std::string> distinct(names.begin() + 1, names.end());
     EXPECT_EQ(distinct.size(), names.size() - 1);
     for (const char* s :
-         {"control", "notify", "out_left", "out_right", "sa_note", "a4_reference"}) {
+         {"control", "notify", "out_left", "out_right", "sa_note", "a4_reference",
+          "string_1_swara", "string_5_swara", "intonation"}) {
       EXPECT_NE(std::find(symbols.begin(), symbols.end(), s), symbols.end()) << s;
     }
 

@@ -82,6 +82,7 @@ TEST(LV2Presets, EachSetsEveryControlSoNothingOfThePreviousOneStays) {
     }
     changed.setControl("sa_note", 40.0f);
     changed.setControl("a4_reference", 450.0f);
+    changed.setControl("string_2_swara", 20.0f);  // Pa: the preset puts the numbers back
     if (tampura) changed.setControl("PR_G_SPEED", 300.0f);
     changed.run(256);
     changed.applyPreset(0);
@@ -93,6 +94,50 @@ TEST(LV2Presets, EachSetsEveryControlSoNothingOfThePreviousOneStays) {
       EXPECT_EQ(changed.controls[i], fresh.controls[i]) << "port " << i;
     }
   }
+}
+
+TEST(LV2Swaras, AStringsSwaraPortPlaysItsNoteInTheIntonationAsItsNumbersWould) {
+  struct Case {
+    float swara;       // 1 ... 12 mandra, 13 ... 24 madhya, 25 ... 36 taar
+    float intonation;  // equal, just, pythagorean, shruti
+    float semitones, cents, tenths;
+  };
+  const Case cases[] = {
+      {20, 1, 7, 2, 0},       // Pa, just: 702.0 cents
+      {24, 2, 11, 9, 8},      // Ni, Pythagorean: 1109.8
+      {24, 3, 11, -11, -7},   // Ni, its just shruti: 1088.3
+      {6, 0, -7, 0, 0},       // Ma,mandra, equal
+      {35, 1, 22, 17, 6},     // komal Ni,taar, just: 2217.6
+  };
+  for (const char* uri : {"urn:ovnr:drones:miravel", "urn:ovnr:drones:kelvaro-effect"}) {
+    const std::string prefix = std::string(uri).find("miravel") != std::string::npos
+                                   ? "PR_MV_S_1_"
+                                   : "PR_S_1_";
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(uri) + " swara " + std::to_string(c.swara));
+      Instance bySwara(uri), byNumbers(uri);
+      bySwara.setControl("string_1_swara", c.swara);
+      bySwara.setControl("intonation", c.intonation);
+      byNumbers.setControl(prefix + "SEMI", c.semitones);
+      byNumbers.setControl(prefix + "CENT", c.cents);
+      byNumbers.setControl(prefix + "TENTH", c.tenths);
+      EXPECT_EQ(render(bySwara, 4800), render(byNumbers, 4800));
+    }
+  }
+  // Back to 0: the string plays its pitch ports again, those of program 0 (-5, 2, -1), as one
+  // whose ports went to Pa and back does.
+  Instance moved("urn:ovnr:drones:miravel"), retuned("urn:ovnr:drones:miravel");
+  moved.setControl("string_1_swara", 20.0f);  // Pa, equal
+  retuned.setControl("PR_MV_S_1_SEMI", 7.0f);
+  retuned.setControl("PR_MV_S_1_CENT", 0.0f);
+  retuned.setControl("PR_MV_S_1_TENTH", 0.0f);
+  moved.run(256);
+  retuned.run(256);
+  moved.setControl("string_1_swara", 0.0f);
+  retuned.setControl("PR_MV_S_1_SEMI", -5.0f);
+  retuned.setControl("PR_MV_S_1_CENT", 2.0f);
+  retuned.setControl("PR_MV_S_1_TENTH", -1.0f);
+  EXPECT_EQ(render(moved, 4800), render(retuned, 4800));
 }
 
 TEST(LV2Levels, PortsReadDecibelsWithAFloorOfSilence) {
