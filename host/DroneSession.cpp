@@ -477,11 +477,7 @@ double hearSa(AudioFileReader& input, bool quiet) {
                       ": no clear Sa in its first 15 s (no note held steadily enough); give --sa "
                       "NOTE instead");
   }
-  const auto note = static_cast<int32_t>(std::lround(tonic->note));
-  const auto cents = static_cast<int>(std::lround((tonic->note - note) * 100.0));
-  if (!quiet) {
-    std::fprintf(stderr, "Sa = %s %+d cents\n", sa_tuning::noteName(note).c_str(), cents);
-  }
+  if (!quiet) std::fprintf(stderr, "%s\n", sa_tuning::saText(tonic->note).c_str());
   return tonic->note;
 }
 

@@ -256,6 +256,13 @@ std::string intonationPort(const DronePluginKind& kind, uint32_t index) {
   return out.str();
 }
 
+// An effect's Find Sa: while on, it listens to the input (15 s at most) and then tunes Sa.
+std::string findSaPort(const DronePluginKind& kind, uint32_t index) {
+  return controlPortHead(index, kFindSaSymbol, "Find Sa", 0.0f, PortRange{0.0f, 1.0f},
+                         groupUri(kind, "tuning")) +
+         " ;\n    lv2:portProperty lv2:toggled\n  ]";
+}
+
 // The message ports. Hosts that connect neither (lv2apply, lv2file) still run the plug-ins.
 std::string atomPort(const DronePluginKind& kind, uint32_t index, bool input) {
   std::ostringstream out;
@@ -367,6 +374,7 @@ std::string plugin(const DronePluginKind& kind, bool withUserInterface) {
   for (uint32_t voice = 0; voice < DronePortLayout::kSwaraPorts; ++voice)
     ports.push_back(swaraPort(kind, layout.swara(voice), voice));
   ports.push_back(intonationPort(kind, layout.intonation()));
+  if (layout.effect) ports.push_back(findSaPort(kind, layout.findSa()));
   for (size_t i = 0; i < ports.size(); ++i) {
     out << ports[i] << (i + 1 < ports.size() ? " ,\n" : " .\n");
   }

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <type_traits>
+#include <cstdio>
 #include <cstring>
 #include <vector>
 
@@ -70,7 +71,8 @@ DroneUrids::DroneUrids(LV2_URID_Map& map)
       timeBeat(mapUri(map, LV2_TIME__beat)),
       timeBar(mapUri(map, LV2_TIME__bar)),
       timeBarBeat(mapUri(map, LV2_TIME__barBeat)),
-      timeBeatsPerBar(mapUri(map, LV2_TIME__beatsPerBar)) {}
+      timeBeatsPerBar(mapUri(map, LV2_TIME__beatsPerBar)),
+      foundSa(mapUri(map, drones_uris::kFoundSa)) {}
 
 template <class Engine>
 DronePlugin<Engine>::DronePlugin(const DronePluginKind& k, double sampleRate,
@@ -85,6 +87,7 @@ DronePlugin<Engine>::DronePlugin(const DronePluginKind& k, double sampleRate,
       sa(factoryPresets(k.family).front().saNote, factoryPresets(k.family).front().saNote),
       rate(sampleRate) {
   engine.setResourceLocator(&resources);
+  if (kind.effect) listener.emplace(sampleRate);
   lv2_atom_forge_init(&forge, host.map);
   // As the Audio Unit does at initialisation: block size first, then the rate.
   renderer.prepare(engine, host.engineBlock());
@@ -127,6 +130,8 @@ void DronePlugin<Engine>::connectPort(uint32_t port, void* data) {
     swaraPorts[port - layout.swara(0)] = static_cast<const float*>(data);
   } else if (port == layout.intonation()) {
     intonationPort = static_cast<const float*>(data);
+  } else if (layout.effect && port == layout.findSa()) {
+    findSaPort = static_cast<const float*>(data);
   } else if (port == layout.notify()) {
     notify = static_cast<LV2_Atom_Sequence*>(data);
   } else if (port == layout.outLeft() || port == layout.outRight()) {
@@ -155,6 +160,7 @@ void DronePlugin<Engine>::run(uint32_t frames) {
   }
   readMessages();
   applyParameterPorts();
+  if (foundRestored.exchange(false, std::memory_order_acquire)) takeFoundSa(restoredFound);
   placeCycle();
   float* left = outputs[0];
   float* right = outputs[1];
@@ -162,6 +168,7 @@ void DronePlugin<Engine>::run(uint32_t frames) {
     if (!layout.effect) {
       renderer.render(engine, left, right, frames, false);
     } else if (inputs[0] != nullptr && inputs[1] != nullptr) {
+      listenForSa(frames);
       // The stereo input passes unscaled, the drone is added (in place when the host shares
       // the buffers).
       if (inputs[0] != left) std::memmove(left, inputs[0], frames * sizeof(float));
@@ -196,6 +203,27 @@ void DronePlugin<Engine>::applyParameterPorts() {
   const float a4 = a4Port != nullptr ? *a4Port : NAN;
   if (sa.takePorts(note, a4)) applySaOffset();
   applySwaraPorts();
+}
+
+template <class Engine>
+void DronePlugin<Engine>::listenForSa(uint32_t frames) {
+  const float trigger = findSaPort != nullptr ? *findSaPort : 0.0f;
+  if (!listener || !listener->take(trigger, inputs[0], inputs[1], frames)) return;
+  const uint32_t job = kFindSa;
+  if (host.schedule == nullptr ||
+      host.schedule->schedule_work(host.schedule->handle, sizeof job, &job) !=
+          LV2_WORKER_SUCCESS) {
+    host.log.warning("the host has no worker: Find Sa cannot listen");
+    listener->finished();
+  }
+}
+
+template <class Engine>
+void DronePlugin<Engine>::takeFoundSa(const FoundSaMessage& answer) {
+  if (answer.found != 0 && sa.takeFound(answer.note)) applySaOffset();
+  std::memcpy(foundText, answer.text, sizeof foundText);
+  foundText[sizeof foundText - 1] = '\0';
+  foundUnreported = true;
 }
 
 template <class Engine>
@@ -499,6 +527,19 @@ void DronePlugin<Engine>::writeNotifications() {
     lv2_atom_forge_pop(&forge, &object);
     unreportedSlots &= ~(1u << slot);
   }
+  const auto textLength = static_cast<uint32_t>(std::strlen(foundText));
+  if (foundUnreported && forge.size - forge.offset >= setMessageSize(textLength)) {
+    LV2_Atom_Forge_Frame object;
+    lv2_atom_forge_frame_time(&forge, 0);
+    lv2_atom_forge_object(&forge, &object, 0, urids.patchSet);
+    lv2_atom_forge_key(&forge, urids.patchProperty);
+    lv2_atom_forge_urid(&forge, urids.foundSa);
+    lv2_atom_forge_key(&forge, urids.patchValue);
+    lv2_atom_forge_string(&forge, foundText, textLength);
+    lv2_atom_forge_pop(&forge, &object);
+    foundUnreported = false;
+  }
+  savedFound.store(sa.found().value_or(NAN), std::memory_order_relaxed);
   lv2_atom_forge_pop(&forge, &sequence);
 }
 
@@ -571,6 +612,18 @@ LV2_Worker_Status DronePlugin<Engine>::work(LV2_Worker_Respond_Function respond,
     freeInstalled();
     return LV2_WORKER_SUCCESS;
   }
+  if (origin == kFindSa && size == sizeof origin && listener) {
+    const std::optional<sa_finder::Tonic> tonic = listener->analyse();
+    FoundSaMessage answer{};
+    answer.origin = kFoundSa;
+    std::snprintf(answer.text, sizeof answer.text, "no clear Sa");
+    if (tonic) {
+      answer.found = 1;
+      answer.note = tonic->note;
+      std::snprintf(answer.text, sizeof answer.text, "%s", sa_tuning::saText(tonic->note).c_str());
+    }
+    return respond(handle, sizeof answer, &answer);
+  }
   const std::optional<SoundFileMessage> job = SoundFileMessage::parse(data, size);
   if (!job || job->origin == SoundFileMessage::Report) return LV2_WORKER_ERR_UNKNOWN;
   freeInstalled();
@@ -595,6 +648,15 @@ LV2_Worker_Status DronePlugin<Engine>::work(LV2_Worker_Respond_Function respond,
 
 template <class Engine>
 LV2_Worker_Status DronePlugin<Engine>::workResponse(uint32_t size, const void* data) {
+  if (data != nullptr && size == sizeof(FoundSaMessage) && listener) {
+    FoundSaMessage found;
+    std::memcpy(&found, data, sizeof found);
+    if (found.origin == kFoundSa) {
+      listener->finished();
+      takeFoundSa(found);
+      return LV2_WORKER_SUCCESS;
+    }
+  }
   if (data == nullptr || size != sizeof(InstallMessage)) return LV2_WORKER_ERR_UNKNOWN;
   InstallMessage answer;
   std::memcpy(&answer, data, sizeof answer);
@@ -628,6 +690,11 @@ LV2_State_Status DronePlugin<Engine>::save(LV2_State_Store_Function store,
               saved.text.size() + 1, saved.type, LV2_STATE_IS_POD | LV2_STATE_IS_PORTABLE);
     if (status != LV2_STATE_SUCCESS) return status;
   }
+  const double found = savedFound.load(std::memory_order_relaxed);
+  if (std::isfinite(found)) {
+    return store(handle, urids.foundSa, &found, sizeof found, urids.atomDouble,
+                 LV2_STATE_IS_POD | LV2_STATE_IS_PORTABLE);
+  }
   return LV2_STATE_SUCCESS;
 }
 
@@ -646,6 +713,20 @@ LV2_State_Status DronePlugin<Engine>::restore(LV2_State_Retrieve_Function retrie
     uint32_t flags = 0;
     const void* value = retrieve(handle, key, &size, &type, &flags);
     if (value != nullptr) properties.push_back({key, type, value, size});
+  }
+  size_t foundSize = 0;
+  uint32_t foundType = 0, foundFlags = 0;
+  const void* found = retrieve(handle, urids.foundSa, &foundSize, &foundType, &foundFlags);
+  if (layout.effect && found != nullptr && foundType == urids.atomDouble &&
+      foundSize == sizeof(double)) {
+    double note = 0.0;
+    std::memcpy(&note, found, sizeof note);
+    if (std::isfinite(note) && note >= 35.5 && note < 59.5) {
+      restoredFound = {kFoundSa, 1, note, {}};
+      std::snprintf(restoredFound.text, sizeof restoredFound.text, "%s",
+                    sa_tuning::saText(note).c_str());
+      foundRestored.store(true, std::memory_order_release);
+    }
   }
   const SoundFileNames names =
       soundFilesFromState(properties, urids.soundFiles, {urids.atomPath, urids.atomString},

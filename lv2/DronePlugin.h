@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -22,6 +23,7 @@
 #include "lv2/HostFeatures.h"
 #include "PluginVersion.h"
 #include "lv2/SaControl.h"
+#include "lv2/SaListener.h"
 #include "lv2/SwaraPorts.h"
 #include "lv2/TempoSync.h"
 #include "lv2/SoundFileMessages.h"
@@ -37,6 +39,7 @@ struct DroneUrids {
   LV2_URID timePosition, timeBeatsPerMinute, timeSpeed, timeBeat, timeBar, timeBarBeat,
       timeBeatsPerBar;
   std::array<LV2_URID, kSoundFileSlots> soundFiles{};  // the slots' parameters
+  LV2_URID foundSa;
 };
 
 // One LV2 instance of a drone generator over its engine (Kelvaro or Miravel): the control ports,
@@ -96,6 +99,15 @@ public:
   };
   static constexpr uint32_t kInstall = 100;
   static constexpr uint32_t kFree = 101;  // a free job: just the origin
+  static constexpr uint32_t kFindSa = 102;  // a Find Sa job: just the origin
+  // The worker's answer to a Find Sa job: the note, and what the notify port says of it.
+  struct FoundSaMessage {
+    uint32_t origin;  // kFoundSa
+    uint32_t found;   // 1 when there was a clear Sa
+    double note;
+    char text[32];
+  };
+  static constexpr uint32_t kFoundSa = 103;
 
 private:
   FolderResourceLocator resources;
@@ -157,6 +169,17 @@ private:
   const float* intonationPort = nullptr;
   std::array<float, DronePortLayout::kSwaraPorts> appliedSwaras{};
   float appliedIntonation = 0.0f;
+  // Find Sa (effects): the trigger port, what it heard, the answer still to be told on the
+  // notify port, and what save stores (or a restore brings, for the next run to apply).
+  const float* findSaPort = nullptr;
+  std::optional<SaListener> listener;
+  void listenForSa(uint32_t frames);
+  void takeFoundSa(const FoundSaMessage& answer);
+  bool foundUnreported = false;
+  char foundText[32] = {};
+  std::atomic<double> savedFound{NAN};
+  std::atomic<bool> foundRestored{false};
+  FoundSaMessage restoredFound{};
   bool syncSwitch = false;  // the port, as last seen
   bool syncActive = false;  // switched on and the host told a tempo
   TempoSync tempo;

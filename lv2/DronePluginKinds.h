@@ -48,7 +48,8 @@ struct DronePortLayout {
   // After those, so that every earlier index stays: each string's swara, the intonation.
   uint32_t swara(uint32_t voice) const { return ownEnd() + voice; }  // voice 0 ... 4
   uint32_t intonation() const { return ownEnd() + kSwaraPorts; }
-  uint32_t portCount() const { return intonation() + 1; }
+  uint32_t findSa() const { return intonation() + 1; }  // effects only: Sa from the input
+  uint32_t portCount() const { return intonation() + (effect ? 2u : 1u); }
 
   static constexpr uint32_t kSwaraPorts = 5;
 

@@ -19,17 +19,20 @@ bool SaControl::takePorts(float saNotePort, float a4Port) {
     a4 = kA4PortRange.hold(a4Port);
     changed = true;
   }
+  if (changed) found_.reset();
   return changed && update();
 }
 
 bool SaControl::takeNote(int32_t midiNote) {
   note = sa_tuning::foldIntoSaRange(midiNote);
+  found_.reset();
   return update();
 }
 
 bool SaControl::takePreset(int32_t saNote, float a4Hz) {
   note = saNote;
   a4 = a4Hz;
+  found_.reset();
   return update();
 }
 
@@ -38,8 +41,16 @@ bool SaControl::takeReference(int32_t referenceNote) {
   return update();
 }
 
+bool SaControl::takeFound(double foundNote) {
+  if (!std::isfinite(foundNote)) return false;
+  found_ = foundNote;
+  return update();
+}
+
 bool SaControl::update() {
-  const sa_tuning::TuningParts now = sa_tuning::tuningForSa(note, a4, reference);
+  const sa_tuning::TuningParts now =
+      found_ ? sa_tuning::partsOfTenths(std::llround((*found_ - reference) * 1000.0))
+             : sa_tuning::tuningForSa(note, a4, reference);
   if (now == offset_) return false;
   offset_ = now;
   return true;

@@ -68,6 +68,13 @@ std::string noteName(int32_t note) {
   return kNames[static_cast<size_t>(pitch)] + std::to_string(octave - 1);
 }
 
+std::string saText(double note) {
+  const auto whole = static_cast<int32_t>(std::lround(note));
+  const auto cents = static_cast<int>(std::lround((note - whole) * 100.0));
+  return "Sa = " + noteName(whole) + " " + (cents < 0 ? "-" : "+") + std::to_string(std::abs(cents)) +
+         " cents";
+}
+
 std::optional<int32_t> noteFromName(std::string_view name) {
   if (name.empty()) return std::nullopt;
   static constexpr int32_t kLetterPitch[7] = {9, 11, 0, 2, 4, 5, 7};  // A B C D E F G

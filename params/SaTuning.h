@@ -46,6 +46,8 @@ int32_t foldIntoSaRange(int32_t note);
 
 // "C2", "C#2" ... "B3": the note's name with sharps; the octave of C4 = 60 is 4.
 std::string noteName(int32_t note);
+// "Sa = C#3 +12 cents": a fractional note as the nearest note's name and the cents from it.
+std::string saText(double note);
 // A note from its name: a letter A-G (either case), an optional '#' or 'b', an octave -1 ... 9;
 // nothing for anything else or a note outside 0 ... 127.
 std::optional<int32_t> noteFromName(std::string_view name);

@@ -87,8 +87,9 @@ TEST_F(ToolsFixture, Lv2infoShowsEveryParameterAndPresetOfTheEngines) {
     const std::vector<std::string> maximums = field(info, "Maximum");
     const std::vector<std::string> defaults = field(info, "Default");
     const size_t count = static_cast<size_t>(table.parameterCount());
-    // Sa note, A4 and the tampura's tempo sync, the five strings' swaras and the intonation.
-    const size_t own = (tampura ? 3 : 2) + 6;
+    // Sa note, A4 and the tampura's tempo sync, the five strings' swaras and the intonation,
+    // and the effects' Find Sa.
+    const size_t own = (tampura ? 3 : 2) + 6 + (kind.effect ? 1 : 0);
     ASSERT_EQ(symbols.size(), count + (kind.effect ? 6 : 4) + own);
     ASSERT_GE(defaults.size(), count);
     for (const ParameterTableRow& row : table.rows()) {

@@ -6,7 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "lv2/DronesUris.h"
 #include "tests/lv2/LV2TestHost.h"
+#include "tests/support/TempDir.h"
 
 namespace {
 
@@ -138,6 +140,53 @@ TEST(LV2Swaras, AStringsSwaraPortPlaysItsNoteInTheIntonationAsItsNumbersWould) {
   retuned.setControl("PR_MV_S_1_CENT", 2.0f);
   retuned.setControl("PR_MV_S_1_TENTH", -1.0f);
   EXPECT_EQ(render(moved, 4800), render(retuned, 4800));
+}
+
+TEST(LV2FindSa, AnEffectListensWhileTheTriggerIsOnThenTunesSaAndKeepsItInTheState) {
+  // 15 s of a voice on Sa = C#3 + 12 cents (Sa, Pa, Ga, Sa, mandra Pa, Sa, with vibrato).
+  const double sa = 440.0 * std::pow(2.0, (49.12 - 69.0) / 12.0);
+  std::vector<float> voice;
+  double phase = 0.0;
+  for (const auto& [cents, seconds] : std::vector<std::pair<double, double>>{
+           {0, 4}, {702, 2}, {386, 1.5}, {0, 3}, {-498, 1.5}, {0, 3}}) {
+    for (int i = 0; i < static_cast<int>(seconds * 48000); ++i) {
+      const double vibrato = 15.0 * std::sin(2.0 * M_PI * 5.5 * i / 48000.0);
+      phase += 2.0 * M_PI * sa * std::pow(2.0, (cents + vibrato) / 1200.0) / 48000.0;
+      double s = 0.0;
+      for (int h = 1; h < 8; ++h) s += std::sin(h * phase) / h;
+      voice.push_back(static_cast<float>(0.2 * s));
+    }
+  }
+  Instance effect("urn:ovnr:drones:miravel-effect");
+  onlySa(effect, "PR_MV_S_");
+  effect.setControl("find_sa", 1.0f);
+  std::vector<float> left, right;
+  effect.render(static_cast<uint32_t>(voice.size()), {256}, left, right, &voice, &voice);
+  effect.run(256);  // the worker's answer, told on the notify port
+  EXPECT_EQ(effect.notifications()[drones_uris::kFoundSa], "Sa = C#3 +12 cents");
+  const double tuned = pitchHz(render(effect, 48000), 12000, 9600);
+  EXPECT_NEAR(1200.0 * std::log2(tuned / sa), 0.0, 5.0) << tuned;
+
+  // Kept in the state: a new instance restored from it plays on the Sa heard.
+  const fixtures::TempDir folder;
+  LilvState* state = effect.saveState(folder.path.string());
+  ASSERT_NE(state, nullptr);
+  Instance restored("urn:ovnr:drones:miravel-effect");
+  onlySa(restored, "PR_MV_S_");
+  restored.restoreState(state);
+  lilv_state_free(state);
+  restored.run(256);
+  EXPECT_EQ(restored.notifications()[drones_uris::kFoundSa], "Sa = C#3 +12 cents");
+  EXPECT_NEAR(pitchHz(render(restored, 48000), 12000, 9600) / tuned, 1.0, 0.001);
+
+  // Silence has no Sa: said so, and Sa stays where the ports put it.
+  Instance quiet("urn:ovnr:drones:miravel-effect");
+  quiet.setControl("find_sa", 1.0f);
+  quiet.run(256);
+  quiet.setControl("find_sa", 0.0f);  // off early: what was heard goes to the finder
+  quiet.run(256);
+  quiet.run(256);
+  EXPECT_EQ(quiet.notifications()[drones_uris::kFoundSa], "no clear Sa");
 }
 
 TEST(LV2Levels, PortsReadDecibelsWithAFloorOfSilence) {

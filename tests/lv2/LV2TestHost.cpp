@@ -190,7 +190,9 @@ std::map<std::string, std::string> Instance::notifications() const {
     const LV2_Atom* value = nullptr;
     lv2_atom_object_get(object, u.map(LV2_PATCH__property), &property,
                         u.map(LV2_PATCH__value), &value, 0);
-    if (property == nullptr || value == nullptr || value->type != u.map(LV2_ATOM__Path)) continue;
+    if (property == nullptr || value == nullptr ||
+        (value->type != u.map(LV2_ATOM__Path) && value->type != u.map(LV2_ATOM__String)))
+      continue;
     found[u.unmap(reinterpret_cast<const LV2_Atom_URID*>(property)->body)] =
         static_cast<const char*>(LV2_ATOM_BODY_CONST(value));
   }
