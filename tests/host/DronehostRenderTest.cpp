@@ -13,6 +13,7 @@
 
 #include "tests/host/DronehostRun.h"
 #include "host/HostFailure.h"
+#include "tests/support/SungPhrase.h"
 #include "tests/support/TempDir.h"
 
 using namespace dronehost;
@@ -302,22 +303,10 @@ TEST_F(DronehostRender, SwarasRoundTripThroughTheStateAsTheirNumbers) {
 }
 
 TEST_F(DronehostRender, FindSaHearsTheTonicOfTheInputAndTunesToIt) {
-  // A voice on Sa = C#3 + 12 cents: Sa, Pa, Ga, Re, Sa, mandra Pa, Sa, with vibrato, in 48 kHz
-  // mono 16-bit.
-  const double sa = 440.0 * std::pow(2.0, (49.12 - 69.0) / 12.0);
-  std::vector<float> voice;
-  double phase = 0.0;
-  const double pi = std::acos(-1.0);
-  for (const auto& [cents, seconds] : std::vector<std::pair<double, double>>{
-           {0, 3}, {702, 1.5}, {386, 0.8}, {204, 0.6}, {0, 3}, {-498, 1}, {0, 2.5}}) {
-    for (int i = 0; i < static_cast<int>(seconds * 48000); ++i) {
-      const double vibrato = 15.0 * std::sin(2.0 * pi * 5.5 * i / 48000.0);
-      phase += 2.0 * pi * sa * std::pow(2.0, (cents + vibrato) / 1200.0) / 48000.0;
-      double s = 0.0;
-      for (int h = 1; h < 8; ++h) s += std::sin(h * phase) / h;
-      voice.push_back(static_cast<float>(0.2 * s));
-    }
-  }
+  // A voice on Sa = C#3 + 12 cents: Sa, Pa, Ga, Re, Sa, mandra Pa, Sa, in 48 kHz mono 16-bit.
+  const std::vector<float> voice =
+      fixtures::sungPhrase(440.0 * std::pow(2.0, (49.12 - 69.0) / 12.0),
+                           {{0, 3}, {702, 1.5}, {386, 0.8}, {204, 0.6}, {0, 3}, {-498, 1}, {0, 2.5}});
   auto writeMono = [&](const std::string& name, const std::vector<float>& samples) {
     SF_INFO info{};
     info.samplerate = 48000;

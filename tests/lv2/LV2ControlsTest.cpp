@@ -8,6 +8,7 @@
 
 #include "lv2/DronesUris.h"
 #include "tests/lv2/LV2TestHost.h"
+#include "tests/support/SungPhrase.h"
 #include "tests/support/TempDir.h"
 
 namespace {
@@ -145,18 +146,8 @@ TEST(LV2Swaras, AStringsSwaraPortPlaysItsNoteInTheIntonationAsItsNumbersWould) {
 TEST(LV2FindSa, AnEffectListensWhileTheTriggerIsOnThenTunesSaAndKeepsItInTheState) {
   // 15 s of a voice on Sa = C#3 + 12 cents (Sa, Pa, Ga, Sa, mandra Pa, Sa, with vibrato).
   const double sa = 440.0 * std::pow(2.0, (49.12 - 69.0) / 12.0);
-  std::vector<float> voice;
-  double phase = 0.0;
-  for (const auto& [cents, seconds] : std::vector<std::pair<double, double>>{
-           {0, 4}, {702, 2}, {386, 1.5}, {0, 3}, {-498, 1.5}, {0, 3}}) {
-    for (int i = 0; i < static_cast<int>(seconds * 48000); ++i) {
-      const double vibrato = 15.0 * std::sin(2.0 * M_PI * 5.5 * i / 48000.0);
-      phase += 2.0 * M_PI * sa * std::pow(2.0, (cents + vibrato) / 1200.0) / 48000.0;
-      double s = 0.0;
-      for (int h = 1; h < 8; ++h) s += std::sin(h * phase) / h;
-      voice.push_back(static_cast<float>(0.2 * s));
-    }
-  }
+  const std::vector<float> voice =
+      fixtures::sungPhrase(sa, {{0, 4}, {702, 2}, {386, 1.5}, {0, 3}, {-498, 1.5}, {0, 3}});
   Instance effect("urn:ovnr:drones:miravel-effect");
   onlySa(effect, "PR_MV_S_");
   effect.setControl("find_sa", 1.0f);
