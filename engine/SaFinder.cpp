@@ -51,7 +51,8 @@ std::vector<float> decimated(std::span<const float> samples, double rate, double
     double acc = 0.0;
     for (int k = -half; k <= half; ++k) {
       const std::ptrdiff_t i = at + k;
-      if (i >= 0 && i < n) acc += taps[static_cast<size_t>(k + half)] * samples[static_cast<size_t>(i)];
+      if (i >= 0 && i < n)
+        acc += taps[static_cast<size_t>(k + half)] * samples[static_cast<size_t>(i)];
     }
     out.push_back(static_cast<float>(acc));
   }
@@ -202,17 +203,19 @@ std::optional<Tonic> findSa(std::span<const float> samples, double rate) {
   std::vector<int> octaves;
   for (const double p : steady) {
     const double off = std::remainder(p - cents, 1200.0);
-    if (std::fabs(off) <= 30.0) octaves.push_back(static_cast<int>(std::lround((p - off - cents) / 1200.0)));
+    if (std::fabs(off) <= 30.0)
+      octaves.push_back(static_cast<int>(std::lround((p - off - cents) / 1200.0)));
   }
-  std::nth_element(octaves.begin(), octaves.begin() + static_cast<std::ptrdiff_t>(octaves.size() / 2),
-                   octaves.end());
+  const auto middle = octaves.begin() + static_cast<std::ptrdiff_t>(octaves.size() / 2);
+  std::nth_element(octaves.begin(), middle, octaves.end());
   const int octave = octaves.empty() ? 4 : octaves[octaves.size() / 2];
   // Into C2 ... B3: MIDI 35.5 ... 59.5.
   double note = (cents + 1200.0 * octave) / 100.0;
   while (note < 35.5) note += 12.0;
   while (note >= 59.5) note -= 12.0;
   double held = 0.0;
-  for (int k = -30; k <= 30; ++k) held += raw[bin(bestBin + k)] + raw[bin(bestBin + kFifthCents + k)];
+  for (int k = -30; k <= 30; ++k)
+    held += raw[bin(bestBin + k)] + raw[bin(bestBin + kFifthCents + k)];
   return Tonic{note, held / static_cast<double>(steady.size())};
 }
 

@@ -5,8 +5,8 @@
 #include <span>
 
 // Find Sa: the tonic of a recording of singing or playing, for an effect to tune its drone to.
-// Control thread only: it allocates and takes a fraction of a second for its 15 s, so it never
-// runs in the render path. The standard library alone.
+// It allocates and takes a fraction of a second for its 15 s, so it runs on the control thread
+// or a worker (the LV2 port's), never in the render path. The standard library alone.
 namespace sa_finder {
 
 // The most of the input it listens to.

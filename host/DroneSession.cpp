@@ -151,10 +151,10 @@ void applySetting(HostedComponent& component, const std::vector<HostedComponent:
   component.setParameter(found->id, setting.value);
 }
 
-// --sa and --a4, or the Sa --find-sa heard: the general tuning moves so that Sa, a string tuned 0 semitones from its sample,
-// sounds at the note with A4 at the frequency, on top of what the preset, the state and the
-// settings gave. The samples' Sa is that of factory program `program` (none: a state), else the
-// family's.
+// --sa and --a4, or the Sa --find-sa heard: the general tuning moves so that Sa, a string tuned
+// 0 semitones from its sample, sounds at the note with A4 at the frequency (a heard Sa at its
+// own pitch), on top of what the preset, the state and the settings gave. The samples' Sa is
+// that of factory program `program` (none: a state), else the family's.
 void applySa(HostedComponent& component, const HostOptions& options,
              std::optional<int32_t> program) {
   const bool tampura = isTampura(options.component);
@@ -203,9 +203,11 @@ void applySwaras(HostedComponent& component, const HostOptions& options) {
 void printStrings(const HostedComponent& component, ComponentKind kind, const HostOptions& options,
                   std::ostream& out) {
   const ParameterTable& keys = keysOf(kind);
-  out << "  strings (" << (options.stateFile.empty() ? "preset " + (options.preset ? options.preset->name : "0")
-                                                      : options.stateFile)
-      << ", " << swara::intonationName(options.intonation) << " intonation):\n";
+  const std::string start = options.stateFile.empty()
+                                ? "preset " + (options.preset ? options.preset->name : "0")
+                                : options.stateFile;
+  out << "  strings (" << start << ", " << swara::intonationName(options.intonation)
+      << " intonation):\n";
   for (int32_t voice = 0; voice < kStringCount; ++voice) {
     auto value = [&](ParameterRoute route) {
       const int32_t id = keys.parameterIndex(route, voice);

@@ -161,6 +161,7 @@ void DronePlugin<Engine>::run(uint32_t frames) {
   readMessages();
   applyParameterPorts();
   if (foundRestored.exchange(false, std::memory_order_acquire)) takeFoundSa(restoredFound);
+  savedFound.store(sa.found().value_or(NAN), std::memory_order_relaxed);
   placeCycle();
   float* left = outputs[0];
   float* right = outputs[1];
@@ -539,7 +540,6 @@ void DronePlugin<Engine>::writeNotifications() {
     lv2_atom_forge_pop(&forge, &object);
     foundUnreported = false;
   }
-  savedFound.store(sa.found().value_or(NAN), std::memory_order_relaxed);
   lv2_atom_forge_pop(&forge, &sequence);
 }
 

@@ -71,8 +71,8 @@ std::string noteName(int32_t note) {
 std::string saText(double note) {
   const auto whole = static_cast<int32_t>(std::lround(note));
   const auto cents = static_cast<int>(std::lround((note - whole) * 100.0));
-  return "Sa = " + noteName(whole) + " " + (cents < 0 ? "-" : "+") + std::to_string(std::abs(cents)) +
-         " cents";
+  return "Sa = " + noteName(whole) + " " + (cents < 0 ? "-" : "+") +
+         std::to_string(std::abs(cents)) + " cents";
 }
 
 std::optional<int32_t> noteFromName(std::string_view name) {

@@ -83,8 +83,8 @@ std::optional<int32_t> degreeFromName(const std::string& name, Intonation intona
   for (int32_t i = 0; i < kShrutiCount; ++i) {
     const Shruti& shruti = kShrutis[static_cast<size_t>(i)];
     const std::string own = normalized(shruti.name);
-    if (name == own || name == normalized(kSwaraNames[static_cast<size_t>(shruti.swara)]) + " " + own)
-      return i;
+    const std::string withSwara = normalized(kSwaraNames[static_cast<size_t>(shruti.swara)]);
+    if (name == own || name == withSwara + " " + own) return i;
   }
   return std::nullopt;
 }
@@ -168,7 +168,8 @@ std::optional<Note> parseNote(std::string_view text, Intonation intonation) {
     }
     if (!found) return std::nullopt;
   }
-  const std::optional<int32_t> degree = degreeFromName(normalized(text.substr(0, comma)), intonation);
+  const std::optional<int32_t> degree =
+      degreeFromName(normalized(text.substr(0, comma)), intonation);
   if (!degree) return std::nullopt;
   note.degree = *degree;
   return note;

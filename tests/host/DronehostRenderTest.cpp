@@ -241,8 +241,9 @@ TEST_F(DronehostRender, AStringOnASwaraSoundsItsRatioAboveSa) {
     sf_close(tone);
   }
   auto reed = [&](std::vector<std::string> more, const std::string& output) {
-    std::vector<std::string> args = {"-c", "shruti", "-p", "6", "-d", "3", "--seed", "7", "--file", "1=sa.wav",
-                                     "--set", "PR_MV_S_2_ON=0", "--set", "PR_MV_S_3_ON=0"};
+    std::vector<std::string> args = {"-c",     "shruti",         "-p",    "6",
+                                     "-d",     "3",              "--file", "1=sa.wav",
+                                     "--set",  "PR_MV_S_2_ON=0", "--set", "PR_MV_S_3_ON=0"};
     args.insert(args.end(), more.begin(), more.end());
     return rendered(args, output);
   };
@@ -306,7 +307,8 @@ TEST_F(DronehostRender, FindSaHearsTheTonicOfTheInputAndTunesToIt) {
   // A voice on Sa = C#3 + 12 cents: Sa, Pa, Ga, Re, Sa, mandra Pa, Sa, in 48 kHz mono 16-bit.
   const std::vector<float> voice =
       fixtures::sungPhrase(440.0 * std::pow(2.0, (49.12 - 69.0) / 12.0),
-                           {{0, 3}, {702, 1.5}, {386, 0.8}, {204, 0.6}, {0, 3}, {-498, 1}, {0, 2.5}});
+                           {{0, 3}, {702, 1.5}, {386, 0.8}, {204, 0.6}, {0, 3}, {-498, 1},
+                            {0, 2.5}});
   auto writeMono = [&](const std::string& name, const std::vector<float>& samples) {
     SF_INFO info{};
     info.samplerate = 48000;
