@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cmath>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -16,16 +17,20 @@ inline constexpr int32_t kSwaraPortNotes = 3 * swara::kSwaraCount;
 inline constexpr PortRange kSwaraPortRange{0.0f, static_cast<float>(kSwaraPortNotes)};
 inline constexpr PortRange kIntonationPortRange{0.0f, 3.0f};
 
-// The note a swara port value (held to its range, rounded) stands for in the intonation;
-// nothing for 0.
+// A port's value held to its range and rounded; a non-number is 0.
+inline int32_t choiceOfPort(const PortRange& range, float value) {
+  return std::isnan(value) ? 0 : static_cast<int32_t>(std::lround(range.hold(value)));
+}
+
+// The note a swara port value stands for in the intonation; nothing for 0.
 inline std::optional<swara::Note> noteOfSwaraPort(float value, swara::Intonation intonation) {
-  const auto n = static_cast<int32_t>(kSwaraPortRange.hold(value) + 0.5f);
+  const int32_t n = choiceOfPort(kSwaraPortRange, value);
   if (!(n >= 1 && n <= kSwaraPortNotes)) return std::nullopt;
   return swara::Note{swara::degreeOfSwara(intonation, (n - 1) % swara::kSwaraCount),
                      static_cast<swara::Octave>((n - 1) / swara::kSwaraCount - 1)};
 }
 
 inline swara::Intonation intonationOfPort(float value) {
-  const auto n = static_cast<int32_t>(kIntonationPortRange.hold(value) + 0.5f);
+  const int32_t n = choiceOfPort(kIntonationPortRange, value);
   return n >= 1 && n <= 3 ? static_cast<swara::Intonation>(n) : swara::Intonation::Equal;
 }

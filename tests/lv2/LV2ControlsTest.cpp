@@ -111,6 +111,8 @@ TEST(LV2Swaras, AStringsSwaraPortPlaysItsNoteInTheIntonationAsItsNumbersWould) {
       {24, 3, 11, -11, -7},   // Ni, its just shruti: 1088.3
       {6, 0, -7, 0, 0},       // Ma,mandra, equal
       {35, 1, 22, 17, 6},     // komal Ni,taar, just: 2217.6
+      {99, 1, 23, -11, -7},   // beyond the range: the last, Ni,taar (2288.3)
+      {NAN, NAN, -5, 2, -1},  // not a number: by numbers, program 0's
   };
   for (const char* uri : {"urn:ovnr:drones:miravel", "urn:ovnr:drones:kelvaro-effect"}) {
     const std::string prefix = std::string(uri).find("miravel") != std::string::npos
