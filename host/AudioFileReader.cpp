@@ -99,12 +99,16 @@ int64_t AudioFileReader::countFrames(int64_t limit) {
       throw HostFailure("cannot read " + path_ + ": " + sf_strerror(file_));
     throw HostFailure(path_ + ": holds no frames");
   }
+  rewind();
+  return counted;
+}
+
+void AudioFileReader::rewind() {
   // Opened afresh rather than sought back, so the render decodes exactly what was counted.
   closeDecoder();
   if (lseek(fd_, 0, SEEK_SET) != 0)
     throw HostFailure("cannot read " + path_ + ": " + std::strerror(errno));
   open(rate_);
-  return counted;
 }
 
 size_t AudioFileReader::read(float* const planes[], size_t frames) {

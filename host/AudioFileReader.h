@@ -31,6 +31,9 @@ public:
   // HostFailure naming the file when it holds no frame.
   int64_t countFrames(int64_t limit);
 
+  // Starts the file again from its beginning.
+  void rewind();
+
   // Fills channels() planes with the next `frames` frames; past the end of the decoded data the
   // planes are filled with silence. Returns the frames taken from the file.
   size_t read(float* const planes[], size_t frames);

@@ -128,6 +128,20 @@ StringFile toStringFile(const std::string& text) {
   return {n, std::move(path)};
 }
 
+StringSwara toStringSwara(const std::string& text, swara::Intonation intonation) {
+  auto [which, name] = splitPair("--string", text, "N=SWARA[,OCTAVE]");
+  const auto n = wholeNumber<int>(which);
+  if (!n || *n < 1 || *n > kStrings) fail("--string", text, "the string must be 1 to 5");
+  const std::optional<swara::Note> note = swara::parseNote(name, intonation);
+  if (!note) {
+    fail("--string", text,
+         "'" + name + "' is not a swara" +
+             (intonation == swara::Intonation::Shruti ? " or shruti" : "") +
+             " (Sa, komal Re, Re, ... Ni, then ,mandra ,madhya or ,taar)");
+  }
+  return {*n, *note};
+}
+
 std::string joinedWords(const std::vector<std::string>& words) {
   std::string text;
   for (const auto& word : words) text += (text.empty() ? "" : " ") + word;
@@ -157,6 +171,13 @@ HostOptions convert(const RawOptions& raw, const CLI::App& sub, Command command)
   if (given("--preset")) o.preset = toPreset(raw.preset);
   for (const auto& s : raw.settings) o.settings.push_back(toSetting(s));
   for (const auto& f : raw.files) o.files.push_back(toStringFile(f));
+  if (given("--intonation")) {
+    const std::optional<swara::Intonation> intonation = swara::intonationFromName(raw.intonation);
+    if (!intonation)
+      fail("--intonation", raw.intonation, "not an intonation (equal, just, pythagorean, shruti)");
+    o.intonation = *intonation;
+  }
+  for (const auto& s : raw.swaras) o.swaras.push_back(toStringSwara(s, o.intonation));
   if (given("--sa")) {
     const std::optional<int32_t> note = sa_tuning::noteFromName(raw.sa);
     if (!note || *note < sa_tuning::kLowestNote || *note > sa_tuning::kHighestNote)
@@ -198,6 +219,14 @@ HostOptions convert(const RawOptions& raw, const CLI::App& sub, Command command)
     if (raw.screenshotAfter.at(1).empty()) fail("--screenshot-after", "", "empty file name");
     o.screenshotAfter = *delay;
     o.screenshotPath = raw.screenshotAfter.at(1);
+  }
+
+  o.findSa = raw.findSa;
+  if (o.findSa) {
+    if (!isEffect(o.component))
+      throw UsageError{"--find-sa: only an effect hears Sa in its input; use " + raw.component +
+                       "-effect -i FILE"};
+    if (given("--sa") || given("--a4")) throw UsageError{"--find-sa: give no --sa or --a4 with it"};
   }
 
   o.input = raw.input;

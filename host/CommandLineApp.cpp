@@ -30,9 +30,19 @@ CommandLineApp::CommandLineApp(RawOptions& raw) : app(kSummary, kName) {
     sub->add_option("--bundle", raw.bundle, "the plug-in bundle (default: the one built beside)")
         ->type_name("FOLDER");
   };
-  auto addSettings = [&raw](CLI::App* sub, const char* stateHelp) {
+  auto addIntonation = [&raw](CLI::App* sub) {
+    sub->add_option("--intonation", raw.intonation,
+                    "the ratios of the swaras: equal, just (5-limit), pythagorean or shruti (the "
+                    "22 shrutis, by swara or by name) (default equal)")
+        ->type_name("NAME");
+  };
+  auto addStart = [&raw](CLI::App* sub, const char* stateHelp) {
     sub->add_option("-p,--preset", raw.preset, "factory preset (default 0)")
         ->type_name("NAME|NUMBER");
+    sub->add_option("--state", raw.stateFile, stateHelp)->type_name("FILE.aupreset");
+  };
+  auto addSettings = [&raw, &addIntonation, &addStart](CLI::App* sub, const char* stateHelp) {
+    addStart(sub, stateHelp);
     sub->add_option("--set", raw.settings,
                     "a parameter by its key (see list), set after the preset; repeatable")
         ->type_name("KEY=VALUE")
@@ -40,13 +50,20 @@ CommandLineApp::CommandLineApp(RawOptions& raw) : app(kSummary, kName) {
     sub->add_option("--file", raw.files, "a sound file for string N (1-5 or all); repeatable")
         ->type_name("N=PATH")
         ->allow_extra_args(false);
+    sub->add_option("--string", raw.swaras,
+                    "string N (1-5) on a swara: Sa, komal Re, Re, komal Ga, Ga, Ma, tivra Ma, Pa, "
+                    "komal Dha, Dha, komal Ni, Ni, in any case, and an octave after a comma "
+                    "(mandra, madhya, taar; default madhya), written as its semitones, cents and "
+                    "tenths after the settings; repeatable")
+        ->type_name("N=SWARA[,OCTAVE]")
+        ->allow_extra_args(false);
+    addIntonation(sub);
     sub->add_option("--sa", raw.sa,
                     "Sa on this note, C2 to B3 (C#3, Db3, ...): the general tuning moves by as "
                     "much, after the preset and the settings")
         ->type_name("NOTE");
     sub->add_option("--a4", raw.a4, "the A4 that --sa is tuned to, 415 to 466 Hz (default 440)")
         ->type_name("HZ");
-    sub->add_option("--state", raw.stateFile, stateHelp)->type_name("FILE.aupreset");
     sub->add_flag("-q,--quiet", raw.quiet, "no messages, no progress");
   };
   auto addAudio = [&raw](CLI::App* sub) {
@@ -72,8 +89,11 @@ CommandLineApp::CommandLineApp(RawOptions& raw) : app(kSummary, kName) {
   };
   constexpr const char* kStartFrom = "the state to start from";
 
-  CLI::App* list = app.add_subcommand("list", "the components, their parameters and presets");
+  CLI::App* list = app.add_subcommand(
+      "list", "the components, their parameters and presets, and the swara of each string");
   addComponent(list);
+  addStart(list, "the state whose strings to show (default: those of the preset)");
+  addIntonation(list);
 
   CLI::App* render = app.add_subcommand("render", "render the drone to a sound file");
   addComponent(render);
@@ -84,6 +104,10 @@ CommandLineApp::CommandLineApp(RawOptions& raw) : app(kSummary, kName) {
   render->add_option("--format", raw.format,
                      "f32, s24 or s16 (default f32; s24 for .flac; none for .ogg)")
       ->type_name("FORMAT");
+  render->add_flag("--find-sa", raw.findSa,
+                   "an effect's Sa from its input: the tonic of the first 15 s of the singing or "
+                   "playing, printed (\"Sa = C#3 +12 cents\") and set as the general tuning "
+                   "after the settings; no render when no clear Sa is heard");
   render->add_option("-o,--output", raw.output,
                      "the sound file: .wav, .flac, .aiff or .ogg, - for WAVE on standard output "
                      "(default drone.wav)")

@@ -22,6 +22,9 @@ struct RawOptions {
   std::string preset;
   std::vector<std::string> settings;
   std::vector<std::string> files;
+  std::vector<std::string> swaras;
+  std::string intonation = "equal";
+  bool findSa = false;
   std::string sa;
   std::string a4;
   std::string stateFile;

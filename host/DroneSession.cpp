@@ -1,6 +1,7 @@
 #include "host/DroneSession.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <initializer_list>
@@ -19,11 +20,13 @@
 #include "host/Progress.h"
 #include "params/RoutedValues.h"
 #include "params/SaTuning.h"
+#include "params/Swara.h"
 #include "params/ShrutiFactoryPrograms.h"
 #include "params/ShrutiParameterTable.h"
 #include "samples/PrintableName.h"
 #include "params/TampuraFactoryPrograms.h"
 #include "params/TampuraParameterTable.h"
+#include "engine/SaFinder.h"
 #include "platform/audiounit/au/AudioUnitProperties.h"
 #include "platform/audiounit/au/AudioUnitStatus.h"
 #include "platform/corefoundation/cf/XMLPropertyList.h"
@@ -148,10 +151,10 @@ void applySetting(HostedComponent& component, const std::vector<HostedComponent:
   component.setParameter(found->id, setting.value);
 }
 
-// --sa and --a4: the general tuning moves so that Sa, a string tuned 0 semitones from its sample,
-// sounds at the note with A4 at the frequency, on top of what the preset, the state and the
-// settings gave. The samples' Sa is that of factory program `program` (none: a state), else the
-// family's.
+// --sa and --a4, or the Sa --find-sa heard: the general tuning moves so that Sa, a string tuned
+// 0 semitones from its sample, sounds at the note with A4 at the frequency (a heard Sa at its
+// own pitch), on top of what the preset, the state and the settings gave. The samples' Sa is
+// that of factory program `program` (none: a state), else the family's.
 void applySa(HostedComponent& component, const HostOptions& options,
              std::optional<int32_t> program) {
   const bool tampura = isTampura(options.component);
@@ -161,8 +164,11 @@ void applySa(HostedComponent& component, const HostOptions& options,
   if (const VstProgram* chosen = program ? programs.getProgram(*program) : nullptr) {
     reference = sa_tuning::programSaNote(*chosen).value_or(reference);
   }
-  const sa_tuning::TuningParts offset = sa_tuning::tuningForSa(
-      options.saNote.value_or(reference), options.a4.value_or(sa_tuning::kStandardA4), reference);
+  const sa_tuning::TuningParts offset =
+      options.foundSaNote
+          ? sa_tuning::partsOfTenths(std::llround((*options.foundSaNote - reference) * 1000.0))
+          : sa_tuning::tuningForSa(options.saNote.value_or(reference),
+                                   options.a4.value_or(sa_tuning::kStandardA4), reference);
   for (const ParameterRoute route : {ParameterRoute::GeneralSemitones,
                                      ParameterRoute::GeneralCents, ParameterRoute::GeneralTenths}) {
     const int32_t part = sa_tuning::partOfRoute(offset, route);
@@ -170,6 +176,52 @@ void applySa(HostedComponent& component, const HostOptions& options,
     if (row == nullptr || part == 0) continue;
     const auto id = static_cast<AudioUnitParameterID>(row->index);
     component.setParameter(id, component.parameter(id) + static_cast<float>(part));
+  }
+}
+
+// The routes of a string's pitch parts, in the order of sa_tuning::TuningParts.
+constexpr ParameterRoute kPitchRoutes[] = {ParameterRoute::Semitones, ParameterRoute::Cents,
+                                           ParameterRoute::Tenths};
+
+// --string N=SWARA: the string's semitones, cents and tenths become the note's, on top of
+// nothing: the note is its own pitch above Sa.
+void applySwaras(HostedComponent& component, const HostOptions& options) {
+  const ParameterTable& keys = keysOf(options.component);
+  for (const StringSwara& s : options.swaras) {
+    const sa_tuning::TuningParts parts = swara::noteTuning(options.intonation, s.note);
+    const int32_t values[] = {parts.semitones, parts.cents, parts.tenths};
+    for (size_t part = 0; part < std::size(kPitchRoutes); ++part) {
+      const int32_t id = keys.parameterIndex(kPitchRoutes[part], s.string - 1);
+      if (id < 0) continue;
+      component.setParameter(static_cast<AudioUnitParameterID>(id),
+                             static_cast<float>(values[part]));
+    }
+  }
+}
+
+// Each string's switch, pitch in cents and the nearest note of the options' intonation.
+void printStrings(const HostedComponent& component, ComponentKind kind, const HostOptions& options,
+                  std::ostream& out) {
+  const ParameterTable& keys = keysOf(kind);
+  const std::string start = options.stateFile.empty()
+                                ? "preset " + (options.preset ? options.preset->name : "0")
+                                : options.stateFile;
+  out << "  strings (" << start << ", " << swara::intonationName(options.intonation)
+      << " intonation):\n";
+  for (int32_t voice = 0; voice < kStringCount; ++voice) {
+    auto value = [&](ParameterRoute route) {
+      const int32_t id = keys.parameterIndex(route, voice);
+      return id < 0 ? 0.0f : component.parameter(static_cast<AudioUnitParameterID>(id));
+    };
+    const sa_tuning::TuningParts parts{static_cast<int32_t>(value(kPitchRoutes[0])),
+                                       static_cast<int32_t>(value(kPitchRoutes[1])),
+                                       static_cast<int32_t>(value(kPitchRoutes[2]))};
+    const double cents = swara::partsCents(parts);
+    char numbers[64];
+    std::snprintf(numbers, sizeof numbers, "%-4s %+8.1f cents  ",
+                  value(ParameterRoute::Switch) > 0.5f ? "on" : "off", cents);
+    out << "    " << voice + 1 << "  " << numbers << swara::describeCents(options.intonation, cents)
+        << '\n';
   }
 }
 
@@ -280,7 +332,8 @@ void seedRandom(HostedComponent& component, uint32_t seed) {
   }
 }
 
-void printComponent(const BundleLoader& bundle, ComponentKind kind, std::ostream& out) {
+void printComponent(const BundleLoader& bundle, ComponentKind kind, const HostOptions& options,
+                    std::ostream& out) {
   HostedComponent component(bundle, catalogueEntry(bundle, kind));
   out << componentName(kind) << " (" << component.name() << ", "
       << (component.isEffect() ? "effect" : "instrument") << ")\n  parameters:\n";
@@ -300,6 +353,18 @@ void printComponent(const BundleLoader& bundle, ComponentKind kind, std::ostream
   out << "  presets:\n";
   for (const HostedComponent::Preset& preset : component.factoryPresets())
     out << "    " << preset.number << "  " << preset.name << '\n';
+  // The strings of the preset or state asked for, as a session starts from them.
+  HostOptions start = options;
+  start.component = kind;
+  component.configure(HostOptions::kDefaultRate, HostOptions::kDefaultBlock, 2);
+  component.initialize();
+  if (!start.stateFile.empty()) loadState(component, start);
+  if (start.preset) {
+    selectPreset(component, start);
+  } else if (start.stateFile.empty()) {
+    component.selectFactoryPreset(0);
+  }
+  printStrings(component, kind, start, out);
 }
 
 }  // namespace
@@ -313,7 +378,8 @@ Session::Session(const HostOptions& options, uint32_t inputChannels)
 }
 
 // In this order: the seed (before anything draws a random number), the state to start from,
-// the preset (program 0 unless a state is given), the settings, Sa, the files.
+// the preset (program 0 unless a state is given), the settings, the strings' swaras, Sa, the
+// files.
 void applyOptions(Session& session, const HostOptions& options) {
   HostedComponent& component = session.component;
   if (options.seed) seedRandom(component, *options.seed);
@@ -330,7 +396,8 @@ void applyOptions(Session& session, const HostOptions& options) {
     for (const ParameterSetting& s : options.settings)
       applySetting(component, all, options.component, s);
   }
-  if (options.saNote || options.a4) applySa(component, options, program);
+  applySwaras(component, options);
+  if (options.saNote || options.a4 || options.foundSaNote) applySa(component, options, program);
   if (!options.files.empty()) applyFiles(session, options);
 }
 
@@ -346,7 +413,7 @@ void listComponents(const HostOptions& options, std::ostream& out) {
   const BundleLoader bundle(bundlePath(options));
   for (const ComponentKind kind : kAllKinds) {
     if (options.componentGiven && kind != options.component) continue;
-    printComponent(bundle, kind, out);
+    printComponent(bundle, kind, options, out);
   }
 }
 
@@ -394,24 +461,47 @@ int64_t plannedFrames(const HostOptions& options, std::optional<AudioFileReader>
 
 namespace {
 
-// The frames of a render, once an effect's input is open.
-int64_t openAndPlan(HostOptions& options, std::optional<AudioFileReader>& input) {
+
+// --find-sa (control thread, before the render starts): the tonic of the input's first 15 s,
+// its channels mixed, said on one line; the input then starts again from its beginning.
+double hearSa(AudioFileReader& input, bool quiet) {
+  const auto frames = static_cast<size_t>(sa_finder::kListenSeconds * input.rate());
+  std::vector<float> left(frames), right(frames);
+  float* planes[2] = {left.data(), right.data()};
+  const size_t heard = input.read(planes, frames);
+  input.rewind();
+  left.resize(heard);
+  if (input.channels() == 2)
+    for (size_t i = 0; i < heard; ++i) left[i] = 0.5f * (left[i] + right[i]);
+  const std::optional<sa_finder::Tonic> tonic = sa_finder::findSa(left, input.rate());
+  if (!tonic) {
+    throw HostFailure(input.path() +
+                      ": no clear Sa in its first 15 s (no note held steadily enough); give --sa "
+                      "NOTE instead");
+  }
+  if (!quiet) std::fprintf(stderr, "%s\n", sa_tuning::saText(tonic->note).c_str());
+  return tonic->note;
+}
+
+// The options with what the input says: its rate, and Sa when --find-sa asks for it.
+HostOptions withInput(HostOptions options, std::optional<AudioFileReader>& input) {
   openInput(options, input);
-  return plannedFrames(options, input);
+  if (options.findSa && input) options.foundSaNote = hearSa(*input, options.quiet);
+  return options;
 }
 
 // A render set up as the options ask: the effect's input open (its rate the render's unless -r
 // named one), the component configured with every option applied and the input connected.
 struct PreparedRender {
   explicit PreparedRender(const HostOptions& given)
-      : options(given),
-        frames(openAndPlan(options, input)),
+      : options(withInput(given, input)),
+        frames(plannedFrames(options, input)),
         session(options, input ? static_cast<uint32_t>(input->channels()) : 2) {
     applyOptions(session, options);
     if (input) connectInput(session, &*input);
   }
+  std::optional<AudioFileReader> input;  // before the options, which are made as it opens
   HostOptions options;
-  std::optional<AudioFileReader> input;
   int64_t frames;
   Session session;
 };

@@ -6,6 +6,8 @@
 #include <string_view>
 #include <vector>
 
+#include "params/Swara.h"
+
 // What one run of dronehost is asked to do, as the command line gave it: plain values, checked
 // for form (numbers are numbers, ranges hold) but not yet against the bundle's catalogue.
 namespace dronehost {
@@ -46,6 +48,12 @@ struct StringFile {
   std::string path;
 };
 
+// --string N=SWARA[,OCTAVE]: string N (1 ... 5) tuned to a note of the intonation.
+struct StringSwara {
+  int string = 1;
+  swara::Note note;
+};
+
 struct HostOptions {
   static constexpr int kDefaultRate = 48000;
   static constexpr int kDefaultBlock = 512;
@@ -67,6 +75,10 @@ struct HostOptions {
   std::optional<PresetChoice> preset;  // empty: factory program 0, unless a state file is given
   std::vector<ParameterSetting> settings;  // in command-line order, applied after the preset
   std::vector<StringFile> files;           // in command-line order
+  std::vector<StringSwara> swaras;         // in command-line order, applied after the settings
+  swara::Intonation intonation = swara::Intonation::Equal;  // --intonation
+  bool findSa = false;                     // --find-sa: Sa from the effect's input
+  std::optional<double> foundSaNote;       // what --find-sa heard: a fractional MIDI note
   std::optional<int32_t> saNote;           // --sa: the MIDI note of Sa
   std::optional<float> a4;                 // --a4: Hz
   std::string stateFile;                   // --state: the .aupreset to start from

@@ -12,6 +12,7 @@
 #include "lv2/FactoryPresets.h"
 #include "params/LevelDecibels.h"
 #include "lv2/OwnControls.h"
+#include "lv2/SwaraPorts.h"
 #include "lv2/PortRanges.h"
 #include "params/ParameterTable.h"
 #include "PluginVersion.h"
@@ -303,6 +304,45 @@ std::string midiChannelPort(const DronePluginKind& kind, uint32_t index) {
   return out.str();
 }
 
+// A string's swara and the instance's intonation: enumerations of the swara table.
+std::string swaraPort(const DronePluginKind& kind, uint32_t index, uint32_t voice) {
+  std::ostringstream out;
+  out << controlPortHead(index, swaraSymbol(voice),
+                         std::string(voiceWord(kind)) + " " + std::to_string(voice + 1) + " Swara",
+                         0.0f, kSwaraPortRange, groupUri(kind, portGroups(kind)[voice + 2].symbol))
+      << " ;\n    lv2:portProperty lv2:integer , lv2:enumeration ;\n"
+      << "    lv2:scalePoint [ rdfs:label \"By numbers\" ; rdf:value 0.0 ]";
+  for (int32_t n = 1; n <= kSwaraPortNotes; ++n) {
+    const std::optional<swara::Note> note =
+        noteOfSwaraPort(static_cast<float>(n), swara::Intonation::Equal);
+    out << " ,\n      [ rdfs:label " << literal(swara::noteName(swara::Intonation::Equal, *note))
+        << " ; rdf:value " << number(static_cast<float>(n)) << " ]";
+  }
+  out << "\n  ]";
+  return out.str();
+}
+
+std::string intonationPort(const DronePluginKind& kind, uint32_t index) {
+  std::ostringstream out;
+  out << controlPortHead(index, kIntonationSymbol, "Intonation", 0.0f, kIntonationPortRange,
+                         groupUri(kind, "tuning"))
+      << " ;\n    lv2:portProperty lv2:integer , lv2:enumeration ;\n    lv2:scalePoint";
+  const char* labels[] = {"Equal", "Just", "Pythagorean", "22 shrutis"};
+  for (int n = 0; n < 4; ++n) {
+    out << (n == 0 ? " " : " ,\n      ") << "[ rdfs:label " << literal(labels[n])
+        << " ; rdf:value " << number(static_cast<float>(n)) << " ]";
+  }
+  out << "\n  ]";
+  return out.str();
+}
+
+// An effect's Find Sa: while on, it listens to the input (15 s at most) and then tunes Sa.
+std::string findSaPort(const DronePluginKind& kind, uint32_t index) {
+  return controlPortHead(index, kFindSaSymbol, "Find Sa", 0.0f, PortRange{0.0f, 1.0f},
+                         groupUri(kind, "tuning")) +
+         " ;\n    lv2:portProperty lv2:toggled\n  ]";
+}
+
 // The message ports. Hosts that connect neither (lv2apply, lv2file) still run the plug-ins.
 std::string atomPort(const DronePluginKind& kind, uint32_t index, bool input) {
   std::ostringstream out;
@@ -448,6 +488,10 @@ std::string plugin(const DronePluginKind& kind, bool withUserInterface) {
   if (layout.tampura) ports.push_back(tempoSyncPort(kind, layout.tempoSync()));
   ports.push_back(enabledPort(kind, layout.enabled()));
   if (!kind.effect) ports.push_back(midiChannelPort(kind, layout.midiChannel()));
+  for (uint32_t voice = 0; voice < DronePortLayout::kSwaraPorts; ++voice)
+    ports.push_back(swaraPort(kind, layout.swara(voice), voice));
+  ports.push_back(intonationPort(kind, layout.intonation()));
+  if (layout.effect) ports.push_back(findSaPort(kind, layout.findSa()));
   for (size_t i = 0; i < ports.size(); ++i) {
     out << ports[i] << (i + 1 < ports.size() ? " ,\n" : " .\n");
   }
@@ -473,6 +517,9 @@ std::string presets(const DronePluginKind& kind) {
                     number(static_cast<float>(preset.saNote)) + " ]");
     ports.push_back("[ lv2:symbol " + literal(kA4Symbol) + " ; pset:value " +
                     number(sa_tuning::kStandardA4) + " ]");
+    // The strings by their numbers, which the preset sets.
+    for (uint32_t voice = 0; voice < DronePortLayout::kSwaraPorts; ++voice)
+      ports.push_back("[ lv2:symbol " + literal(swaraSymbol(voice)) + " ; pset:value 0.0 ]");
     std::vector<std::string> files;
     for (int32_t slot = 0; slot < table.stringFileCount(); ++slot) {
       const std::optional<std::string>& file = preset.files[static_cast<size_t>(slot)];

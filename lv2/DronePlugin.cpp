@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <type_traits>
+#include <cstdio>
 #include <cstring>
 #include <vector>
 
@@ -26,6 +27,11 @@
 namespace {
 
 LV2_URID mapUri(LV2_URID_Map& map, const char* uri) { return map.map(map.handle, uri); }
+
+bool isStringPitch(ParameterRoute route) {
+  return route == ParameterRoute::Semitones || route == ParameterRoute::Cents ||
+         route == ParameterRoute::Tenths;
+}
 
 bool sameBits(float a, float b) { return std::memcmp(&a, &b, sizeof a) == 0; }
 
@@ -72,7 +78,8 @@ DroneUrids::DroneUrids(LV2_URID_Map& map)
       timeBeatsPerBar(mapUri(map, LV2_TIME__beatsPerBar)),
       midiSaNote(mapUri(map, drones_uris::kMidiSaNote)),
       midiProgram(mapUri(map, drones_uris::kMidiProgram)),
-      midiMovedPorts(mapUri(map, drones_uris::kMidiMovedPorts)) {}
+      midiMovedPorts(mapUri(map, drones_uris::kMidiMovedPorts)),
+      foundSa(mapUri(map, drones_uris::kFoundSa)) {}
 
 template <class Engine>
 DronePlugin<Engine>::DronePlugin(const DronePluginKind& k, double sampleRate,
@@ -87,6 +94,7 @@ DronePlugin<Engine>::DronePlugin(const DronePluginKind& k, double sampleRate,
       sa(factoryPresets(k.family).front().saNote, factoryPresets(k.family).front().saNote),
       rate(sampleRate) {
   engine.setResourceLocator(&resources);
+  if (kind.effect) listener.emplace(sampleRate);
   lv2_atom_forge_init(&forge, host.map);
   // As the Audio Unit does at initialisation: block size first, then the rate.
   renderer.prepare(engine, host.engineBlock());
@@ -130,6 +138,12 @@ void DronePlugin<Engine>::connectPort(uint32_t port, void* data) {
     enabledPort = static_cast<const float*>(data);
   } else if (!layout.effect && port == layout.midiChannel()) {
     midiChannelPort = static_cast<const float*>(data);
+  } else if (port >= layout.swara(0) && port < layout.swara(DronePortLayout::kSwaraPorts)) {
+    swaraPorts[port - layout.swara(0)] = static_cast<const float*>(data);
+  } else if (port == layout.intonation()) {
+    intonationPort = static_cast<const float*>(data);
+  } else if (layout.effect && port == layout.findSa()) {
+    findSaPort = static_cast<const float*>(data);
   } else if (port == layout.notify()) {
     notify = static_cast<LV2_Atom_Sequence*>(data);
   } else if (port == layout.outLeft() || port == layout.outRight()) {
@@ -160,6 +174,8 @@ void DronePlugin<Engine>::run(uint32_t frames) {
   if (midiRestored.exchange(false)) applyRestoredMidi();
   readMessages();
   applyParameterPorts();
+  if (foundRestored.exchange(false, std::memory_order_acquire)) takeFoundSa(restoredFound);
+  savedFound.store(sa.found().value_or(NAN), std::memory_order_relaxed);
   placeCycle();
   bypass.setEnabled(enabledPort == nullptr || !(*enabledPort < 0.5f));
   float* left = outputs[0];
@@ -168,6 +184,7 @@ void DronePlugin<Engine>::run(uint32_t frames) {
     if (!layout.effect) {
       renderer.render(engine, left, right, frames, false, bypass);
     } else if (inputs[0] != nullptr && inputs[1] != nullptr) {
+      listenForSa(frames);
       // The stereo input passes unscaled, the drone is added (in place when the host shares
       // the buffers).
       if (inputs[0] != left) std::memmove(left, inputs[0], frames * sizeof(float));
@@ -202,6 +219,7 @@ void DronePlugin<Engine>::applyParameterPorts(bool userMoves, bool every) {
   const float note = saNotePort != nullptr ? *saNotePort : NAN;
   const float a4 = a4Port != nullptr ? *a4Port : NAN;
   if (sa.takePorts(note, a4)) applySaOffset();
+  applySwaraPorts();
   if (!userMoves) return;
   if (sa.a4PortMoved()) portMoved(MidiState::kA4Bit);
   if (sa.saNotePortMoved()) {
@@ -210,6 +228,19 @@ void DronePlugin<Engine>::applyParameterPorts(bool userMoves, bool every) {
       midi.saNote = MidiState::kNone;  // the port rules again
       publishMidi();
     }
+  }
+}
+
+template <class Engine>
+void DronePlugin<Engine>::listenForSa(uint32_t frames) {
+  const float trigger = findSaPort != nullptr ? *findSaPort : 0.0f;
+  if (!listener || !listener->take(trigger, inputs[0], inputs[1], frames)) return;
+  const uint32_t job = kFindSa;
+  if (host.schedule == nullptr ||
+      host.schedule->schedule_work(host.schedule->handle, sizeof job, &job) !=
+          LV2_WORKER_SUCCESS) {
+    host.log.warning("the host has no worker: Find Sa cannot listen");
+    listener->finished();
   }
 }
 
@@ -260,6 +291,48 @@ void DronePlugin<Engine>::applyRestoredMidi() {
   publishMidi();
 }
 
+template <class Engine>
+void DronePlugin<Engine>::takeFoundSa(const FoundSaMessage& answer) {
+  if (answer.found != 0 && sa.takeFound(answer.note)) applySaOffset();
+  std::memcpy(foundText, answer.text, sizeof foundText);
+  foundText[sizeof foundText - 1] = '\0';
+  foundUnreported = true;
+}
+
+template <class Engine>
+void DronePlugin<Engine>::applySwaraPorts() {
+  const bool retune = intonationPort != nullptr && !sameBits(*intonationPort, appliedIntonation);
+  if (retune) appliedIntonation = *intonationPort;
+  for (uint32_t voice = 0; voice < DronePortLayout::kSwaraPorts; ++voice) {
+    const float* port = swaraPorts[voice];
+    const bool moved = port != nullptr && !sameBits(*port, appliedSwaras[voice]);
+    if (moved) appliedSwaras[voice] = *port;
+    if (!moved && !retune) continue;
+    for (const ParameterTableRow& row : table.rows()) {
+      if (row.voice == static_cast<int32_t>(voice) && isStringPitch(row.route)) {
+        engine.setParameter(row.index, withSwara(row, values[static_cast<size_t>(row.index)]));
+      }
+    }
+  }
+}
+
+template <class Engine>
+float DronePlugin<Engine>::withSwara(const ParameterTableRow& row, float value) const {
+  if (!isStringPitch(row.route) || row.voice < 0 ||
+      row.voice >= static_cast<int32_t>(DronePortLayout::kSwaraPorts))
+    return value;
+  const swara::Intonation intonation = intonationOfPort(appliedIntonation);
+  const std::optional<swara::Note> note =
+      noteOfSwaraPort(appliedSwaras[static_cast<size_t>(row.voice)], intonation);
+  if (!note) return value;
+  const sa_tuning::TuningParts parts = swara::noteTuning(intonation, *note);
+  switch (row.route) {
+    case ParameterRoute::Semitones: return static_cast<float>(parts.semitones);
+    case ParameterRoute::Cents: return static_cast<float>(parts.cents);
+    default: return static_cast<float>(parts.tenths);
+  }
+}
+
 namespace {
 
 bool isGeneralTuning(ParameterRoute route) {
@@ -277,7 +350,7 @@ void DronePlugin<Engine>::setParameter(uint32_t index, float value) {
     applySyncedTiming();
     return;
   }
-  engine.setParameter(row.index, withSaOffset(row, value, sa.offset()));
+  engine.setParameter(row.index, withSwara(row, withSaOffset(row, value, sa.offset())));
 }
 
 template <class Engine>
@@ -558,6 +631,11 @@ void DronePlugin<Engine>::writeNotifications() {
     set(urids.midiProgram, [&] { lv2_atom_forge_int(&forge, midi.program); });
     midiUnreported = false;
   }
+  const auto textLength = static_cast<uint32_t>(std::strlen(foundText));
+  if (foundUnreported && forge.size - forge.offset >= setMessageSize(textLength)) {
+    set(urids.foundSa, [&] { lv2_atom_forge_string(&forge, foundText, textLength); });
+    foundUnreported = false;
+  }
   lv2_atom_forge_pop(&forge, &sequence);
 }
 
@@ -630,6 +708,18 @@ LV2_Worker_Status DronePlugin<Engine>::work(LV2_Worker_Respond_Function respond,
     freeInstalled();
     return LV2_WORKER_SUCCESS;
   }
+  if (origin == kFindSa && size == sizeof origin && listener) {
+    const std::optional<sa_finder::Tonic> tonic = listener->analyse();
+    FoundSaMessage answer{};
+    answer.origin = kFoundSa;
+    std::snprintf(answer.text, sizeof answer.text, "no clear Sa");
+    if (tonic) {
+      answer.found = 1;
+      answer.note = tonic->note;
+      std::snprintf(answer.text, sizeof answer.text, "%s", sa_tuning::saText(tonic->note).c_str());
+    }
+    return respond(handle, sizeof answer, &answer);
+  }
   const std::optional<SoundFileMessage> job = SoundFileMessage::parse(data, size);
   if (!job || job->origin == SoundFileMessage::Report) return LV2_WORKER_ERR_UNKNOWN;
   freeInstalled();
@@ -654,6 +744,15 @@ LV2_Worker_Status DronePlugin<Engine>::work(LV2_Worker_Respond_Function respond,
 
 template <class Engine>
 LV2_Worker_Status DronePlugin<Engine>::workResponse(uint32_t size, const void* data) {
+  if (data != nullptr && size == sizeof(FoundSaMessage) && listener) {
+    FoundSaMessage found;
+    std::memcpy(&found, data, sizeof found);
+    if (found.origin == kFoundSa) {
+      listener->finished();
+      takeFoundSa(found);
+      return LV2_WORKER_SUCCESS;
+    }
+  }
   if (data == nullptr || size != sizeof(InstallMessage)) return LV2_WORKER_ERR_UNKNOWN;
   InstallMessage answer;
   std::memcpy(&answer, data, sizeof answer);
@@ -699,7 +798,12 @@ LV2_State_Status DronePlugin<Engine>::save(LV2_State_Store_Function store,
     const LV2_State_Status status = store(handle, key, value, sizeof *value, urids.atomInt, flags);
     if (status != LV2_STATE_SUCCESS) return status;
   }
-  return store(handle, urids.midiMovedPorts, &moves, sizeof moves, urids.atomLong, flags);
+  const LV2_State_Status status =
+      store(handle, urids.midiMovedPorts, &moves, sizeof moves, urids.atomLong, flags);
+  if (status != LV2_STATE_SUCCESS) return status;
+  const double found = savedFound.load(std::memory_order_relaxed);
+  if (std::isfinite(found)) return store(handle, urids.foundSa, &found, sizeof found, urids.atomDouble, flags);
+  return LV2_STATE_SUCCESS;
 }
 
 template <class Engine>
@@ -717,6 +821,20 @@ LV2_State_Status DronePlugin<Engine>::restore(LV2_State_Retrieve_Function retrie
     uint32_t flags = 0;
     const void* value = retrieve(handle, key, &size, &type, &flags);
     if (value != nullptr) properties.push_back({key, type, value, size});
+  }
+  size_t foundSize = 0;
+  uint32_t foundType = 0, foundFlags = 0;
+  const void* found = retrieve(handle, urids.foundSa, &foundSize, &foundType, &foundFlags);
+  if (layout.effect && found != nullptr && foundType == urids.atomDouble &&
+      foundSize == sizeof(double)) {
+    double note = 0.0;
+    std::memcpy(&note, found, sizeof note);
+    if (std::isfinite(note) && note >= 35.5 && note < 59.5) {
+      restoredFound = {kFoundSa, 1, note, {}};
+      std::snprintf(restoredFound.text, sizeof restoredFound.text, "%s",
+                    sa_tuning::saText(note).c_str());
+      foundRestored.store(true, std::memory_order_release);
+    }
   }
   const SoundFileNames names =
       soundFilesFromState(properties, urids.soundFiles, {urids.atomPath, urids.atomString},

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -24,6 +25,8 @@
 #include "lv2/MidiChoices.h"
 #include "PluginVersion.h"
 #include "lv2/SaControl.h"
+#include "lv2/SaListener.h"
+#include "lv2/SwaraPorts.h"
 #include "lv2/TempoSync.h"
 #include "lv2/SoundFileMessages.h"
 #include "lv2/SoundFileStateValues.h"
@@ -39,6 +42,7 @@ struct DroneUrids {
       timeBeatsPerBar;
   std::array<LV2_URID, kSoundFileSlots> soundFiles{};  // the slots' parameters
   LV2_URID midiSaNote, midiProgram, midiMovedPorts;
+  LV2_URID foundSa;
 };
 
 // One LV2 instance of a drone generator over its engine (Kelvaro or Miravel): the control ports,
@@ -99,6 +103,15 @@ public:
   };
   static constexpr uint32_t kInstall = 100;
   static constexpr uint32_t kFree = 101;  // a free job: just the origin
+  static constexpr uint32_t kFindSa = 102;  // a Find Sa job: just the origin
+  // The worker's answer to a Find Sa job: the note, and what the notify port says of it.
+  struct FoundSaMessage {
+    uint32_t origin;  // kFoundSa
+    uint32_t found;   // 1 when there was a clear Sa
+    double note;
+    char text[32];
+  };
+  static constexpr uint32_t kFoundSa = 103;
 
 private:
   FolderResourceLocator resources;
@@ -115,6 +128,10 @@ private:
   // tuning with the Sa offset added.
   void setParameter(uint32_t index, float value);
   void applySaOffset();
+  // The swara and intonation ports; a change re-sets the pitch of the strings it concerns.
+  void applySwaraPorts();
+  // A string's pitch row's value: the swara's part when its swara port names one.
+  float withSwara(const ParameterTableRow& row, float value) const;
   void takeMidi(const uint8_t* message, uint32_t size);
   // False for a number beyond the factory presets. withFiles false: the sound files stay.
   bool selectPreset(uint32_t number, bool withFiles = true);
@@ -169,6 +186,23 @@ private:
   std::atomic<int32_t> savedSaNote{MidiState::kNone};
   std::atomic<int32_t> savedProgram{MidiState::kNone};
   std::atomic<uint64_t> savedMoves{0};
+  // The strings' swara ports and the intonation port, as last seen (a swara of 0: the string's
+  // own pitch ports).
+  std::array<const float*, DronePortLayout::kSwaraPorts> swaraPorts{};
+  const float* intonationPort = nullptr;
+  std::array<float, DronePortLayout::kSwaraPorts> appliedSwaras{};
+  float appliedIntonation = 0.0f;
+  // Find Sa (effects): the trigger port, what it heard, the answer still to be told on the
+  // notify port, and what save stores (or a restore brings, for the next run to apply).
+  const float* findSaPort = nullptr;
+  std::optional<SaListener> listener;
+  void listenForSa(uint32_t frames);
+  void takeFoundSa(const FoundSaMessage& answer);
+  bool foundUnreported = false;
+  char foundText[32] = {};
+  std::atomic<double> savedFound{NAN};
+  std::atomic<bool> foundRestored{false};
+  FoundSaMessage restoredFound{};
   bool syncSwitch = false;  // the port, as last seen
   bool syncActive = false;  // switched on and the host told a tempo
   TempoSync tempo;

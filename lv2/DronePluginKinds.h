@@ -45,12 +45,20 @@ struct DronePortLayout {
   uint32_t saNote() const { return audioEnd(); }         // MIDI note of Sa
   uint32_t a4() const { return audioEnd() + 1; }         // the reference A4, Hz
   uint32_t tempoSync() const { return audioEnd() + 2; }  // tampura only: the cycle on the beat
-  uint32_t enabled() const { return laterEnd(); }        // the host's bypass switch (lv2:enabled)
-  uint32_t midiChannel() const { return laterEnd() + 1; }  // instruments only: 0 all, 1-16
-  uint32_t portCount() const { return laterEnd() + (effect ? 1u : 2u); }
+  // After those, so that every earlier index stays: the host's bypass switch, the MIDI channel,
+  // each string's swara, the intonation, Find Sa.
+  uint32_t enabled() const { return ownEnd(); }            // the host's bypass switch (lv2:enabled)
+  uint32_t midiChannel() const { return ownEnd() + 1; }    // instruments only: 0 all, 1-16
+  uint32_t swara(uint32_t voice) const { return swaraStart() + voice; }  // voice 0 ... 4
+  uint32_t intonation() const { return swaraStart() + kSwaraPorts; }
+  uint32_t findSa() const { return intonation() + 1; }  // effects only: Sa from the input
+  uint32_t portCount() const { return intonation() + (effect ? 2u : 1u); }
+
+  static constexpr uint32_t kSwaraPorts = 5;
 
 private:
-  uint32_t audioEnd() const { return parameterCount + (effect ? 6u : 4u); }
   // The end of the controls the first LV2 versions had; later ones follow.
-  uint32_t laterEnd() const { return audioEnd() + (tampura ? 3u : 2u); }
+  uint32_t ownEnd() const { return audioEnd() + (tampura ? 3u : 2u); }
+  uint32_t audioEnd() const { return parameterCount + (effect ? 6u : 4u); }
+  uint32_t swaraStart() const { return enabled() + (effect ? 1u : 2u); }
 };

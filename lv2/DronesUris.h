@@ -33,6 +33,11 @@ inline constexpr const char* kMidiProgram = "urn:ovnr:drones:state:midiProgram";
 // program again when the state is restored.
 inline constexpr const char* kMidiMovedPorts = "urn:ovnr:drones:state:midiMovedPorts";
 
+// The Sa an effect's Find Sa heard: kept in the state as an atom:Double (a fractional MIDI
+// note) and reported on the notify port as a patch:Set with an atom:String value ("Sa = C#3 +12
+// cents", or "no clear Sa").
+inline constexpr const char* kFoundSa = "urn:ovnr:drones:state:foundSa";
+
 // Factory preset `number` of a plug-in.
 inline std::string factoryPreset(const std::string& pluginUri, int number) {
   return pluginUri + ":preset:" + std::to_string(number);

@@ -12,6 +12,7 @@ bool SaControl::takePorts(float saNotePort, float a4Port) {
   a4Moved = a4Port != portA4 && std::isfinite(a4Port);
   if (saNoteMoved) portNote = saNotePort;
   if (a4Moved) portA4 = a4Port;
+  if (saNoteMoved || a4Moved) found_.reset();
   return retakePorts(saNoteMoved, a4Moved);
 }
 
@@ -23,12 +24,14 @@ bool SaControl::retakePorts(bool saNotePort, bool a4Port) {
 
 bool SaControl::takeNote(int32_t midiNote) {
   note = sa_tuning::foldIntoSaRange(midiNote);
+  found_.reset();
   return update();
 }
 
 bool SaControl::takePreset(int32_t saNote, float a4Hz) {
   note = saNote;
   a4 = a4Hz;
+  found_.reset();
   return update();
 }
 
@@ -37,8 +40,16 @@ bool SaControl::takeReference(int32_t referenceNote) {
   return update();
 }
 
+bool SaControl::takeFound(double foundNote) {
+  if (!std::isfinite(foundNote)) return false;
+  found_ = foundNote;
+  return update();
+}
+
 bool SaControl::update() {
-  const sa_tuning::TuningParts now = sa_tuning::tuningForSa(note, a4, reference);
+  const sa_tuning::TuningParts now =
+      found_ ? sa_tuning::partsOfTenths(std::llround((*found_ - reference) * 1000.0))
+             : sa_tuning::tuningForSa(note, a4, reference);
   if (now == offset_) return false;
   offset_ = now;
   return true;

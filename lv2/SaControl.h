@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 
 #include "params/ParameterTableRow.h"
 #include "params/SaTuning.h"
@@ -28,6 +29,10 @@ public:
   bool takePreset(int32_t saNote, float a4Hz);
   // The note Sa sounds at in the samples the strings now have.
   bool takeReference(int32_t referenceNote);
+  // The Sa Find Sa heard (a fractional MIDI note, at its own pitch whatever the A4), until a
+  // port, a note-on or a preset moves Sa again.
+  bool takeFound(double foundNote);
+  std::optional<double> found() const { return found_; }
 
   const sa_tuning::TuningParts& offset() const { return offset_; }
   int32_t saNote() const { return note; }
@@ -42,6 +47,7 @@ private:
   int32_t note;
   float a4 = sa_tuning::kStandardA4;
   int32_t reference;
+  std::optional<double> found_;
   sa_tuning::TuningParts offset_;
 };
 

@@ -34,9 +34,11 @@ TuningParts tuningForSa(int32_t saNote, float a4Hz, int32_t referenceNote) {
   const double cents = 1200.0 * std::log2(a4 / kStandardA4);
   // In tenths of a cent, with the reference's offset in whole semitones added exactly.
   const auto tenthsOfA4 = static_cast<int64_t>(std::llround(cents * 10.0));
-  const int64_t total = static_cast<int64_t>(saNote - referenceNote) * 1000 + tenthsOfA4;
+  return partsOfTenths(static_cast<int64_t>(saNote - referenceNote) * 1000 + tenthsOfA4);
+}
+
+TuningParts partsOfTenths(int64_t total) {
   TuningParts parts;
-  // Nearest semitone, then cents truncated toward zero and the remaining tenths.
   const int64_t semitones = (total >= 0 ? total + 500 : total - 500) / 1000;
   const int64_t rest = total - semitones * 1000;  // -500 ... 500
   parts.semitones = static_cast<int32_t>(semitones);
@@ -64,6 +66,13 @@ std::string noteName(int32_t note) {
   const int32_t octave = (note >= 0 ? note : note - 11) / 12;  // floor division
   const int32_t pitch = note - octave * 12;
   return kNames[static_cast<size_t>(pitch)] + std::to_string(octave - 1);
+}
+
+std::string saText(double note) {
+  const auto whole = static_cast<int32_t>(std::lround(note));
+  const auto cents = static_cast<int>(std::lround((note - whole) * 100.0));
+  return "Sa = " + noteName(whole) + " " + (cents < 0 ? "-" : "+") +
+         std::to_string(std::abs(cents)) + " cents";
 }
 
 std::optional<int32_t> noteFromName(std::string_view name) {

@@ -29,6 +29,10 @@ struct TuningParts {
   bool operator==(const TuningParts&) const = default;
 };
 
+// A pitch offset in tenths of a cent as the engines' parts: the nearest semitone (halves away
+// from zero), then the cents truncated toward zero and the remaining tenths.
+TuningParts partsOfTenths(int64_t tenthsOfCent);
+
 // The tuning that moves a sample sounding `referenceNote` at A4 = 440 Hz to `saNote` at A4 =
 // `a4Hz`, to the nearest tenth of a cent. The A4 is clamped to 415 ... 466 Hz (440 for NaN).
 TuningParts tuningForSa(int32_t saNote, float a4Hz, int32_t referenceNote);
@@ -42,6 +46,8 @@ int32_t foldIntoSaRange(int32_t note);
 
 // "C2", "C#2" ... "B3": the note's name with sharps; the octave of C4 = 60 is 4.
 std::string noteName(int32_t note);
+// "Sa = C#3 +12 cents": a fractional note as the nearest note's name and the cents from it.
+std::string saText(double note);
 // A note from its name: a letter A-G (either case), an optional '#' or 'b', an octave -1 ... 9;
 // nothing for anything else or a note outside 0 ... 127.
 std::optional<int32_t> noteFromName(std::string_view name);

@@ -13,6 +13,7 @@
 
 #include "tests/host/DronehostRun.h"
 #include "host/HostFailure.h"
+#include "tests/support/SungPhrase.h"
 #include "tests/support/TempDir.h"
 
 using namespace dronehost;
@@ -68,6 +69,39 @@ void writeSine(const std::string& path, int rate, int channels, double seconds,
           amplitude * static_cast<float>(std::sin(0.05 * static_cast<double>(i) * (c + 1)));
   sf_writef_float(file, samples.data(), static_cast<sf_count_t>(frames));
   sf_close(file);
+}
+
+// The frequency within 3 % of `guessHz` at which the left channel's spectrum from 1 s on peaks,
+// to about a thousandth of a hertz: a Hann-windowed DFT scanned coarsely, then finely.
+double peakFrequency(const Sound& sound, double guessHz) {
+  const auto start = static_cast<size_t>(sound.rate);
+  const size_t frames = static_cast<size_t>(sound.frames()) - start;
+  const double pi = std::acos(-1.0);
+  auto power = [&](double hz) {
+    double re = 0.0, im = 0.0;
+    const double step = 2.0 * pi * hz / sound.rate;
+    for (size_t i = 0; i < frames; ++i) {
+      const double w =
+          0.5 - 0.5 * std::cos(2.0 * pi * static_cast<double>(i) / static_cast<double>(frames));
+      const double x = w * sound.samples[(start + i) * static_cast<size_t>(sound.channels)];
+      re += x * std::cos(step * static_cast<double>(i));
+      im -= x * std::sin(step * static_cast<double>(i));
+    }
+    return re * re + im * im;
+  };
+  auto scan = [&](double from, double to, double step) {
+    double best = from, bestPower = -1.0;
+    for (double hz = from; hz <= to; hz += step) {
+      const double p = power(hz);
+      if (p > bestPower) {
+        bestPower = p;
+        best = hz;
+      }
+    }
+    return best;
+  };
+  const double coarse = scan(guessHz * 0.97, guessHz * 1.03, 0.1);
+  return scan(coarse - 0.1, coarse + 0.1, 0.002);
 }
 
 void expectSuccess(const ProgramRun& r) {
@@ -188,6 +222,139 @@ TEST_F(DronehostRender, SaAndA4TuneAsTheGeneralTuningDoes) {
             with({"-p", "Pancham Accordeon F"}, "f.wav"));
   // On top of the settings: a semitone set and Sa a semitone down cancel out.
   EXPECT_EQ(with({"--set", "PR_MV_G_SEMI=1", "--sa", "D#3"}, "g.wav"), with({}, "h.wav"));
+}
+
+TEST_F(DronehostRender, AStringOnASwaraSoundsItsRatioAboveSa) {
+  // One reed playing a 200 Hz sine (whole periods, so it loops seamlessly).
+  {
+    SF_INFO info{};
+    info.samplerate = 48000;
+    info.channels = 1;
+    info.format = SF_FORMAT_WAV | SF_FORMAT_FLOAT;
+    SNDFILE* tone = sf_open(file("sa.wav").c_str(), SFM_WRITE, &info);
+    ASSERT_NE(tone, nullptr);
+    std::vector<float> samples(96000);
+    for (size_t i = 0; i < samples.size(); ++i)
+      samples[i] = 0.5f * static_cast<float>(std::sin(2.0 * std::acos(-1.0) * 200.0 *
+                                                      static_cast<double>(i) / 48000.0));
+    sf_writef_float(tone, samples.data(), static_cast<sf_count_t>(samples.size()));
+    sf_close(tone);
+  }
+  auto reed = [&](std::vector<std::string> more, const std::string& output) {
+    std::vector<std::string> args = {"-c",     "shruti",         "-p",    "6",
+                                     "-d",     "3",              "--file", "1=sa.wav",
+                                     "--set",  "PR_MV_S_2_ON=0", "--set", "PR_MV_S_3_ON=0"};
+    args.insert(args.end(), more.begin(), more.end());
+    return rendered(args, output);
+  };
+  // A swara plays as its numbers set directly would, to the bit.
+  EXPECT_EQ(reed({"--string", "1=Pa", "--intonation", "just"}, "a.wav").samples,
+            reed({"--set", "PR_MV_S_1_SEMI=7", "--set", "PR_MV_S_1_CENT=2", "--set",
+                  "PR_MV_S_1_TENTH=0"},
+                 "b.wav")
+                .samples);
+  // Measured: each note against the tempered note nearest it (so the voice's own detune of its
+  // reeds, the same in both, cancels), in cents.
+  struct Case {
+    const char* note;
+    const char* intonation;
+    const char* tempered;
+    double temperedCents;  // above Sa
+    double cents;          // above the tempered note
+  };
+  const Case cases[] = {
+      {"1=Pa", "just", "1=Pa", 700, 1.96},
+      {"1=ni", "Pythagorean", "1=Ni", 1100, 9.78},
+      {"1=Ni,mandra", "just", "1=Ni,mandra", -100, -11.73},
+      {"1=Dayavati", "shruti", "1=komal Ga", 300, -5.87},
+      {"1=Ga,taar", "shruti", "1=Ga,taar", 1600, -13.69},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.note);
+    const double tempered = peakFrequency(reed({"--string", c.tempered}, "t.wav"),
+                                          200.0 * std::pow(2.0, c.temperedCents / 1200.0));
+    const double measured =
+        peakFrequency(reed({"--string", c.note, "--intonation", c.intonation}, "n.wav"),
+                      tempered);
+    EXPECT_NEAR(1200.0 * std::log2(measured / tempered), c.cents, 0.2) << measured;
+  }
+}
+
+TEST_F(DronehostRender, SwarasRoundTripThroughTheStateAsTheirNumbers) {
+  const ProgramRun saved =
+      run({"state", "-c", "kelvaro", "--intonation", "just", "--string", "1=Pa,mandra",
+           "--string", "4=komal ni", "--string", "5=SA,MANDRA", "--set", "PR_S_4_ON=1", "-o",
+           "swaras.aupreset"});
+  expectSuccess(saved);
+  const ProgramRun listed =
+      run({"list", "-c", "kelvaro", "--state", "swaras.aupreset", "--intonation", "just"});
+  expectSuccess(listed);
+  for (const char* line : {"  strings (swaras.aupreset, just intonation):\n",
+                           "    1  on     -498.0 cents  Pa,mandra +0.0 cents\n",
+                           "    2  on       +0.0 cents  Sa +0.0 cents\n",
+                           "    4  on    +1017.6 cents  komal Ni +0.0 cents\n",
+                           "    5  on    -1200.0 cents  Sa,mandra +0.0 cents\n"}) {
+    EXPECT_NE(listed.out.find(line), std::string::npos) << line << listed.out;
+  }
+  // The same numbers as the parameters themselves: a preset's Pa, 1.9 cents above the tempered.
+  const ProgramRun preset = run({"list", "-c", "kelvaro", "-p", "Pancham"});
+  EXPECT_NE(preset.out.find("    1  on     -498.1 cents  Pa,mandra +1.9 cents\n"),
+            std::string::npos)
+      << preset.out;
+}
+
+TEST_F(DronehostRender, FindSaHearsTheTonicOfTheInputAndTunesToIt) {
+  // A voice on Sa = C#3 + 12 cents: Sa, Pa, Ga, Re, Sa, mandra Pa, Sa, in 48 kHz mono 16-bit.
+  const std::vector<float> voice =
+      fixtures::sungPhrase(440.0 * std::pow(2.0, (49.12 - 69.0) / 12.0),
+                           {{0, 3}, {702, 1.5}, {386, 0.8}, {204, 0.6}, {0, 3}, {-498, 1},
+                            {0, 2.5}});
+  auto writeMono = [&](const std::string& name, const std::vector<float>& samples) {
+    SF_INFO info{};
+    info.samplerate = 48000;
+    info.channels = 1;
+    info.format = SF_FORMAT_WAV | SF_FORMAT_PCM_16;
+    SNDFILE* out = sf_open(file(name).c_str(), SFM_WRITE, &info);
+    ASSERT_NE(out, nullptr);
+    sf_writef_float(out, samples.data(), static_cast<sf_count_t>(samples.size()));
+    sf_close(out);
+  };
+  writeMono("song.wav", voice);
+  const ProgramRun found =
+      run({"render", "-c", "kelvaro-effect", "-i", "song.wav", "--find-sa", "-o", "out.wav"});
+  expectSuccess(found);
+  EXPECT_EQ(found.err.rfind("Sa = C#3 +12 cents\n", 0), 0u) << found.err;
+  // The whole input is rendered, with the drone on it: not the input alone.
+  const Sound out = readSound(file("out.wav"));
+  EXPECT_EQ(out.frames(), static_cast<sf_count_t>(voice.size()));
+  // Tuned as Sa on C#3 + 12 cents and some tenths would be: the general tuning 1, 12, tenths.
+  const std::vector<float> tuned =
+      rendered({"-c", "kelvaro-effect", "-i", "song.wav", "--find-sa", "-d", "1"}, "a.wav").samples;
+  bool matched = false;
+  for (int tenths = -9; tenths <= 9 && !matched; ++tenths) {
+    matched = tuned == rendered({"-c", "kelvaro-effect", "-i", "song.wav", "-d", "1", "--set",
+                                 "PR_G_SEMI=1", "--set", "PR_G_CENTS=12", "--set",
+                                 "PR_G_TENTHS=" + std::to_string(tenths)},
+                                "b.wav")
+                          .samples;
+  }
+  EXPECT_TRUE(matched);
+
+  // Noise has no Sa: one line, no render.
+  std::vector<float> noise(voice.size());
+  uint32_t x = 12345;
+  for (float& s : noise) {
+    x = x * 1664525u + 1013904223u;
+    s = 0.3f * (static_cast<float>(x >> 8) / 8388608.0f - 1.0f);
+  }
+  writeMono("noise.wav", noise);
+  const ProgramRun none =
+      run({"render", "-c", "kelvaro-effect", "-i", "noise.wav", "--find-sa", "-o", "none.wav"});
+  EXPECT_EQ(none.exitCode, kExitFailed);
+  EXPECT_EQ(none.err,
+            "dronehost: noise.wav: no clear Sa in its first 15 s (no note held steadily enough); "
+            "give --sa NOTE instead\n");
+  EXPECT_FALSE(fs::exists(file("none.wav")));
 }
 
 TEST_F(DronehostRender, SeedMakesSpeedVariationRepeat) {

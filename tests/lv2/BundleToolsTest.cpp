@@ -87,8 +87,9 @@ TEST_F(ToolsFixture, Lv2infoShowsEveryParameterAndPresetOfTheEngines) {
     const std::vector<std::string> maximums = field(info, "Maximum");
     const std::vector<std::string> defaults = field(info, "Default");
     const size_t count = static_cast<size_t>(table.parameterCount());
-    // Sa note, A4, the tampura's tempo sync, the bypass switch and the instruments' MIDI channel.
-    const size_t own = (tampura ? 3 : 2) + (kind.effect ? 1 : 2);
+    // Sa note, A4, the tampura's tempo sync, the bypass switch and the instruments' MIDI channel,
+    // the five strings' swaras and the intonation, and the effects' Find Sa.
+    const size_t own = (tampura ? 3 : 2) + (kind.effect ? 1 : 2) + 6 + (kind.effect ? 1 : 0);
     ASSERT_EQ(symbols.size(), count + (kind.effect ? 6 : 4) + own);
     ASSERT_GE(defaults.size(), count);
     for (const ParameterTableRow& row : table.rows()) {
@@ -104,7 +105,8 @@ TEST_F(ToolsFixture, Lv2infoShowsEveryParameterAndPresetOfTheEngines) {
     const std::set<std::string> distinct(names.begin() + 1, names.end());
     EXPECT_EQ(distinct.size(), names.size() - 1);
     for (const char* s :
-         {"control", "notify", "out_left", "out_right", "sa_note", "a4_reference"}) {
+         {"control", "notify", "out_left", "out_right", "sa_note", "a4_reference",
+          "string_1_swara", "string_5_swara", "intonation"}) {
       EXPECT_NE(std::find(symbols.begin(), symbols.end(), s), symbols.end()) << s;
     }
 

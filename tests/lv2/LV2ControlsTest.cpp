@@ -6,7 +6,10 @@
 #include <string>
 #include <vector>
 
+#include "lv2/DronesUris.h"
 #include "tests/lv2/LV2TestHost.h"
+#include "tests/support/SungPhrase.h"
+#include "tests/support/TempDir.h"
 
 namespace {
 
@@ -82,6 +85,7 @@ TEST(LV2Presets, EachSetsEveryControlSoNothingOfThePreviousOneStays) {
     }
     changed.setControl("sa_note", 40.0f);
     changed.setControl("a4_reference", 450.0f);
+    changed.setControl("string_2_swara", 20.0f);  // Pa: the preset puts the numbers back
     if (tampura) changed.setControl("PR_G_SPEED", 300.0f);
     changed.run(256);
     changed.applyPreset(0);
@@ -93,6 +97,91 @@ TEST(LV2Presets, EachSetsEveryControlSoNothingOfThePreviousOneStays) {
       EXPECT_EQ(changed.controls[i], fresh.controls[i]) << "port " << i;
     }
   }
+}
+
+TEST(LV2Swaras, AStringsSwaraPortPlaysItsNoteInTheIntonationAsItsNumbersWould) {
+  struct Case {
+    float swara;       // 1 ... 12 mandra, 13 ... 24 madhya, 25 ... 36 taar
+    float intonation;  // equal, just, pythagorean, shruti
+    float semitones, cents, tenths;
+  };
+  const Case cases[] = {
+      {20, 1, 7, 2, 0},       // Pa, just: 702.0 cents
+      {24, 2, 11, 9, 8},      // Ni, Pythagorean: 1109.8
+      {24, 3, 11, -11, -7},   // Ni, its just shruti: 1088.3
+      {6, 0, -7, 0, 0},       // Ma,mandra, equal
+      {35, 1, 22, 17, 6},     // komal Ni,taar, just: 2217.6
+      {99, 1, 23, -11, -7},   // beyond the range: the last, Ni,taar (2288.3)
+      {NAN, NAN, -5, 2, -1},  // not a number: by numbers, program 0's
+  };
+  for (const char* uri : {"urn:ovnr:drones:miravel", "urn:ovnr:drones:kelvaro-effect"}) {
+    const std::string prefix = std::string(uri).find("miravel") != std::string::npos
+                                   ? "PR_MV_S_1_"
+                                   : "PR_S_1_";
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(uri) + " swara " + std::to_string(c.swara));
+      Instance bySwara(uri), byNumbers(uri);
+      bySwara.setControl("string_1_swara", c.swara);
+      bySwara.setControl("intonation", c.intonation);
+      byNumbers.setControl(prefix + "SEMI", c.semitones);
+      byNumbers.setControl(prefix + "CENT", c.cents);
+      byNumbers.setControl(prefix + "TENTH", c.tenths);
+      EXPECT_EQ(render(bySwara, 4800), render(byNumbers, 4800));
+    }
+  }
+  // Back to 0: the string plays its pitch ports again, those of program 0 (-5, 2, -1), as one
+  // whose ports went to Pa and back does.
+  Instance moved("urn:ovnr:drones:miravel"), retuned("urn:ovnr:drones:miravel");
+  moved.setControl("string_1_swara", 20.0f);  // Pa, equal
+  retuned.setControl("PR_MV_S_1_SEMI", 7.0f);
+  retuned.setControl("PR_MV_S_1_CENT", 0.0f);
+  retuned.setControl("PR_MV_S_1_TENTH", 0.0f);
+  moved.run(256);
+  retuned.run(256);
+  moved.setControl("string_1_swara", 0.0f);
+  retuned.setControl("PR_MV_S_1_SEMI", -5.0f);
+  retuned.setControl("PR_MV_S_1_CENT", 2.0f);
+  retuned.setControl("PR_MV_S_1_TENTH", -1.0f);
+  EXPECT_EQ(render(moved, 4800), render(retuned, 4800));
+}
+
+TEST(LV2FindSa, AnEffectListensWhileTheTriggerIsOnThenTunesSaAndKeepsItInTheState) {
+  // 15 s of a voice on Sa = C#3 + 12 cents (Sa, Pa, Ga, Sa, mandra Pa, Sa, with vibrato).
+  const double sa = 440.0 * std::pow(2.0, (49.12 - 69.0) / 12.0);
+  const std::vector<float> voice =
+      fixtures::sungPhrase(sa, {{0, 4}, {702, 2}, {386, 1.5}, {0, 3}, {-498, 1.5}, {0, 3}});
+  Instance effect("urn:ovnr:drones:miravel-effect");
+  onlySa(effect, "PR_MV_S_");
+  effect.setControl("find_sa", 1.0f);
+  std::vector<float> left, right;
+  effect.render(static_cast<uint32_t>(voice.size()), {256}, left, right, &voice, &voice);
+  effect.run(256);  // the worker's answer, told on the notify port
+  EXPECT_EQ(effect.notifications()[drones_uris::kFoundSa], "Sa = C#3 +12 cents");
+  const double tuned = pitchHz(render(effect, 48000), 12000, 9600);
+  EXPECT_NEAR(1200.0 * std::log2(tuned / sa), 0.0, 5.0) << tuned;
+
+  // Kept in the state: a new instance restored from it plays on the Sa heard.
+  const fixtures::TempDir folder;
+  LilvState* state = effect.saveState(folder.path.string());
+  ASSERT_NE(state, nullptr);
+  Instance restored("urn:ovnr:drones:miravel-effect");
+  onlySa(restored, "PR_MV_S_");
+  restored.restoreState(state);
+  lilv_state_free(state);
+  restored.run(256);
+  EXPECT_EQ(restored.notifications()[drones_uris::kFoundSa], "Sa = C#3 +12 cents");
+  // (Within the cents the bellows pulls a reed by, as the first check.)
+  const double reopened = pitchHz(render(restored, 48000), 12000, 9600);
+  EXPECT_NEAR(1200.0 * std::log2(reopened / sa), 0.0, 5.0) << reopened;
+
+  // Silence has no Sa: said so, and Sa stays where the ports put it.
+  Instance quiet("urn:ovnr:drones:miravel-effect");
+  quiet.setControl("find_sa", 1.0f);
+  quiet.run(256);
+  quiet.setControl("find_sa", 0.0f);  // off early: what was heard goes to the finder
+  quiet.run(256);
+  quiet.run(256);
+  EXPECT_EQ(quiet.notifications()[drones_uris::kFoundSa], "no clear Sa");
 }
 
 TEST(LV2Levels, PortsReadDecibelsWithAFloorOfSilence) {

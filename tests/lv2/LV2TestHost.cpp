@@ -203,7 +203,7 @@ std::map<std::string, std::string> Instance::notifications() const {
                         u.map(LV2_PATCH__value), &value, 0);
     if (property == nullptr || value == nullptr) continue;
     const std::string key = u.unmap(reinterpret_cast<const LV2_Atom_URID*>(property)->body);
-    if (value->type == u.map(LV2_ATOM__Path)) {
+    if (value->type == u.map(LV2_ATOM__Path) || value->type == u.map(LV2_ATOM__String)) {
       found[key] = static_cast<const char*>(LV2_ATOM_BODY_CONST(value));
     } else if (value->type == u.map(LV2_ATOM__Int)) {
       found[key] = std::to_string(reinterpret_cast<const LV2_Atom_Int*>(value)->body);
