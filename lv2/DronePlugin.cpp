@@ -802,7 +802,9 @@ LV2_State_Status DronePlugin<Engine>::save(LV2_State_Store_Function store,
       store(handle, urids.midiMovedPorts, &moves, sizeof moves, urids.atomLong, flags);
   if (status != LV2_STATE_SUCCESS) return status;
   const double found = savedFound.load(std::memory_order_relaxed);
-  if (std::isfinite(found)) return store(handle, urids.foundSa, &found, sizeof found, urids.atomDouble, flags);
+  if (std::isfinite(found)) {
+    return store(handle, urids.foundSa, &found, sizeof found, urids.atomDouble, flags);
+  }
   return LV2_STATE_SUCCESS;
 }
 
