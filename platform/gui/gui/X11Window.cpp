@@ -234,7 +234,9 @@ void X11Window::resize(CCoord width, CCoord height) {
   XResizeWindow(s.display, s.window, static_cast<unsigned>(width * s.scale),
                 static_cast<unsigned>(height * s.scale));
   cairo_xlib_surface_set_size(s.surface, width * s.scale, height * s.scale);
-  XFlush(s.display);
+  // A round trip, not a flush: a host or another connection of ours may name the window right
+  // after, and the server must know it by then.
+  XSync(s.display, False);
 }
 
 bool X11Window::writeScreenshot(const char* path) {
