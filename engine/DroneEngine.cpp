@@ -69,7 +69,7 @@ void DroneEngine<Voice>::switchOnAll() {
 
 template <class Voice>
 void DroneEngine<Voice>::setOn(int32_t stringIndex, bool on) {
-  if (valid(stringIndex)) voices[stringIndex].on.set(on);
+  if (valid(stringIndex)) voices[stringIndex].setSwitch(on);
 }
 
 template <class Voice>

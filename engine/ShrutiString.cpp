@@ -51,10 +51,20 @@ bool ShrutiString::attach(const Attachment& attachment) {
 
 void ShrutiString::recomputeRatio() {
   TampuraString::recomputeRatio();
-  chooseZone();
+  if (audible.get()) {
+    zoneStale_ = set_ != nullptr && !set_->zones.empty();
+  } else {
+    chooseZone();
+  }
+}
+
+void ShrutiString::setSwitch(bool value) {
+  if (value && zoneStale_ && !audible.get()) chooseZone();
+  TampuraString::setSwitch(value);
 }
 
 void ShrutiString::chooseZone() {
+  zoneStale_ = false;
   const AudioData* set = set_;
   if (set == nullptr || set->zones.empty()) return;
   // In semitones from the named recording: the voice's pitch, and each zone's from its rate.

@@ -27,12 +27,17 @@ public:
   // no others): the record the voice plays. Null without a sample.
   const AudioData* chosenZone() const { return playback.sample.get(); }
 
+  // Also moves a voice switched on to the zone nearest its pitch, when a retune while it sounded
+  // left it in another.
+  void setSwitch(bool value) override;
+
   // True while the voice plays a built-in sample: the engine's bellows blows it, and a start
   // fades in. Set by attach, read by the render thread.
   LatestValue<bool> blownByBellows{false};
 
 protected:
-  // Also moves the voice to the zone nearest its new pitch.
+  // Also moves the voice to the zone nearest its new pitch, unless the voice is being heard: a
+  // sounding reed keeps its recording, retuned, as another one put in its place would click.
   void recomputeRatio() override;
 
 private:
@@ -40,4 +45,5 @@ private:
   void chooseZone();
 
   const AudioData* set_ = nullptr;  // the attached record and its zones; setup thread
+  bool zoneStale_ = false;          // retuned while heard: the zone waits; setup thread
 };

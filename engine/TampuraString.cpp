@@ -118,6 +118,7 @@ void TampuraString::applyPendingRestart(int channels, float* left, float* right,
 TampuraString::SwitchFade TampuraString::takeSwitch(bool ready) {
   if (!ready) {
     heard_ = sounding_ = false;
+    if (audible.get()) audible.set(false);
     return SwitchFade::Silent;
   }
   const bool isOn = on.get();
@@ -126,6 +127,7 @@ TampuraString::SwitchFade TampuraString::takeSwitch(bool ready) {
   if (!isOn) fade = heard_ ? SwitchFade::Out : SwitchFade::Silent;
   heard_ = isOn;
   sounding_ = true;
+  if (audible.get() != isOn) audible.set(isOn);
   return fade;
 }
 

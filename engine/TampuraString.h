@@ -79,7 +79,12 @@ public:
   const char* fileName() const { return fileName_; }
   float globalFactor() const { return globalFactor_; }
 
+  // Control thread: switches the voice on or off.
+  virtual void setSwitch(bool value) { on.set(value); }
+
   LatestValue<bool> on{false};     // control sets, render reads
+  // Whether the last block heard the voice: render sets, control reads.
+  LatestValue<bool> audible{false};
   LatestValue<float> level{0.5f};  // linear; control sets, render reads
   Tuning pitch;
   StringPlayback playback;

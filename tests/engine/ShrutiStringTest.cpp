@@ -312,6 +312,29 @@ struct ZonedSet {
 
 }  // namespace
 
+// A reed being heard keeps the recording it plays when retuned (another one in its place would
+// click); it takes the nearest once it is switched on again.
+TEST(ShrutiString, ARetunedReedKeepsItsZoneWhileItIsHeard) {
+  ZonedSet set;
+  ShrutiString voice;
+  ASSERT_TRUE(voice.setStringFile(&set.file));
+  voice.setSwitch(true);
+  EXPECT_EQ(voice.takeSwitch(true), TampuraString::SwitchFade::In);  // a built-in reed fades in
+  voice.setSemitones(-12);
+  EXPECT_EQ(voice.chosenZone(), set.file.data.get());
+  EXPECT_FLOAT_EQ(static_cast<float>(voice.playback.ratio.get()), 0.5f);
+  voice.setSwitch(false);
+  EXPECT_EQ(voice.takeSwitch(true), TampuraString::SwitchFade::Out);
+  EXPECT_EQ(voice.chosenZone(), set.file.data.get());
+  voice.setSwitch(true);
+  EXPECT_EQ(voice.chosenZone(), set.zone(1));
+  // Retuned while off, it moves at once.
+  voice.setSwitch(false);
+  EXPECT_EQ(voice.takeSwitch(true), TampuraString::SwitchFade::Silent);
+  voice.setSemitones(0);
+  EXPECT_EQ(voice.chosenZone(), set.file.data.get());
+}
+
 TEST(ShrutiString, AVoicePlaysTheZoneOfItsSetNearestItsPitch) {
   ZonedSet set;
   ShrutiString voice;
