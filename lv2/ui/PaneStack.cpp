@@ -87,13 +87,11 @@ private:
 };
 
 PaneStack::PaneStack(unsigned long parent, const std::string& title)
-    : window(std::make_unique<X11Window>(1, 1, title, parent)),
-      hintsDisplay(XOpenDisplay(nullptr)) {}
+    : window(std::make_unique<X11Window>(1, 1, title, parent)) {}
 
 PaneStack::~PaneStack() {
   screen.reset();  // before the window it is shown in
   window.reset();
-  if (hintsDisplay != nullptr) XCloseDisplay(static_cast<Display*>(hintsDisplay));
 }
 
 std::optional<double> PaneStack::displayDpi() {
@@ -129,15 +127,9 @@ void PaneStack::layout(const std::vector<CPoint>& sizes, UiScale scale) {
   }
   size_ = CPoint(scale.toScreen(width), scale.toScreen(height));
   window->resize(size_.h, size_.v);
-  if (auto* display = static_cast<Display*>(hintsDisplay); display != nullptr && isOpen()) {
-    XSizeHints hints{};
-    hints.flags = PMinSize | PBaseSize;
-    hints.min_width = width;
-    hints.min_height = height;
-    hints.base_width = size_.h;
-    hints.base_height = size_.v;
-    XSetWMNormalHints(display, static_cast<Window>(windowId()), &hints);
-    XFlush(display);
+  if (isOpen()) {
+    window->setSizeHints(static_cast<int>(width), static_cast<int>(height),
+                         static_cast<int>(size_.h), static_cast<int>(size_.v));
   }
   screen = std::make_unique<CFrame>(CRect(0, 0, size_.h, size_.v), window.get(), nullptr);
   screen->setMode(kOnlyDirtyUpdate);

@@ -50,7 +50,6 @@ private:
   class Pane;
   class PaneView;
   std::unique_ptr<X11Window> window;
-  void* hintsDisplay = nullptr;  // a connection of its own, for the size hints
   std::unique_ptr<CFrame> screen;  // in screen pixels
   std::vector<std::unique_ptr<Pane>> panes;
   UiScale scale_;

@@ -234,9 +234,20 @@ void X11Window::resize(CCoord width, CCoord height) {
   XResizeWindow(s.display, s.window, static_cast<unsigned>(width * s.scale),
                 static_cast<unsigned>(height * s.scale));
   cairo_xlib_surface_set_size(s.surface, width * s.scale, height * s.scale);
-  // A round trip, not a flush: a host or another connection of ours may name the window right
-  // after, and the server must know it by then.
-  XSync(s.display, False);
+  XFlush(s.display);
+}
+
+void X11Window::setSizeHints(int minWidth, int minHeight, int baseWidth, int baseHeight) {
+  State& s = *state_;
+  if (!s.display) return;
+  XSizeHints hints{};
+  hints.flags = PMinSize | PBaseSize;
+  hints.min_width = minWidth;
+  hints.min_height = minHeight;
+  hints.base_width = baseWidth;
+  hints.base_height = baseHeight;
+  XSetWMNormalHints(s.display, s.window, &hints);
+  XFlush(s.display);
 }
 
 bool X11Window::writeScreenshot(const char* path) {

@@ -45,6 +45,9 @@ public:
 
   // In panel pixels.
   void resize(CCoord width, CCoord height);
+  // Tells the window manager or the embedding host the smallest size the window may take and
+  // the size it has (in screen pixels), on the window's own connection.
+  void setSizeHints(int minWidth, int minHeight, int baseWidth, int baseHeight);
 
 private:
   struct State;
