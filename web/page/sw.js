@@ -1,0 +1,27 @@
+// The page's offline copy: the page and its module are kept at install; every built-in sample
+// the page fetches is kept as it comes, so that after one visit the page opens and plays
+// without a network. A new version of this file replaces the whole copy.
+const CACHE = 'drones-v1';
+const PAGE = ['./', 'index.html', 'app.js', 'engine.js', 'state.js', 'texts.js', 'wav.js',
+  'worklet.js', 'drones.mjs', 'drones.wasm', 'style.css', 'manifest.webmanifest', 'icon.svg'];
+
+self.addEventListener('install', (event) => {
+  event.waitUntil(caches.open(CACHE).then((cache) => cache.addAll(PAGE)).then(() => self.skipWaiting()));
+});
+
+self.addEventListener('activate', (event) => {
+  event.waitUntil(caches.keys()
+    .then((names) => Promise.all(names.filter((n) => n !== CACHE).map((n) => caches.delete(n))))
+    .then(() => self.clients.claim()));
+});
+
+// The cached copy first; what is not cached yet comes from the network and is kept.
+self.addEventListener('fetch', (event) => {
+  const request = event.request;
+  if (request.method !== 'GET' || new URL(request.url).origin !== location.origin) return;
+  event.respondWith(caches.open(CACHE).then((cache) => cache.match(request, { ignoreSearch: true })
+    .then((hit) => hit || fetch(request).then((response) => {
+      if (response.ok) cache.put(request, response.clone());
+      return response;
+    }))));
+});
