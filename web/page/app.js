@@ -1,7 +1,7 @@
 // The page's control thread: the controls, the state they edit, and the audio graph that the
 // worklet (the render thread) plays. Every change goes to the state (saved at once) and, while
 // the worklet runs, to the engine.
-import { Catalogue, DroneClient, FAMILIES, compiledModule, fetchSample } from './engine.js';
+import { Catalogue, DroneClient, FAMILIES, compiledModule, fetchSample, fetchedSamples } from './engine.js';
 import { loadState, saveState, shareLink } from './state.js';
 import { EDITOR, LANGUAGES, PAGE, browserLanguage } from './texts.js';
 import { wavOfAudioBuffer } from './wav.js';
@@ -17,7 +17,8 @@ let state = null;
 let context = null;
 let client = null;
 let starting = null;
-const programBase = [null, null];  // each drone's general tuning before Sa moves it
+const programBase = [null, null];
+const applied = [false, false];  // whether the worklet's engine holds the drone's state  // each drone's general tuning before Sa moves it
 const controls = [new Map(), new Map()];  // key -> { input, show(value) }
 
 const $ = (selector) => document.querySelector(selector);
@@ -149,8 +150,10 @@ function dronePanel(family) {
   const on = element('input', { type: 'checkbox', id: `${name}-on` });
   on.addEventListener('change', () => {
     state.drones[family].on = on.checked;
-    if (client) client.setOn(family, on.checked);
     saveState(state);
+    if (!client) return;
+    if (on.checked && !applied[family]) applyToEngine(client, family);
+    else client.setOn(family, on.checked);
   });
   const program = element('select', { id: `${name}-program` });
   catalogue.programs(family).forEach((p, n) => program.append(element('option', { value: n, text: p })));
@@ -231,9 +234,18 @@ function refresh(family) {
   $(`#${FAMILIES[family]}-on`).checked = drone.on;
   $(`#${FAMILIES[family]}-program`).value = String(drone.program);
   showValues(family, params);
+  // Sa as the tampura's program has it, until the user chooses another.
+  if (family === 0) $('#sa').options[0].textContent = `— ${noteName(catalogue.programSa(0, drone.program))}`;
 }
 
+// A drone that is off gets its state (and its samples are fetched) when it is switched on.
 async function applyToEngine(target, family) {
+  if (!state.drones[family].on) {
+    target.setOn(family, false);
+    applied[family] = false;
+    return;
+  }
+  applied[family] = true;
   await target.applyState(family, catalogue, state.drones[family]);
   if (state.sa !== null || state.a4 !== 440) {
     for (const [paramKey, value] of Object.entries(saParams(family))) target.set(family, paramKey, value);
@@ -276,6 +288,7 @@ async function togglePlay() {
     $('#play').textContent = w.play;
     return;
   }
+  const pressed = performance.now();
   if (!context) {
     // Made inside the press, so that the browser lets it sound.
     context = new AudioContext({ latencyHint: 'playback' });
@@ -291,7 +304,8 @@ async function togglePlay() {
     navigator.mediaSession.setActionHandler('pause', () => togglePlay());
     navigator.mediaSession.setActionHandler('play', () => togglePlay());
   }
-  window.dispatchEvent(new Event('drones-playing'));
+  // How long the press took to sound, for the tests' figures.
+  document.body.dataset.firstSound = String(Math.round(performance.now() - pressed));
 }
 
 async function loadUserFile(family, slot, input, status) {
@@ -402,6 +416,22 @@ async function renderOffline(seconds, rate, seed) {
   return btoa(binary);
 }
 
+// The offline copy gets the samples this visit fetched before the worker was there to see it.
+async function keepOffline(registration) {
+  const samples = await Promise.all(fetchedSamples().map(async (name) => ({
+    url: `samples/${encodeURIComponent(name)}.spcmi`, bytes: await fetchSample(name),
+  })));
+  return new Promise((resolve) => {
+    const channel = new MessageChannel();
+    channel.port1.onmessage = (event) => {
+      if (event.data === 'kept') document.body.dataset.offline = 'ready';
+      else console.info(event.data);
+      resolve();
+    };
+    registration.active.postMessage({ type: 'keep', samples }, [channel.port2]);
+  });
+}
+
 async function main() {
   compiledModule();
   state = loadState(browserLanguage());
@@ -413,9 +443,9 @@ async function main() {
   }
   buildPage();
   if ('serviceWorker' in navigator) {
-    navigator.serviceWorker.register('sw.js').then(() => navigator.serviceWorker.ready).then(() => {
-      document.body.dataset.offline = 'ready';
-    }).catch((e) => console.info(`no offline copy: ${e.message}`));
+    navigator.serviceWorker.register('sw.js').then(() => navigator.serviceWorker.ready)
+      .then((registration) => keepOffline(registration))
+      .catch((e) => console.info(`no offline copy: ${e.message}`));
   }
   window.drones = { renderOffline, state: () => state, values: (f) => catalogue.values(f, state.drones[f]) };
   document.body.dataset.ready = 'true';

@@ -211,6 +211,11 @@ export class DroneClient {
 
 const sampleCache = new Map();
 
+// The names of the samples fetched so far.
+export function fetchedSamples() {
+  return [...sampleCache.keys()];
+}
+
 // A built-in sample's bytes, fetched once (the service worker keeps them for offline use).
 export function fetchSample(name) {
   if (!sampleCache.has(name)) {

@@ -25,3 +25,16 @@ self.addEventListener('fetch', (event) => {
       return response;
     }))));
 });
+
+// The samples the page fetched before this worker controlled it (the first visit), handed over
+// with their bytes, so that keeping them costs no second download.
+self.addEventListener('message', (event) => {
+  if (!event.data || event.data.type !== 'keep' || !event.ports[0]) return;
+  const samples = (event.data.samples || []).filter((s) => typeof s.url === 'string'
+    && /^samples\/[^/]+\.spcmi$/.test(s.url) && s.bytes instanceof ArrayBuffer);
+  event.waitUntil(caches.open(CACHE).then((cache) => Promise.all(samples.map(async (s) => {
+    if (!(await cache.match(s.url))) {
+      await cache.put(s.url, new Response(s.bytes, { headers: { 'Content-Type': 'application/octet-stream' } }));
+    }
+  }))).then(() => event.ports[0].postMessage('kept'), (e) => event.ports[0].postMessage(`not kept: ${e}`)));
+});

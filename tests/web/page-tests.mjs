@@ -1,0 +1,194 @@
+// The web page in the system's chromium, headless: node page-tests.mjs CHECK PAGE_DIR CHROMIUM
+// DRONEHOST OUTPUT_DIR. Each check is one test of the suite; it prints what it measured and
+// exits 0 when it holds, 1 with the reason when not.
+import assert from 'node:assert/strict';
+import { execFileSync } from 'node:child_process';
+import fs from 'node:fs';
+import os from 'node:os';
+import path from 'node:path';
+import { launch, openPage, serve } from './browser.mjs';
+
+const [check, pageDir, chromium, dronehost, outputDir] = process.argv.slice(2);
+const RATE = 48000;
+const SEED = 7;
+
+const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
+
+function floatsOf(base64) {
+  const bytes = Buffer.from(base64, 'base64');
+  return new Float32Array(bytes.buffer, bytes.byteOffset, bytes.length / 4);
+}
+
+// The samples of a float WAVE file's data chunk.
+function wavFloats(file) {
+  const d = fs.readFileSync(file);
+  for (let at = 12; at + 8 <= d.length;) {
+    const size = d.readUInt32LE(at + 4);
+    if (d.toString('latin1', at, at + 4) === 'data') {
+      return new Float32Array(d.buffer.slice(d.byteOffset + at + 8, d.byteOffset + at + 8 + size));
+    }
+    at += 8 + size + (size & 1);
+  }
+  throw new Error(`${file}: no data chunk`);
+}
+
+// A mono 16-bit WAVE file of a 220 Hz sine, one second long.
+function sineWav(file) {
+  const frames = RATE;
+  const b = Buffer.alloc(44 + frames * 2);
+  b.write('RIFF', 0, 'latin1'); b.writeUInt32LE(36 + frames * 2, 4); b.write('WAVEfmt ', 8, 'latin1');
+  b.writeUInt32LE(16, 16); b.writeUInt16LE(1, 20); b.writeUInt16LE(1, 22); b.writeUInt32LE(RATE, 24);
+  b.writeUInt32LE(RATE * 2, 28); b.writeUInt16LE(2, 32); b.writeUInt16LE(16, 34);
+  b.write('data', 36, 'latin1'); b.writeUInt32LE(frames * 2, 40);
+  for (let i = 0; i < frames; ++i) b.writeInt16LE(Math.round(16000 * Math.sin((2 * Math.PI * 220 * i) / RATE)), 44 + 2 * i);
+  fs.writeFileSync(file, b);
+}
+
+const rms = (x) => Math.sqrt(x.reduce((s, v) => s + v * v, 0) / x.length);
+
+const checks = {
+  // The page's offline render of 10 s is dronehost's portable-kernel render of the same
+  // program, seed and rate, bit for bit. dronehost renders a whole number of its 512-frame
+  // blocks beyond that, since its last, shorter block would restart the cycle.
+  async render(browser, server, temp) {
+    const seconds = 10;
+    const reference = path.join(temp, 'reference.wav');
+    execFileSync(dronehost, ['render', '-c', 'kelvaro', '-p', '0', '--seed', String(SEED), '-r', String(RATE),
+      '-d', '10.24', '-o', reference], { env: { ...process.env, DRONES_KERNELS: 'portable' } });
+    const expected = wavFloats(reference).subarray(0, seconds * RATE * 2);
+    const page = await openPage(browser, server.url);
+    const rendered = floatsOf(await page.evaluate((s, r, seed) => window.drones.renderOffline(s, r, seed), seconds, RATE, SEED));
+    assert.equal(rendered.length, expected.length);
+    let first = -1;
+    for (let i = 0; i < expected.length && first < 0; ++i) if (!Object.is(rendered[i], expected[i])) first = i;
+    assert.equal(first, -1, `the renders part at sample ${first} (frame ${first >> 1})`);
+    assert.ok(rms(rendered) > 0.01, 'the render is silent');
+    assert.deepEqual(page.errors, []);
+    console.log(`10 s at ${RATE} Hz: the same ${expected.length} samples as dronehost (RMS ${rms(rendered).toFixed(4)})`);
+  },
+
+  // Loads without a console error; every control of both drones moves its parameter, in the
+  // saved state and in the engine.
+  async controls(browser, server) {
+    const page = await openPage(browser, server.url);
+    const moved = await page.evaluate(() => {
+      const failures = [];
+      let count = 0;
+      for (const input of document.querySelectorAll('#drones input:not([type=file]), #drones select')) {
+        if (input.id.endsWith('-on') || input.id.endsWith('-program')) continue;
+        const before = JSON.stringify(window.drones.state().drones);
+        if (input.type === 'checkbox') input.checked = !input.checked;
+        else if (input.tagName === 'SELECT') input.selectedIndex = (input.selectedIndex + 1) % input.options.length;
+        else input.value = String(Number(input.min) + (Number(input.max) - Number(input.min)) * 0.25);
+        input.dispatchEvent(new Event(input.type === 'range' ? 'input' : 'change', { bubbles: true }));
+        count += 1;
+        const after = window.drones.state().drones;
+        if (JSON.stringify(after) === before) failures.push(input.id || input.outerHTML);
+        for (const f of [0, 1]) {
+          const engine = window.drones.values(f);
+          for (const [key, value] of Object.entries(after[f].params)) {
+            if (Math.abs(engine[key] - value) > 1e-4) failures.push(`${key}: engine ${engine[key]}, set ${value}`);
+          }
+        }
+      }
+      return { count, failures };
+    });
+    assert.deepEqual(moved.failures, []);
+    assert.ok(moved.count > 0, 'no control found');
+    assert.deepEqual(page.errors, []);
+    console.log(`${moved.count} controls each moved their parameter; no console error`);
+  },
+
+  // A reload restores what was set, and a link carries it to a browser that never saw it.
+  async restore(browser, server) {
+    const page = await openPage(browser, server.url);
+    await page.select('#tampura-program', '2');
+    await page.select('#sa', '50');
+    await page.click('#language');
+    await sleep(200);
+    await page.reload({ waitUntil: 'load' });
+    await page.waitForFunction(() => document.body.dataset.ready === 'true');
+    const restored = await page.evaluate(() => [document.querySelector('#tampura-program').value,
+      document.querySelector('#sa').value, document.documentElement.lang]);
+    assert.deepEqual(restored, ['2', '50', 'fr']);
+    const link = await page.evaluate(() => location.href);
+    const other = await browser.createBrowserContext();
+    const fresh = await other.newPage();
+    await fresh.goto(link, { waitUntil: 'load' });
+    await fresh.waitForFunction(() => document.body.dataset.ready === 'true');
+    assert.equal(await fresh.evaluate(() => document.querySelector('#tampura-program').value), '2');
+    await other.close();
+    assert.deepEqual(page.errors, []);
+    console.log('a reload and a shared link restore the program, Sa and the language');
+  },
+
+  // Play sounds: the figures of the first sound, and the bytes it took; a user's WAVE file
+  // plays on a string.
+  async play(browser, server, temp) {
+    server.served = 0;
+    const page = await openPage(browser, server.url);
+    await page.click('#play');
+    await page.waitForFunction(() => document.body.dataset.firstSound, { timeout: 20000 });
+    const firstSound = await page.evaluate(() => Number(document.body.dataset.firstSound));
+    const total = server.served;
+    console.log(`first sound ${firstSound} ms after play; ${(total / 1e6).toFixed(2)} MB transferred before it`);
+    assert.ok(total < 8e6, `${total} bytes before the first sound`);
+    const wav = path.join(temp, 'sine.wav');
+    sineWav(wav);
+    const input = await page.$('#drones input[type=file]');
+    await input.uploadFile(wav);
+    await page.waitForFunction(() => document.querySelector('.file-status').textContent !== '', { timeout: 20000 });
+    const status = await page.evaluate(() => document.querySelector('.file-status').textContent);
+    assert.equal(status, 'sine.wav');
+    assert.deepEqual(page.errors, []);
+    console.log('a user\'s WAVE file was taken by string 1');
+  },
+
+  // After one visit the page opens and plays with the server gone.
+  async offline(browser, server) {
+    const page = await openPage(browser, server.url);
+    await page.waitForFunction(() => document.body.dataset.offline === 'ready', { timeout: 20000 });
+    server.online = false;
+    await page.reload({ waitUntil: 'load' });
+    await page.waitForFunction(() => document.body.dataset.ready === 'true', { timeout: 20000 });
+    const rendered = floatsOf(await page.evaluate(() => window.drones.renderOffline(2, 48000, 1)));
+    assert.ok(rms(rendered) > 0.01, 'silent offline');
+    console.log(`offline: the page opened and rendered (RMS ${rms(rendered).toFixed(4)})`);
+  },
+
+  // Pictures of the page at a phone's size and a laptop's, for a person to look at.
+  async screenshots(browser, server) {
+    fs.mkdirSync(outputDir, { recursive: true });
+    for (const [name, width, height] of [['phone', 390, 844], ['desktop', 1280, 800]]) {
+      const page = await openPage(browser, server.url, { width, height, deviceScaleFactor: 1 });
+      const file = path.join(outputDir, `web-${name}.png`);
+      await page.screenshot({ path: file });
+      assert.deepEqual(page.errors, []);
+      console.log(`${file}: ${width}x${height}`);
+      await page.close();
+    }
+  },
+};
+
+async function main() {
+  if (!checks[check]) {
+    console.error(`page-tests: no check "${check}" (${Object.keys(checks).join(', ')})`);
+    process.exit(2);
+  }
+  const root = fs.realpathSync(pageDir);
+  const temp = fs.mkdtempSync(path.join(os.tmpdir(), 'drones-web-'));
+  const server = await serve(root);
+  const browser = await launch(chromium);
+  try {
+    await checks[check](browser, server, temp);
+  } finally {
+    await browser.close();
+    server.close();
+    fs.rmSync(temp, { recursive: true, force: true });
+  }
+}
+
+main().catch((e) => {
+  console.error(`page-tests ${check}: ${e.message}`);
+  process.exit(1);
+});
