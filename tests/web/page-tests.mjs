@@ -67,10 +67,14 @@ const checks = {
     console.log(`10 s at ${RATE} Hz: the same ${expected.length} samples as dronehost (RMS ${rms(rendered).toFixed(4)})`);
   },
 
-  // Loads without a console error; every control of both drones moves its parameter, in the
-  // saved state and in the engine.
+  // Loads without a console error; every control has a label that names it, and every control
+  // of both drones moves its parameter, in the saved state and in the engine.
   async controls(browser, server) {
     const page = await openPage(browser, server.url);
+    const unnamed = await page.evaluate(() => [...document.querySelectorAll('input, select, button')]
+      .filter((c) => !(c.labels && [...c.labels].some((l) => l.textContent.trim())) && !c.textContent.trim())
+      .map((c) => c.outerHTML));
+    assert.deepEqual(unnamed, [], 'controls without a name');
     const moved = await page.evaluate(() => {
       const failures = [];
       let count = 0;

@@ -19,7 +19,8 @@ let client = null;
 let starting = null;
 const programBase = [null, null];
 const applied = [false, false];  // whether the worklet's engine holds the drone's state  // each drone's general tuning before Sa moves it
-const controls = [new Map(), new Map()];  // key -> { input, show(value) }
+const controls = [new Map(), new Map()];  // key -> the controls that show it: [{ input, show(value) }]
+const SWARAS = ['Sa', 're', 'Re', 'ga', 'Ga', 'ma', 'Ma', 'Pa', 'dha', 'Dha', 'ni', 'Ni'];
 
 const $ = (selector) => document.querySelector(selector);
 const words = () => PAGE[state.lang];
@@ -61,9 +62,24 @@ function labelled(labelText, input, extra) {
   return row;
 }
 
-// Stores a value the user chose and hands it to the engine.
+function addControl(family, paramKey, control) {
+  if (!controls[family].has(paramKey)) controls[family].set(paramKey, []);
+  controls[family].get(paramKey).push(control);
+}
+
+// A semitone offset as a swara: the note's name, a comma for each octave below, an apostrophe
+// for each octave above.
+function swaraName(semitones) {
+  const octave = Math.floor(semitones / 12);
+  const name = SWARAS[semitones - octave * 12];
+  return octave < 0 ? `${','.repeat(-octave)}${name}` : `${name}${"'".repeat(octave)}`;
+}
+
+// Stores a value the user chose, shows it in every control of its parameter, and hands it to
+// the engine.
 function change(family, paramKey, value) {
   state.drones[family].params[paramKey] = value;
+  for (const c of controls[family].get(paramKey) || []) c.show(value);
   if (client) client.set(family, paramKey, value);
   saveState(state);
 }
@@ -77,7 +93,7 @@ function numberControl(family, suffix, { min, max, step = 1, scale = 1 }) {
     input.value = shown;
     change(family, paramKey, Math.round(shown * scale));
   });
-  controls[family].set(paramKey, { input, show: (v) => { input.value = +(v / scale).toFixed(2); } });
+  addControl(family, paramKey, { input, show: (v) => { input.value = +(v / scale).toFixed(2); } });
   return input;
 }
 
@@ -93,7 +109,7 @@ function rangeControl(family, suffix, { min, max, step, toShown, fromShown, form
     show(Number(input.value));
     change(family, paramKey, fromShown(Number(input.value)));
   });
-  controls[family].set(paramKey, {
+  addControl(family, paramKey, {
     input,
     show: (v) => { input.value = toShown(v); show(Number(input.value)); },
   });
@@ -112,7 +128,17 @@ function switchControl(family, suffix) {
   const paramKey = key(family, suffix);
   const input = element('input', { type: 'checkbox' });
   input.addEventListener('change', () => change(family, paramKey, input.checked ? 1 : 0));
-  controls[family].set(paramKey, { input, show: (v) => { input.checked = v >= 0.5; } });
+  addControl(family, paramKey, { input, show: (v) => { input.checked = v >= 0.5; } });
+  return input;
+}
+
+// The string's or voice's pitch as a swara: the semitones, two octaves either way of Sa.
+function swaraControl(family, suffix) {
+  const paramKey = key(family, suffix);
+  const input = element('select', {});
+  for (let s = -24; s <= 24; ++s) input.append(element('option', { value: s, text: swaraName(s) }));
+  input.addEventListener('change', () => change(family, paramKey, Number(input.value)));
+  addControl(family, paramKey, { input, show: (v) => { input.value = String(v); } });
   return input;
 }
 
@@ -137,6 +163,7 @@ function voiceCard(family, i) {
     card.append(labelled('editor:gap', numberControl(family, `S_GAP_${n}`, { min: 0.4, max: 12, step: 0.05, scale: 1000 })));
   }
   card.append(
+    labelled('swara', swaraControl(family, `S_${n}_SEMI`)),
     labelled('editor:semitones', numberControl(family, `S_${n}_SEMI`, { min: -24, max: 24 })),
     labelled('editor:cents', numberControl(family, `S_${n}_CENT`, { min: -50, max: 50 })),
     labelled('editor:tenths', numberControl(family, `S_${n}_TENTH`, { min: -9, max: 9 })),
@@ -161,7 +188,7 @@ function dronePanel(family) {
   const quality = element('select', {});
   [0, 1, 2].forEach((q) => quality.append(element('option', { value: q, 'data-quality': q })));
   quality.addEventListener('change', () => change(family, key(family, 'QUALITY'), Number(quality.value)));
-  controls[family].set(key(family, 'QUALITY'), { input: quality, show: (v) => { quality.value = String(v); } });
+  addControl(family, key(family, 'QUALITY'), { input: quality, show: (v) => { quality.value = String(v); } });
   const level = levelControl(family, 'G_FADER');
   const general = element('div', { class: 'general' }, [
     labelled('program', program),
@@ -210,8 +237,7 @@ function applyTexts() {
 
 function showValues(family, params) {
   for (const [paramKey, value] of Object.entries(params)) {
-    const c = controls[family].get(paramKey);
-    if (c) c.show(value);
+    for (const c of controls[family].get(paramKey) || []) c.show(value);
   }
 }
 
