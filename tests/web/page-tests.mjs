@@ -137,15 +137,26 @@ const checks = {
     const total = server.served;
     console.log(`first sound ${firstSound} ms after play; ${(total / 1e6).toFixed(2)} MB transferred before it`);
     assert.ok(total < 8e6, `${total} bytes before the first sound`);
+    // A WAVE file our reader takes, a FLAC file the browser decodes for it, and one it refuses:
+    // strings 1, 2 and 3 (the panel's first file control is the one for all strings).
     const wav = path.join(temp, 'sine.wav');
     sineWav(wav);
-    const input = await page.$('#drones input[type=file]');
-    await input.uploadFile(wav);
-    await page.waitForFunction(() => document.querySelector('.file-status').textContent !== '', { timeout: 20000 });
-    const status = await page.evaluate(() => document.querySelector('.file-status').textContent);
-    assert.equal(status, 'sine.wav');
+    const flac = path.join(temp, 'drone.flac');
+    execFileSync(dronehost, ['render', '-c', 'kelvaro', '-d', '1', '-o', flac]);
+    const broken = path.join(temp, 'broken.wav');
+    fs.writeFileSync(broken, 'RIFF\x10\x00\x00\x00WAVEjunk');
+    const inputs = await page.$$('#drones input[type=file]');
+    const statuses = [];
+    for (const [index, file] of [[1, wav], [2, flac], [3, broken]]) {
+      await inputs[index].uploadFile(file);
+      await page.waitForFunction((i) => document.querySelectorAll('.file-status')[i].textContent !== '', { timeout: 20000 }, index);
+      statuses.push(await page.evaluate((i) => document.querySelectorAll('.file-status')[i].textContent, index));
+    }
+    assert.equal(statuses[0], 'sine.wav');
+    assert.equal(statuses[1], 'drone.flac');
+    assert.match(statuses[2], /^Not taken: broken\.wav: /);
     assert.deepEqual(page.errors, []);
-    console.log('a user\'s WAVE file was taken by string 1');
+    console.log(`the user's files: ${statuses.join('; ')}`);
   },
 
   // After one visit the page opens and plays with the server gone.

@@ -11,6 +11,8 @@ const VOICES = 5;
 const LEVEL_FLOOR_DB = -60;  // the slider's bottom: silence
 const DB_PER_DECADE = 19.931568;  // 6 dB per doubling, as the editor's faders
 const TUNING_KEYS = ['G_SEMI', 'G_CENTS', 'G_TENTHS'];
+// A user's file is held whole in the module's memory (at most 1 GB) beside its decoded frames.
+const MAX_USER_FILE_BYTES = 256 * 1024 * 1024;
 
 let catalogue = null;
 let state = null;
@@ -339,20 +341,31 @@ async function loadUserFile(family, slot, input, status) {
   if (!file) return;
   if (!context) await togglePlay();
   await starting;
+  const refuse = (reason) => { status.textContent = `${words().fileRefused}: ${file.name}: ${reason}`; };
+  if (file.size > MAX_USER_FILE_BYTES) {
+    refuse(`larger than ${MAX_USER_FILE_BYTES >> 20} MB`);
+    return;
+  }
   const safeName = file.name.replace(/[^A-Za-z0-9._ -]/g, '_').slice(0, 200);
   const bytes = await file.arrayBuffer();
-  let result = await client.requestFile(family, slot, await client.writeUserFile(safeName, bytes.slice(0)));
+  const written = await client.writeUserFile(safeName, bytes.slice(0));
+  if (!written) {
+    refuse('out of memory');
+    return;
+  }
+  let result = await client.requestFile(family, slot, written);
   if (result.status === 6) {
     // A format our readers do not take: the browser decodes it, and our WAVE reader reads that.
     try {
       const decoded = await context.decodeAudioData(bytes);
       const path = await client.writeUserFile(`${safeName}.wav`, wavOfAudioBuffer(decoded));
-      result = await client.requestFile(family, slot, path);
+      result = path ? await client.requestFile(family, slot, path) : { status: 8, reason: 'out of memory' };
     } catch (e) {
       result = { status: 6, reason: String(e.message || e) };
     }
   }
-  status.textContent = result.status === 0 ? file.name : `${words().fileRefused}: ${result.reason}`;
+  if (result.status === 0) status.textContent = file.name;
+  else refuse(result.reason);
   if (result.values) showValues(family, result.values.params);
 }
 

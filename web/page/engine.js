@@ -149,9 +149,11 @@ export class DroneClient {
     if (m.type === 'ready') this.resolveReady();
     if (m.type === 'log') console.warn(m.text);
     if (m.type === 'values' && this.onValues) this.onValues(m);
-    const waiter = this.waiting.get(m.id ?? `values-${m.family}`);
+    // A failed message answers whoever waits for it: by its number, or for the drone's values.
+    const wait = this.waiting.has(m.id) ? m.id : `values-${m.family}`;
+    const waiter = (m.id !== undefined || m.type === 'values' || m.type === 'failed') && this.waiting.get(wait);
     if (waiter) {
-      this.waiting.delete(m.id ?? `values-${m.family}`);
+      this.waiting.delete(wait);
       waiter(m);
     }
   }
@@ -179,7 +181,8 @@ export class DroneClient {
   async ensureSamples(names) {
     await Promise.all(names.filter((n) => !this.written.has(n)).map(async (name) => {
       const bytes = await fetchSample(name);
-      await this.ask({ type: 'write', path: `/samples/${name}.spcmi`, bytes });
+      const answer = await this.ask({ type: 'write', path: `/samples/${name}.spcmi`, bytes });
+      if (answer.type === 'failed') throw new Error(`${name}: ${answer.reason}`);
       this.written.add(name);
     }));
   }
@@ -198,10 +201,11 @@ export class DroneClient {
     this.post({ type: 'set', family, key, value });
   }
 
+  // The path the file was written to; null when the worklet could not take it.
   async writeUserFile(name, bytes) {
     const path = `/user/${name}`;
-    await this.ask({ type: 'write', path, bytes });
-    return path;
+    const answer = await this.ask({ type: 'write', path, bytes });
+    return answer.type === 'failed' ? null : path;
   }
 
   requestFile(family, slot, name) {

@@ -14,7 +14,7 @@ class DroneProcessor extends AudioWorkletProcessor {
     this.module = null;
     this.drones = [];
     this.port.onmessage = (event) => {
-      if (this.module) this.handle(event.data);
+      if (this.module) this.safely(event.data);
       else this.pending.push(event.data);
     };
     createDronesModule({
@@ -41,7 +41,7 @@ class DroneProcessor extends AudioWorkletProcessor {
     if (seed !== undefined && seed !== null) M._drones_seed(seed >>> 0);
     this.module = M;
     this.mapViews();
-    for (const message of this.pending) this.handle(message);
+    for (const message of this.pending) this.safely(message);
     this.pending = [];
     this.port.postMessage({ type: 'ready' });
   }
@@ -96,6 +96,17 @@ class DroneProcessor extends AudioWorkletProcessor {
     const M = this.module;
     const status = this.withString(name, (p) => M._drones_request_file(this.drones[family].handle, slot, p));
     return { status, reason: this.text(M._drones_file_reason()) };
+  }
+
+  // A message that fails (the memory file system full, say) is answered with the reason, so the
+  // page never waits for it; the drones play on as they were.
+  safely(m) {
+    try {
+      this.handle(m);
+    } catch (e) {
+      this.port.postMessage({ type: 'failed', id: m.id, family: m.family, status: 8, reason: String(e.message || e) });
+      if (this.module.HEAPF32.buffer !== this.buffer) this.mapViews();
+    }
   }
 
   handle(m) {
