@@ -7,6 +7,7 @@
 
 #include "editor/EditorTexts.h"
 #include "engine/ProcessRandom.h"
+#include "params/ProgramTextNumbers.h"
 #include "web/WebDrone.h"
 
 namespace {
@@ -72,6 +73,11 @@ EMSCRIPTEN_KEEPALIVE void drones_sa_offset(WebDrone* d, int32_t program, int32_t
 EMSCRIPTEN_KEEPALIVE void drones_render(WebDrone* d, uint32_t frames) { d->render(frames); }
 EMSCRIPTEN_KEEPALIVE float* drones_left(WebDrone* d) { return d->left(); }
 EMSCRIPTEN_KEEPALIVE float* drones_right(WebDrone* d) { return d->right(); }
+
+// A number as program texts read it: the tests compare this build's parsing with the desktop's.
+EMSCRIPTEN_KEEPALIVE float drones_program_text_float(const char* text) {
+  return programTextFloat(text);
+}
 
 // The editor's texts, for the page's labels (Mac Roman bytes for the panel, UTF-8 prompts).
 EMSCRIPTEN_KEEPALIVE const char* drones_panel_text(int32_t entry, int32_t language) {
