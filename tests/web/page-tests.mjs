@@ -48,23 +48,35 @@ const rms = (x) => Math.sqrt(x.reduce((s, v) => s + v * v, 0) / x.length);
 
 const checks = {
   // The page's offline render of 10 s is dronehost's portable-kernel render of the same
-  // program, seed and rate, bit for bit. dronehost renders a whole number of its 512-frame
-  // blocks beyond that, since its last, shorter block would restart the cycle.
+  // program, seed and rate, bit for bit: the tampura, the shruti box, and both at once (the sum
+  // of the two, as the worklet adds them in single precision). dronehost renders a whole number
+  // of its 512-frame blocks beyond that, since its last, shorter block would restart the cycle.
   async render(browser, server, temp) {
     const seconds = 10;
-    const reference = path.join(temp, 'reference.wav');
-    execFileSync(dronehost, ['render', '-c', 'kelvaro', '-p', '0', '--seed', String(SEED), '-r', String(RATE),
-      '-d', '10.24', '-o', reference], { env: { ...process.env, DRONES_KERNELS: 'portable' } });
-    const expected = wavFloats(reference).subarray(0, seconds * RATE * 2);
+    const reference = (component) => {
+      const file = path.join(temp, `${component}.wav`);
+      execFileSync(dronehost, ['render', '-c', component, '-p', '0', '--seed', String(SEED), '-r', String(RATE),
+        '-d', '10.24', '-o', file], { env: { ...process.env, DRONES_KERNELS: 'portable' } });
+      return wavFloats(file).subarray(0, seconds * RATE * 2);
+    };
+    const tampura = reference('kelvaro');
+    const shruti = reference('miravel');
+    const both = tampura.map((v, i) => v + shruti[i]);
     const page = await openPage(browser, server.url);
-    const rendered = floatsOf(await page.evaluate((s, r, seed) => window.drones.renderOffline(s, r, seed), seconds, RATE, SEED));
-    assert.equal(rendered.length, expected.length);
-    let first = -1;
-    for (let i = 0; i < expected.length && first < 0; ++i) if (!Object.is(rendered[i], expected[i])) first = i;
-    assert.equal(first, -1, `the renders part at sample ${first} (frame ${first >> 1})`);
-    assert.ok(rms(rendered) > 0.01, 'the render is silent');
+    for (const [name, on, expected] of [['tampura', [true, false], tampura], ['shruti box', [false, true], shruti],
+      ['both', [true, true], both]]) {
+      await page.evaluate((wanted) => ['#tampura-on', '#shruti-on'].forEach((id, i) => {
+        if (document.querySelector(id).checked !== wanted[i]) document.querySelector(id).click();
+      }), on);
+      const rendered = floatsOf(await page.evaluate((s, r, seed) => window.drones.renderOffline(s, r, seed), seconds, RATE, SEED));
+      assert.equal(rendered.length, expected.length);
+      let first = -1;
+      for (let i = 0; i < expected.length && first < 0; ++i) if (!Object.is(rendered[i], expected[i])) first = i;
+      assert.equal(first, -1, `${name}: the renders part at sample ${first} (frame ${first >> 1})`);
+      assert.ok(rms(rendered) > 0.01, `${name}: the render is silent`);
+      console.log(`${name}, 10 s at ${RATE} Hz: the same ${expected.length} samples as dronehost (RMS ${rms(rendered).toFixed(4)})`);
+    }
     assert.deepEqual(page.errors, []);
-    console.log(`10 s at ${RATE} Hz: the same ${expected.length} samples as dronehost (RMS ${rms(rendered).toFixed(4)})`);
   },
 
   // Loads without a console error; every control has a label that names it, and every control
