@@ -19,8 +19,7 @@ let state = null;
 let context = null;
 let client = null;
 let starting = null;
-const programBase = [null, null];
-const applied = [false, false];  // whether the worklet's engine holds the drone's state  // each drone's general tuning before Sa moves it
+const programBase = [null, null];  // each drone's general tuning before Sa moves it
 const controls = [new Map(), new Map()];  // key -> the controls that show it: [{ input, show(value) }]
 const SWARAS = ['Sa', 're', 'Re', 'ga', 'Ga', 'ma', 'Ma', 'Pa', 'dha', 'Dha', 'ni', 'Ni'];
 
@@ -181,7 +180,7 @@ function dronePanel(family) {
     state.drones[family].on = on.checked;
     saveState(state);
     if (!client) return;
-    if (on.checked && !applied[family]) applyToEngine(client, family);
+    if (on.checked && !client.applied[family]) applyToEngine(client, family);
     else client.setOn(family, on.checked);
   });
   const program = element('select', { id: `${name}-program` });
@@ -270,10 +269,10 @@ function refresh(family) {
 async function applyToEngine(target, family) {
   if (!state.drones[family].on) {
     target.setOn(family, false);
-    applied[family] = false;
+    target.applied[family] = false;
     return;
   }
-  applied[family] = true;
+  target.applied[family] = true;
   await target.applyState(family, catalogue, state.drones[family]);
   if (state.sa !== null || state.a4 !== 440) {
     for (const [paramKey, value] of Object.entries(saParams(family))) target.set(family, paramKey, value);
@@ -293,6 +292,7 @@ function chooseSa() {
   state.sa = sa === '' ? null : Number(sa);
   const a4 = Number($('#a4').value);
   if (a4 >= 415 && a4 <= 466) state.a4 = a4;
+  $('#a4').value = state.a4;
   saveState(state);
   if (client) {
     for (let f = 0; f < FAMILIES.length; ++f) {

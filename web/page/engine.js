@@ -140,6 +140,7 @@ export class DroneClient {
     this.nextId = 1;
     this.waiting = new Map();
     this.written = new Set();
+    this.applied = [false, false];  // whether the worklet's engine holds each drone's state
     this.onValues = null;
     this.ready = new Promise((resolve) => { this.resolveReady = resolve; });
     node.port.onmessage = (event) => this.receive(event.data);
