@@ -53,21 +53,34 @@ const checks = {
   // of its 512-frame blocks beyond that, since its last, shorter block would restart the cycle.
   async render(browser, server, temp) {
     const seconds = 10;
-    const reference = (component) => {
-      const file = path.join(temp, `${component}.wav`);
+    const reference = (component, options = []) => {
+      const file = path.join(temp, 'reference.wav');
       execFileSync(dronehost, ['render', '-c', component, '-p', '0', '--seed', String(SEED), '-r', String(RATE),
-        '-d', '10.24', '-o', file], { env: { ...process.env, DRONES_KERNELS: 'portable' } });
+        '-d', '10.24', ...options, '-o', file], { env: { ...process.env, DRONES_KERNELS: 'portable' } });
       return wavFloats(file).subarray(0, seconds * RATE * 2);
     };
     const tampura = reference('kelvaro');
     const shruti = reference('miravel');
-    const both = tampura.map((v, i) => v + shruti[i]);
+    const cases = [
+      { name: 'tampura', on: [true, false], expected: tampura },
+      { name: 'shruti box', on: [false, true], expected: shruti },
+      { name: 'both', on: [true, true], expected: tampura.map((v, i) => v + shruti[i]) },
+      { name: 'tampura, Sa D3 at A4 442 Hz, speed 120 %, medium quality', on: [true, false],
+        set: { sa: '50', a4: '442', PR_G_SPEED: '120', PR_QUALITY: '0' },
+        expected: reference('kelvaro', ['--sa', 'D3', '--a4', '442', '--set', 'PR_G_SPEED=120', '--set', 'PR_QUALITY=0']) },
+    ];
     const page = await openPage(browser, server.url);
-    for (const [name, on, expected] of [['tampura', [true, false], tampura], ['shruti box', [false, true], shruti],
-      ['both', [true, true], both]]) {
-      await page.evaluate((wanted) => ['#tampura-on', '#shruti-on'].forEach((id, i) => {
-        if (document.querySelector(id).checked !== wanted[i]) document.querySelector(id).click();
-      }), on);
+    for (const { name, on, set = {}, expected } of cases) {
+      await page.evaluate((wanted, values) => {
+        ['#tampura-on', '#shruti-on'].forEach((id, i) => {
+          if (document.querySelector(id).checked !== wanted[i]) document.querySelector(id).click();
+        });
+        for (const [id, value] of Object.entries(values)) {
+          const control = document.getElementById(id);
+          control.value = value;
+          control.dispatchEvent(new Event(control.type === 'range' ? 'input' : 'change', { bubbles: true }));
+        }
+      }, on, set);
       const rendered = floatsOf(await page.evaluate((s, r, seed) => window.drones.renderOffline(s, r, seed), seconds, RATE, SEED));
       assert.equal(rendered.length, expected.length);
       let first = -1;

@@ -87,7 +87,7 @@ function change(family, paramKey, value) {
 
 function numberControl(family, suffix, { min, max, step = 1, scale = 1 }) {
   const paramKey = key(family, suffix);
-  const input = element('input', { type: 'number', min, max, step, inputmode: 'decimal' });
+  const input = element('input', { type: 'number', id: paramKey, min, max, step, inputmode: 'decimal' });
   input.addEventListener('change', () => {
     const shown = Math.min(max, Math.max(min, Number(input.value)));
     if (!Number.isFinite(shown)) return;
@@ -100,7 +100,7 @@ function numberControl(family, suffix, { min, max, step = 1, scale = 1 }) {
 
 function rangeControl(family, suffix, { min, max, step, toShown, fromShown, format }) {
   const paramKey = key(family, suffix);
-  const input = element('input', { type: 'range', min, max, step });
+  const input = element('input', { type: 'range', id: paramKey, min, max, step });
   const output = element('output', { for: '' });
   const show = (shown) => {
     output.textContent = format(shown);
@@ -127,7 +127,7 @@ function levelControl(family, suffix) {
 
 function switchControl(family, suffix) {
   const paramKey = key(family, suffix);
-  const input = element('input', { type: 'checkbox' });
+  const input = element('input', { type: 'checkbox', id: paramKey });
   input.addEventListener('change', () => change(family, paramKey, input.checked ? 1 : 0));
   addControl(family, paramKey, { input, show: (v) => { input.checked = v >= 0.5; } });
   return input;
@@ -136,7 +136,7 @@ function switchControl(family, suffix) {
 // The string's or voice's pitch as a swara: the semitones, two octaves either way of Sa.
 function swaraControl(family, suffix) {
   const paramKey = key(family, suffix);
-  const input = element('select', {});
+  const input = element('select', { id: `${paramKey}-swara` });
   for (let s = -24; s <= 24; ++s) input.append(element('option', { value: s, text: swaraName(s) }));
   input.addEventListener('change', () => change(family, paramKey, Number(input.value)));
   addControl(family, paramKey, { input, show: (v) => { input.value = String(v); } });
@@ -186,7 +186,7 @@ function dronePanel(family) {
   const program = element('select', { id: `${name}-program` });
   catalogue.programs(family).forEach((p, n) => program.append(element('option', { value: n, text: p })));
   program.addEventListener('change', () => chooseProgram(family, Number(program.value)));
-  const quality = element('select', {});
+  const quality = element('select', { id: key(family, 'QUALITY') });
   [0, 1, 2].forEach((q) => quality.append(element('option', { value: q, 'data-quality': q })));
   quality.addEventListener('change', () => change(family, key(family, 'QUALITY'), Number(quality.value)));
   addControl(family, key(family, 'QUALITY'), { input: quality, show: (v) => { quality.value = String(v); } });
@@ -273,10 +273,11 @@ async function applyToEngine(target, family) {
     return;
   }
   target.applied[family] = true;
-  await target.applyState(family, catalogue, state.drones[family]);
-  if (state.sa !== null || state.a4 !== 440) {
-    for (const [paramKey, value] of Object.entries(saParams(family))) target.set(family, paramKey, value);
-  }
+  // Sa's tuning goes with the drone's own values, in the one message the worklet applies before
+  // it renders again.
+  const drone = state.drones[family];
+  const tuning = state.sa !== null || state.a4 !== 440 ? saParams(family) : {};
+  await target.applyState(family, catalogue, { ...drone, params: { ...drone.params, ...tuning } });
 }
 
 async function chooseProgram(family, number) {
