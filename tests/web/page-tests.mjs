@@ -180,8 +180,14 @@ const checks = {
     assert.equal(statuses[0], 'sine.wav');
     assert.equal(statuses[1], 'drone.flac');
     assert.match(statuses[2], /^Not taken: broken\.wav: /);
+    // The next visit plays the files the engine took again.
+    await page.reload({ waitUntil: 'load' });
+    await page.waitForFunction(() => document.body.dataset.ready === 'true');
+    await page.click('#play');
+    await page.waitForFunction(() => document.querySelector('#tampura-file-1').textContent === 'drone.flac', { timeout: 20000 });
+    assert.equal(await page.evaluate(() => document.querySelector('#tampura-file-0').textContent), 'sine.wav');
     assert.deepEqual(page.errors, []);
-    console.log(`the user's files: ${statuses.join('; ')}`);
+    console.log(`the user's files: ${statuses.join('; ')}; kept for the next visit`);
   },
 
   // After one visit the page opens and plays with the server gone.

@@ -4,6 +4,7 @@
 import { Catalogue, DroneClient, FAMILIES, compiledModule, fetchSample, fetchedSamples } from './engine.js';
 import { loadState, saveState, shareLink } from './state.js';
 import { EDITOR, LANGUAGES, PAGE, browserLanguage } from './texts.js';
+import { forgetUserFiles, keepUserFile, userFiles } from './userfiles.js';
 import { wavOfAudioBuffer } from './wav.js';
 
 const PREFIX = ['PR_', 'PR_MV_'];
@@ -145,7 +146,7 @@ function swaraControl(family, suffix) {
 
 function fileControl(family, slot) {
   const input = element('input', { type: 'file', accept: 'audio/*,.wav,.aif,.aiff,.aifc,.flac,.ogg,.opus' });
-  const status = element('span', { class: 'file-status', role: 'status' });
+  const status = element('span', { class: 'file-status', role: 'status', id: `${FAMILIES[family]}-file-${slot}` });
   input.addEventListener('change', () => loadUserFile(family, slot, input, status));
   const row = labelled('', input, status);
   row.querySelector('label').dataset.prompt = String(slot < 0 ? 5 : slot);
@@ -278,11 +279,15 @@ async function applyToEngine(target, family) {
   const drone = state.drones[family];
   const tuning = state.sa !== null || state.a4 !== 440 ? saParams(family) : {};
   await target.applyState(family, catalogue, { ...drone, params: { ...drone.params, ...tuning } });
+  if (target.restoresUserFiles) await restoreUserFiles(target, family);
 }
 
+// A program brings its own files: the user's files of the drone are forgotten.
 async function chooseProgram(family, number) {
   state.drones[family].program = number;
   state.drones[family].params = {};
+  forgetUserFiles(family);
+  for (const e of document.querySelectorAll(`[id^=${FAMILIES[family]}-file-]`)) e.textContent = '';
   saveState(state);
   refresh(family);
   if (client) await applyToEngine(client, family);
@@ -302,8 +307,11 @@ function chooseSa() {
   }
 }
 
-async function startAudio(audioContext, options) {
-  const c = await DroneClient.create(audioContext, options);
+// The worklet in `audioContext` with the drones as they are set; the live one also gets the
+// user's kept files.
+async function startAudio(audioContext, { seed, live = false } = {}) {
+  const c = await DroneClient.create(audioContext, { seed });
+  c.restoresUserFiles = live;
   for (let f = 0; f < FAMILIES.length; ++f) await applyToEngine(c, f);
   return c;
 }
@@ -322,7 +330,7 @@ async function togglePlay() {
     // Made inside the press, so that the browser lets it sound.
     context = new AudioContext({ latencyHint: 'playback' });
     $('#status').textContent = w.loading;
-    starting = startAudio(context).then((c) => { client = c; });
+    starting = startAudio(context, { live: true }).then((c) => { client = c; });
   }
   await context.resume();
   await starting;
@@ -349,6 +357,7 @@ async function loadUserFile(family, slot, input, status) {
   }
   const safeName = file.name.replace(/[^A-Za-z0-9._ -]/g, '_').slice(0, 200);
   const bytes = await file.arrayBuffer();
+  let kept = { shown: file.name, name: safeName, bytes };
   const written = await client.writeUserFile(safeName, bytes.slice(0));
   if (!written) {
     refuse('out of memory');
@@ -358,16 +367,36 @@ async function loadUserFile(family, slot, input, status) {
   if (result.status === 6) {
     // A format our readers do not take: the browser decodes it, and our WAVE reader reads that.
     try {
-      const decoded = await context.decodeAudioData(bytes);
-      const path = await client.writeUserFile(`${safeName}.wav`, wavOfAudioBuffer(decoded));
+      const decoded = await context.decodeAudioData(bytes.slice(0));
+      kept = { shown: file.name, name: `${safeName}.wav`, bytes: wavOfAudioBuffer(decoded) };
+      const path = await client.writeUserFile(kept.name, kept.bytes.slice(0));
       result = path ? await client.requestFile(family, slot, path) : { status: 8, reason: 'out of memory' };
     } catch (e) {
       result = { status: 6, reason: String(e.message || e) };
     }
   }
-  if (result.status === 0) status.textContent = file.name;
-  else refuse(result.reason);
+  if (result.status !== 0) {
+    refuse(result.reason);
+    return;
+  }
+  showFile(family, slot, file.name);
+  keepUserFile(family, slot, kept);
   if (result.values) showValues(family, result.values.params);
+}
+
+// The file a slot plays; one for all slots is shown at each of them.
+function showFile(family, slot, shown) {
+  const slots = slot < 0 ? [-1, 0, 1, 2, 3, 4] : [slot];
+  for (const s of slots) $(`#${FAMILIES[family]}-file-${s}`).textContent = shown;
+}
+
+// The files the user gave the drone on an earlier visit, into the worklet's engine again.
+async function restoreUserFiles(target, family) {
+  for (const [slot, file] of await userFiles(family)) {
+    const path = await target.writeUserFile(file.name, file.bytes.slice(0));
+    const result = path ? await target.requestFile(family, slot, path) : null;
+    if (result && result.status === 0) showFile(family, slot, file.shown);
+  }
 }
 
 let timer = null;

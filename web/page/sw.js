@@ -1,8 +1,9 @@
 // The page's offline copy: the page and its module are kept at install; every built-in sample
 // the page fetches is kept as it comes, so that after one visit the page opens and plays
-// without a network. A new version of this file replaces the whole copy.
+// without a network. The build names the cache after the page's files, so a new build is a new
+// worker, which replaces the whole copy.
 const CACHE = 'drones-v1';
-const PAGE = ['./', 'index.html', 'app.js', 'engine.js', 'state.js', 'texts.js', 'wav.js',
+const PAGE = ['./', 'index.html', 'app.js', 'engine.js', 'state.js', 'texts.js', 'userfiles.js', 'wav.js',
   'worklet.js', 'drones.mjs', 'drones.wasm', 'style.css', 'manifest.webmanifest', 'icon.svg'];
 
 self.addEventListener('install', (event) => {
