@@ -23,9 +23,9 @@ inline from_chars_result from_chars(const char* first, const char* last, double&
   std::string text(first, last);
   // "0x1p3" is 0 followed by other characters in the general format.
   const size_t sign = text[0] == '-' ? 1 : 0;
-  if (text.size() > sign + 1 && text[sign] == '0' && (text[sign + 1] == 'x' || text[sign + 1] == 'X')) {
-    text.resize(sign + 1);
-  }
+  const bool hexadecimal = text.size() > sign + 1 && text[sign] == '0' &&
+                           (text[sign + 1] == 'x' || text[sign + 1] == 'X');
+  if (hexadecimal) text.resize(sign + 1);
   char* stop = nullptr;
   errno = 0;
   const double parsed = std::strtod(text.c_str(), &stop);
