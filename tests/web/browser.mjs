@@ -19,15 +19,18 @@ export async function serve(root) {
   const server = http.createServer((request, response) => {
     const name = decodeURIComponent(new URL(request.url, 'http://x').pathname);
     const file = path.join(root, name.endsWith('/') ? `${name}index.html` : name);
-    if (!server.online || !file.startsWith(root) || !fs.existsSync(file) || !fs.statSync(file).isFile()) {
+    const servable = file.startsWith(root) && fs.existsSync(file) && fs.statSync(file).isFile();
+    if (!server.online || !servable) {
       response.writeHead(server.online ? 404 : 503);
       response.end();
       return;
     }
     const body = fs.readFileSync(file);
     server.served += body.length;
-    response.writeHead(200, { 'Content-Type': TYPES[path.extname(file)] || 'application/octet-stream',
-      'Content-Length': body.length });
+    response.writeHead(200, {
+      'Content-Type': TYPES[path.extname(file)] || 'application/octet-stream',
+      'Content-Length': body.length,
+    });
     response.end(body);
   });
   server.online = true;
@@ -44,8 +47,11 @@ export async function launch(chromium) {
     '--autoplay-policy=no-user-gesture-required'];
   // Chromium refuses to run as root inside its sandbox.
   if (process.getuid?.() === 0) args.push('--no-sandbox');
-  const browser = await puppeteer.launch({ executablePath: chromium, headless: true, args, dumpio: !!process.env.DRONES_WEB_DUMPIO,
-    userDataDir: profile });
+  // DRONES_WEB_DUMPIO=1 shows chromium's own output, to see why a page died.
+  const browser = await puppeteer.launch({
+    executablePath: chromium, headless: true, args, userDataDir: profile,
+    dumpio: !!process.env.DRONES_WEB_DUMPIO,
+  });
   const close = browser.close.bind(browser);
   browser.close = async () => {
     await close();

@@ -1,7 +1,9 @@
 // The page's control thread: the controls, the state they edit, and the audio graph that the
 // worklet (the render thread) plays. Every change goes to the state (saved at once) and, while
 // the worklet runs, to the engine.
-import { Catalogue, DroneClient, FAMILIES, compiledModule, fetchSample, fetchedSamples } from './engine.js';
+import {
+  Catalogue, DroneClient, FAMILIES, compiledModule, fetchSample, fetchedSamples,
+} from './engine.js';
 import { loadState, saveState, shareLink } from './state.js';
 import { EDITOR, LANGUAGES, PAGE, browserLanguage } from './texts.js';
 import { forgetUserFiles, keepUserFile, userFiles } from './userfiles.js';
@@ -21,7 +23,8 @@ let context = null;
 let client = null;
 let starting = null;
 const programBase = [null, null];  // each drone's general tuning before Sa moves it
-const controls = [new Map(), new Map()];  // key -> the controls that show it: [{ input, show(value) }]
+// Each drone's parameter keys, each with the controls that show it: [{ input, show(value) }].
+const controls = [new Map(), new Map()];
 const SWARAS = ['Sa', 're', 'Re', 'ga', 'Ga', 'ma', 'Ma', 'Pa', 'dha', 'Dha', 'ni', 'Ni'];
 
 const $ = (selector) => document.querySelector(selector);
@@ -88,7 +91,9 @@ function change(family, paramKey, value) {
 
 function numberControl(family, suffix, { min, max, step = 1, scale = 1 }) {
   const paramKey = key(family, suffix);
-  const input = element('input', { type: 'number', id: paramKey, min, max, step, inputmode: 'decimal' });
+  const input = element('input', {
+    type: 'number', id: paramKey, min, max, step, inputmode: 'decimal',
+  });
   input.addEventListener('change', () => {
     const shown = Math.min(max, Math.max(min, Number(input.value)));
     if (!Number.isFinite(shown)) return;
@@ -122,7 +127,8 @@ function levelControl(family, suffix) {
   return rangeControl(family, suffix, {
     min: LEVEL_FLOOR_DB, max: 6, step: 0.5,
     toShown: dbOfLevel, fromShown: levelOfDb,
-    format: (db) => (db <= LEVEL_FLOOR_DB ? '−∞ dB' : `${db > 0 ? '+' : ''}${db.toFixed(1)} dB`),
+    format: (db) => (db <= LEVEL_FLOOR_DB ? '−∞ dB'
+      : `${db > 0 ? '+' : ''}${db.toFixed(1)} dB`),
   });
 }
 
@@ -145,8 +151,12 @@ function swaraControl(family, suffix) {
 }
 
 function fileControl(family, slot) {
-  const input = element('input', { type: 'file', accept: 'audio/*,.wav,.aif,.aiff,.aifc,.flac,.ogg,.opus' });
-  const status = element('span', { class: 'file-status', role: 'status', id: `${FAMILIES[family]}-file-${slot}` });
+  const input = element('input', {
+    type: 'file', accept: 'audio/*,.wav,.aif,.aiff,.aifc,.flac,.ogg,.opus',
+  });
+  const status = element('span', {
+    class: 'file-status', role: 'status', id: `${FAMILIES[family]}-file-${slot}`,
+  });
   input.addEventListener('change', () => loadUserFile(family, slot, input, status));
   const row = labelled('', input, status);
   row.querySelector('label').dataset.prompt = String(slot < 0 ? 5 : slot);
@@ -162,7 +172,8 @@ function voiceCard(family, i) {
     labelled('level', level.input, level.output),
   ]);
   if (family === 0) {
-    card.append(labelled('editor:gap', numberControl(family, `S_GAP_${n}`, { min: 0.4, max: 12, step: 0.05, scale: 1000 })));
+    const gap = numberControl(family, `S_GAP_${n}`, { min: 0.4, max: 12, step: 0.05, scale: 1000 });
+    card.append(labelled('editor:gap', gap));
   }
   card.append(
     labelled('swara', swaraControl(family, `S_${n}_SEMI`)),
@@ -185,12 +196,15 @@ function dronePanel(family) {
     else client.setOn(family, on.checked);
   });
   const program = element('select', { id: `${name}-program` });
-  catalogue.programs(family).forEach((p, n) => program.append(element('option', { value: n, text: p })));
+  catalogue.programs(family).forEach((p, n) => {
+    program.append(element('option', { value: n, text: p }));
+  });
   program.addEventListener('change', () => chooseProgram(family, Number(program.value)));
   const quality = element('select', { id: key(family, 'QUALITY') });
   [0, 1, 2].forEach((q) => quality.append(element('option', { value: q, 'data-quality': q })));
-  quality.addEventListener('change', () => change(family, key(family, 'QUALITY'), Number(quality.value)));
-  addControl(family, key(family, 'QUALITY'), { input: quality, show: (v) => { quality.value = String(v); } });
+  const qualityKey = key(family, 'QUALITY');
+  quality.addEventListener('change', () => change(family, qualityKey, Number(quality.value)));
+  addControl(family, qualityKey, { input: quality, show: (v) => { quality.value = String(v); } });
   const level = levelControl(family, 'G_FADER');
   const general = element('div', { class: 'general' }, [
     labelled('program', program),
@@ -202,9 +216,11 @@ function dronePanel(family) {
       min: 25, max: 300, step: 1, toShown: (v) => v, fromShown: (v) => v, format: (v) => `${v} %`,
     });
     const fuzz = rangeControl(family, 'G_FUZZ_AMOUNT', {
-      min: 0, max: 100, step: 1, toShown: (v) => Math.round(v * 100), fromShown: (v) => v / 100, format: (v) => `${v} %`,
+      min: 0, max: 100, step: 1, toShown: (v) => Math.round(v * 100), fromShown: (v) => v / 100,
+      format: (v) => `${v} %`,
     });
-    general.append(labelled('speed', speed.input, speed.output), labelled('variation', fuzz.input, fuzz.output));
+    general.append(labelled('speed', speed.input, speed.output),
+      labelled('variation', fuzz.input, fuzz.output));
   }
   general.append(fileControl(family, -1));
   const voices = element('div', { class: 'voices' });
@@ -226,13 +242,16 @@ function applyTexts() {
   for (const e of document.querySelectorAll('[data-text]')) {
     const name = e.dataset.text;
     if (!name) continue;
-    const text = name.startsWith('editor:') ? catalogue.panelText(EDITOR[name.slice(7)], language()) : w[name];
+    const text = name.startsWith('editor:')
+      ? catalogue.panelText(EDITOR[name.slice(7)], language()) : w[name];
     e.textContent = text + (e.dataset.suffix || '');
   }
   for (const e of document.querySelectorAll('[data-prompt]')) {
     e.textContent = catalogue.dialogPrompt(Number(e.dataset.prompt), language());
   }
-  for (const e of document.querySelectorAll('[data-quality]')) e.textContent = w.qualities[Number(e.dataset.quality)];
+  for (const e of document.querySelectorAll('[data-quality]')) {
+    e.textContent = w.qualities[Number(e.dataset.quality)];
+  }
   $('#play').textContent = context && context.state === 'running' ? w.stop : w.play;
   $('#language').textContent = w.language;
 }
@@ -263,7 +282,9 @@ function refresh(family) {
   $(`#${FAMILIES[family]}-program`).value = String(drone.program);
   showValues(family, params);
   // Sa as the tampura's program has it, until the user chooses another.
-  if (family === 0) $('#sa').options[0].textContent = `— ${noteName(catalogue.programSa(0, drone.program))}`;
+  if (family === 0) {
+    $('#sa').options[0].textContent = `— ${noteName(catalogue.programSa(0, drone.program))}`;
+  }
 }
 
 // A drone that is off gets its state (and its samples are fetched) when it is switched on.
@@ -350,7 +371,9 @@ async function loadUserFile(family, slot, input, status) {
   if (!file) return;
   if (!context) await togglePlay();
   await starting;
-  const refuse = (reason) => { status.textContent = `${words().fileRefused}: ${file.name}: ${reason}`; };
+  const refuse = (reason) => {
+    status.textContent = `${words().fileRefused}: ${file.name}: ${reason}`;
+  };
   if (file.size > MAX_USER_FILE_BYTES) {
     refuse(`larger than ${MAX_USER_FILE_BYTES >> 20} MB`);
     return;
@@ -370,7 +393,8 @@ async function loadUserFile(family, slot, input, status) {
       const decoded = await context.decodeAudioData(bytes.slice(0));
       kept = { shown: file.name, name: `${safeName}.wav`, bytes: wavOfAudioBuffer(decoded) };
       const path = await client.writeUserFile(kept.name, kept.bytes.slice(0));
-      result = path ? await client.requestFile(family, slot, path) : { status: 8, reason: 'out of memory' };
+      result = path ? await client.requestFile(family, slot, path)
+        : { status: 8, reason: 'out of memory' };
     } catch (e) {
       result = { status: 6, reason: String(e.message || e) };
     }
@@ -429,7 +453,9 @@ function startTimer() {
 function buildPage() {
   const sa = $('#sa');
   sa.append(element('option', { value: '', text: '—' }));
-  for (let note = 36; note <= 59; ++note) sa.append(element('option', { value: note, text: noteName(note) }));
+  for (let note = 36; note <= 59; ++note) {
+    sa.append(element('option', { value: note, text: noteName(note) }));
+  }
   sa.value = state.sa === null ? '' : String(state.sa);
   $('#a4').value = state.a4;
   sa.addEventListener('change', chooseSa);
@@ -469,7 +495,9 @@ function buildPage() {
 // interleaved stereo float samples in base 64.
 async function renderOffline(seconds, rate, seed) {
   const frames = Math.round(seconds * rate);
-  const offline = new OfflineAudioContext({ numberOfChannels: 2, length: frames, sampleRate: rate });
+  const offline = new OfflineAudioContext({
+    numberOfChannels: 2, length: frames, sampleRate: rate,
+  });
   await startAudio(offline, { seed });
   const rendered = await offline.startRendering();
   const left = rendered.getChannelData(0);
@@ -481,7 +509,9 @@ async function renderOffline(seconds, rate, seed) {
   }
   const bytes = new Uint8Array(interleaved.buffer);
   let binary = '';
-  for (let i = 0; i < bytes.length; i += 0x8000) binary += String.fromCharCode(...bytes.subarray(i, i + 0x8000));
+  for (let i = 0; i < bytes.length; i += 0x8000) {
+    binary += String.fromCharCode(...bytes.subarray(i, i + 0x8000));
+  }
   return btoa(binary);
 }
 
@@ -516,7 +546,9 @@ async function main() {
       .then((registration) => keepOffline(registration))
       .catch((e) => console.info(`no offline copy: ${e.message}`));
   }
-  window.drones = { renderOffline, state: () => state, values: (f) => catalogue.values(f, state.drones[f]) };
+  window.drones = {
+    renderOffline, state: () => state, values: (f) => catalogue.values(f, state.drones[f]),
+  };
   document.body.dataset.ready = 'true';
 }
 

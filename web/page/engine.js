@@ -33,8 +33,10 @@ async function instantiate() {
 }
 
 // Mac Roman's upper half, for the editor's panel texts.
-const MAC_ROMAN = 'ÄÅÇÉÑÖÜáàâäãåçéèêëíìîïñóòôöõúùûü†°¢£§•¶ß®©™´¨≠ÆØ∞±≤≥¥µ∂∑∏π∫ªºΩæø'
-  + '¿¡¬√ƒ≈∆«»…\u00a0ÀÃÕŒœ–—“”‘’÷◊ÿŸ⁄€‹›ﬁﬂ‡·‚„‰ÂÊÁËÈÍÎÏÌÓÔ\uf8ffÒÚÛÙıˆ˜¯˘˙˚¸˝˛ˇ';
+const MAC_ROMAN = 'ÄÅÇÉÑÖÜáàâäãåçéèêëíìîïñóòôöõúùûü'
+  + '†°¢£§•¶ß®©™´¨≠ÆØ∞±≤≥¥µ∂∑∏π∫ªºΩæø'
+  + '¿¡¬√ƒ≈∆«»…\u00a0ÀÃÕŒœ–—“”‘’÷◊ÿŸ⁄€‹›ﬁﬂ'
+  + '‡·‚„‰ÂÊÁËÈÍÎÏÌÓÔ\uf8ffÒÚÛÙıˆ˜¯˘˙˚¸˝˛ˇ';
 
 export class Catalogue {
   static async load() {
@@ -51,20 +53,25 @@ export class Catalogue {
   programs(family) {
     const h = this.handles[family];
     const names = [];
-    for (let n = 0; n < this.M._drones_program_count(h); ++n) names.push(this.text(this.M._drones_program_name(h, n)));
+    for (let n = 0; n < this.M._drones_program_count(h); ++n) {
+      names.push(this.text(this.M._drones_program_name(h, n)));
+    }
     return names;
   }
 
   // The built-in samples ("::name") program `number` names.
   programSamples(family, number) {
     const text = this.text(this.M._drones_program_text(this.handles[family], number));
-    return builtInNames(text.split('\n').filter((l) => l.includes('STRING_FILE_')).map((l) => l.slice(l.indexOf('=') + 1)));
+    const fileLines = text.split('\n').filter((l) => l.includes('STRING_FILE_'));
+    return builtInNames(fileLines.map((l) => l.slice(l.indexOf('=') + 1)));
   }
 
   keys(family) {
     const h = this.handles[family];
     const keys = [];
-    for (let i = 0; i < this.M._drones_parameter_count(h); ++i) keys.push(this.text(this.M._drones_parameter_key(h, i)));
+    for (let i = 0; i < this.M._drones_parameter_count(h); ++i) {
+      keys.push(this.text(this.M._drones_parameter_key(h, i)));
+    }
     return keys;
   }
 
@@ -152,7 +159,8 @@ export class DroneClient {
     if (m.type === 'values' && this.onValues) this.onValues(m);
     // A failed message answers whoever waits for it: by its number, or for the drone's values.
     const wait = this.waiting.has(m.id) ? m.id : `values-${m.family}`;
-    const waiter = (m.id !== undefined || m.type === 'values' || m.type === 'failed') && this.waiting.get(wait);
+    const answers = m.id !== undefined || m.type === 'values' || m.type === 'failed';
+    const waiter = answers && this.waiting.get(wait);
     if (waiter) {
       this.waiting.delete(wait);
       waiter(m);

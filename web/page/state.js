@@ -36,7 +36,8 @@ export function sanitise(raw, language) {
       if (inRange(d.program, 0, 63) && Number.isInteger(d.program)) drone.program = d.program;
       if (d.params && typeof d.params === 'object') {
         for (const [key, value] of Object.entries(d.params)) {
-          if (/^PR_[A-Z0-9_]+$/.test(key) && inRange(value, -100000, 100000)) drone.params[key] = value;
+          const known = /^PR_[A-Z0-9_]+$/.test(key) && inRange(value, -100000, 100000);
+          if (known) drone.params[key] = value;
         }
       }
     });
