@@ -36,11 +36,18 @@ function wavFloats(file) {
 function sineWav(file) {
   const frames = RATE;
   const b = Buffer.alloc(44 + frames * 2);
-  b.write('RIFF', 0, 'latin1'); b.writeUInt32LE(36 + frames * 2, 4); b.write('WAVEfmt ', 8, 'latin1');
-  b.writeUInt32LE(16, 16); b.writeUInt16LE(1, 20); b.writeUInt16LE(1, 22); b.writeUInt32LE(RATE, 24);
+  b.write('RIFF', 0, 'latin1');
+  b.writeUInt32LE(36 + frames * 2, 4);
+  b.write('WAVEfmt ', 8, 'latin1');
+  b.writeUInt32LE(16, 16);
+  b.writeUInt16LE(1, 20);
+  b.writeUInt16LE(1, 22);
+  b.writeUInt32LE(RATE, 24);
   b.writeUInt32LE(RATE * 2, 28); b.writeUInt16LE(2, 32); b.writeUInt16LE(16, 34);
   b.write('data', 36, 'latin1'); b.writeUInt32LE(frames * 2, 40);
-  for (let i = 0; i < frames; ++i) b.writeInt16LE(Math.round(16000 * Math.sin((2 * Math.PI * 220 * i) / RATE)), 44 + 2 * i);
+  for (let i = 0; i < frames; ++i) {
+    b.writeInt16LE(Math.round(16000 * Math.sin((2 * Math.PI * 220 * i) / RATE)), 44 + 2 * i);
+  }
   fs.writeFileSync(file, b);
 }
 
@@ -55,8 +62,9 @@ const checks = {
     const seconds = 10;
     const reference = (component, options = []) => {
       const file = path.join(temp, 'reference.wav');
-      execFileSync(dronehost, ['render', '-c', component, '-p', '0', '--seed', String(SEED), '-r', String(RATE),
-        '-d', '10.24', ...options, '-o', file], { env: { ...process.env, DRONES_KERNELS: 'portable' } });
+      execFileSync(dronehost, ['render', '-c', component, '-p', '0', '--seed', String(SEED),
+        '-r', String(RATE), '-d', '10.24', ...options, '-o', file],
+      { env: { ...process.env, DRONES_KERNELS: 'portable' } });
       return wavFloats(file).subarray(0, seconds * RATE * 2);
     };
     const tampura = reference('kelvaro');
@@ -67,7 +75,8 @@ const checks = {
       { name: 'both', on: [true, true], expected: tampura.map((v, i) => v + shruti[i]) },
       { name: 'tampura, Sa D3 at A4 442 Hz, speed 120 %, medium quality', on: [true, false],
         set: { sa: '50', a4: '442', PR_G_SPEED: '120', PR_QUALITY: '0' },
-        expected: reference('kelvaro', ['--sa', 'D3', '--a4', '442', '--set', 'PR_G_SPEED=120', '--set', 'PR_QUALITY=0']) },
+        expected: reference('kelvaro', ['--sa', 'D3', '--a4', '442',
+          '--set', 'PR_G_SPEED=120', '--set', 'PR_QUALITY=0']) },
     ];
     const page = await openPage(browser, server.url);
     for (const { name, on, set = {}, expected } of cases) {
@@ -78,16 +87,21 @@ const checks = {
         for (const [id, value] of Object.entries(values)) {
           const control = document.getElementById(id);
           control.value = value;
-          control.dispatchEvent(new Event(control.type === 'range' ? 'input' : 'change', { bubbles: true }));
+          const type = control.type === 'range' ? 'input' : 'change';
+          control.dispatchEvent(new Event(type, { bubbles: true }));
         }
       }, on, set);
-      const rendered = floatsOf(await page.evaluate((s, r, seed) => window.drones.renderOffline(s, r, seed), seconds, RATE, SEED));
+      const rendered = floatsOf(await page.evaluate(
+        (s, r, seed) => window.drones.renderOffline(s, r, seed), seconds, RATE, SEED));
       assert.equal(rendered.length, expected.length);
       let first = -1;
-      for (let i = 0; i < expected.length && first < 0; ++i) if (!Object.is(rendered[i], expected[i])) first = i;
+      for (let i = 0; i < expected.length && first < 0; ++i) {
+        if (!Object.is(rendered[i], expected[i])) first = i;
+      }
       assert.equal(first, -1, `${name}: the renders part at sample ${first} (frame ${first >> 1})`);
       assert.ok(rms(rendered) > 0.01, `${name}: the render is silent`);
-      console.log(`${name}, 10 s at ${RATE} Hz: the same ${expected.length} samples as dronehost (RMS ${rms(rendered).toFixed(4)})`);
+      console.log(`${name}, 10 s at ${RATE} Hz: the same ${expected.length} samples as dronehost`
+        + ` (RMS ${rms(rendered).toFixed(4)})`);
     }
     assert.deepEqual(page.errors, []);
   },
@@ -97,26 +111,32 @@ const checks = {
   async controls(browser, server) {
     const page = await openPage(browser, server.url);
     const unnamed = await page.evaluate(() => [...document.querySelectorAll('input, select, button')]
-      .filter((c) => !(c.labels && [...c.labels].some((l) => l.textContent.trim())) && !c.textContent.trim())
+      .filter((c) => !(c.labels && [...c.labels].some((l) => l.textContent.trim()))
+        && !c.textContent.trim())
       .map((c) => c.outerHTML));
     assert.deepEqual(unnamed, [], 'controls without a name');
     const moved = await page.evaluate(() => {
       const failures = [];
       let count = 0;
-      for (const input of document.querySelectorAll('#drones input:not([type=file]), #drones select')) {
+      const all = document.querySelectorAll('#drones input:not([type=file]), #drones select');
+      for (const input of all) {
         if (input.id.endsWith('-on') || input.id.endsWith('-program')) continue;
         const before = JSON.stringify(window.drones.state().drones);
         if (input.type === 'checkbox') input.checked = !input.checked;
-        else if (input.tagName === 'SELECT') input.selectedIndex = (input.selectedIndex + 1) % input.options.length;
-        else input.value = String(Number(input.min) + (Number(input.max) - Number(input.min)) * 0.25);
-        input.dispatchEvent(new Event(input.type === 'range' ? 'input' : 'change', { bubbles: true }));
+        else if (input.tagName === 'SELECT') {
+          input.selectedIndex = (input.selectedIndex + 1) % input.options.length;
+        } else input.value = String(Number(input.min) + (Number(input.max) - Number(input.min)) * 0.25);
+        const type = input.type === 'range' ? 'input' : 'change';
+        input.dispatchEvent(new Event(type, { bubbles: true }));
         count += 1;
         const after = window.drones.state().drones;
         if (JSON.stringify(after) === before) failures.push(input.id || input.outerHTML);
         for (const f of [0, 1]) {
           const engine = window.drones.values(f);
           for (const [key, value] of Object.entries(after[f].params)) {
-            if (Math.abs(engine[key] - value) > 1e-4) failures.push(`${key}: engine ${engine[key]}, set ${value}`);
+            if (Math.abs(engine[key] - value) > 1e-4) {
+              failures.push(`${key}: engine ${engine[key]}, set ${value}`);
+            }
           }
         }
       }
@@ -160,7 +180,8 @@ const checks = {
     await page.waitForFunction(() => document.body.dataset.firstSound, { timeout: 20000 });
     const firstSound = await page.evaluate(() => Number(document.body.dataset.firstSound));
     const total = server.served;
-    console.log(`first sound ${firstSound} ms after play; ${(total / 1e6).toFixed(2)} MB transferred before it`);
+    console.log(`first sound ${firstSound} ms after play;`
+      + ` ${(total / 1e6).toFixed(2)} MB transferred before it`);
     assert.ok(total < 8e6, `${total} bytes before the first sound`);
     // A WAVE file our reader takes, a FLAC file the browser decodes for it, and one it refuses:
     // strings 1, 2 and 3 (the panel's first file control is the one for all strings).
@@ -174,8 +195,10 @@ const checks = {
     const statuses = [];
     for (const [index, file] of [[1, wav], [2, flac], [3, broken]]) {
       await inputs[index].uploadFile(file);
-      await page.waitForFunction((i) => document.querySelectorAll('.file-status')[i].textContent !== '', { timeout: 20000 }, index);
-      statuses.push(await page.evaluate((i) => document.querySelectorAll('.file-status')[i].textContent, index));
+      const shown = (i) => document.querySelectorAll('.file-status')[i].textContent;
+      await page.waitForFunction((i) => document.querySelectorAll('.file-status')[i].textContent !== '',
+        { timeout: 20000 }, index);
+      statuses.push(await page.evaluate(shown, index));
     }
     assert.equal(statuses[0], 'sine.wav');
     assert.equal(statuses[1], 'drone.flac');
@@ -184,8 +207,10 @@ const checks = {
     await page.reload({ waitUntil: 'load' });
     await page.waitForFunction(() => document.body.dataset.ready === 'true');
     await page.click('#play');
-    await page.waitForFunction(() => document.querySelector('#tampura-file-1').textContent === 'drone.flac', { timeout: 20000 });
-    assert.equal(await page.evaluate(() => document.querySelector('#tampura-file-0').textContent), 'sine.wav');
+    await page.waitForFunction(
+      () => document.querySelector('#tampura-file-1').textContent === 'drone.flac', { timeout: 20000 });
+    const first = await page.evaluate(() => document.querySelector('#tampura-file-0').textContent);
+    assert.equal(first, 'sine.wav');
     assert.deepEqual(page.errors, []);
     console.log(`the user's files: ${statuses.join('; ')}; kept for the next visit`);
   },
