@@ -110,7 +110,8 @@ const checks = {
   // of both drones moves its parameter, in the saved state and in the engine.
   async controls(browser, server) {
     const page = await openPage(browser, server.url);
-    const unnamed = await page.evaluate(() => [...document.querySelectorAll('input, select, button')]
+    const unnamed = await page.evaluate(() => [
+      ...document.querySelectorAll('input, select, button')]
       .filter((c) => !(c.labels && [...c.labels].some((l) => l.textContent.trim()))
         && !c.textContent.trim())
       .map((c) => c.outerHTML));
@@ -125,7 +126,9 @@ const checks = {
         if (input.type === 'checkbox') input.checked = !input.checked;
         else if (input.tagName === 'SELECT') {
           input.selectedIndex = (input.selectedIndex + 1) % input.options.length;
-        } else input.value = String(Number(input.min) + (Number(input.max) - Number(input.min)) * 0.25);
+        } else {
+          input.value = String(Number(input.min) + (Number(input.max) - Number(input.min)) * 0.25);
+        }
         const type = input.type === 'range' ? 'input' : 'change';
         input.dispatchEvent(new Event(type, { bubbles: true }));
         count += 1;
@@ -196,7 +199,7 @@ const checks = {
     for (const [index, file] of [[1, wav], [2, flac], [3, broken]]) {
       await inputs[index].uploadFile(file);
       const shown = (i) => document.querySelectorAll('.file-status')[i].textContent;
-      await page.waitForFunction((i) => document.querySelectorAll('.file-status')[i].textContent !== '',
+      await page.waitForFunction((i) => document.querySelectorAll('.file-status')[i].textContent,
         { timeout: 20000 }, index);
       statuses.push(await page.evaluate(shown, index));
     }
@@ -208,7 +211,8 @@ const checks = {
     await page.waitForFunction(() => document.body.dataset.ready === 'true');
     await page.click('#play');
     await page.waitForFunction(
-      () => document.querySelector('#tampura-file-1').textContent === 'drone.flac', { timeout: 20000 });
+      () => document.querySelector('#tampura-file-1').textContent === 'drone.flac',
+      { timeout: 20000 });
     const first = await page.evaluate(() => document.querySelector('#tampura-file-0').textContent);
     assert.equal(first, 'sine.wav');
     assert.deepEqual(page.errors, []);

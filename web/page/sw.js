@@ -3,11 +3,13 @@
 // without a network. The build names the cache after the page's files, so a new build is a new
 // worker, which replaces the whole copy.
 const CACHE = 'drones-v1';
-const PAGE = ['./', 'index.html', 'app.js', 'engine.js', 'state.js', 'texts.js', 'userfiles.js', 'wav.js',
+const PAGE = ['./', 'index.html', 'app.js', 'engine.js', 'state.js', 'texts.js', 'userfiles.js',
+  'wav.js',
   'worklet.js', 'drones.mjs', 'drones.wasm', 'style.css', 'manifest.webmanifest', 'icon.svg'];
 
 self.addEventListener('install', (event) => {
-  event.waitUntil(caches.open(CACHE).then((cache) => cache.addAll(PAGE)).then(() => self.skipWaiting()));
+  event.waitUntil(caches.open(CACHE).then((cache) => cache.addAll(PAGE))
+    .then(() => self.skipWaiting()));
 });
 
 self.addEventListener('activate', (event) => {
@@ -35,7 +37,9 @@ self.addEventListener('message', (event) => {
     && /^samples\/[^/]+\.spcmi$/.test(s.url) && s.bytes instanceof ArrayBuffer);
   event.waitUntil(caches.open(CACHE).then((cache) => Promise.all(samples.map(async (s) => {
     if (!(await cache.match(s.url))) {
-      await cache.put(s.url, new Response(s.bytes, { headers: { 'Content-Type': 'application/octet-stream' } }));
+      const headers = { 'Content-Type': 'application/octet-stream' };
+      await cache.put(s.url, new Response(s.bytes, { headers }));
     }
-  }))).then(() => event.ports[0].postMessage('kept'), (e) => event.ports[0].postMessage(`not kept: ${e}`)));
+  }))).then(() => event.ports[0].postMessage('kept'),
+    (e) => event.ports[0].postMessage(`not kept: ${e}`)));
 });

@@ -6,7 +6,9 @@ export function wavOfAudioBuffer(buffer) {
   const dataBytes = frames * channels * 3;
   const bytes = new ArrayBuffer(44 + dataBytes);
   const view = new DataView(bytes);
-  const text = (at, s) => { for (let i = 0; i < s.length; ++i) view.setUint8(at + i, s.charCodeAt(i)); };
+  const text = (at, s) => {
+    for (let i = 0; i < s.length; ++i) view.setUint8(at + i, s.charCodeAt(i));
+  };
   text(0, 'RIFF');
   view.setUint32(4, 36 + dataBytes, true);
   text(8, 'WAVE');

@@ -75,7 +75,9 @@ class DroneProcessor extends AudioWorkletProcessor {
   keyIndex(handle, key) {
     const M = this.module;
     const count = M._drones_parameter_count(handle);
-    for (let i = 0; i < count; ++i) if (this.text(M._drones_parameter_key(handle, i)) === key) return i;
+    for (let i = 0; i < count; ++i) {
+      if (this.text(M._drones_parameter_key(handle, i)) === key) return i;
+    }
     return -1;
   }
 
@@ -85,7 +87,9 @@ class DroneProcessor extends AudioWorkletProcessor {
     const handle = this.drones[family].handle;
     const params = {};
     const count = M._drones_parameter_count(handle);
-    for (let i = 0; i < count; ++i) params[this.text(M._drones_parameter_key(handle, i))] = M._drones_parameter(handle, i);
+    for (let i = 0; i < count; ++i) {
+      params[this.text(M._drones_parameter_key(handle, i))] = M._drones_parameter(handle, i);
+    }
     const files = [];
     const slots = M._drones_file_slot_count(handle);
     for (let s = 0; s < slots; ++s) files.push(this.text(M._drones_file_name(handle, s)));
@@ -94,7 +98,8 @@ class DroneProcessor extends AudioWorkletProcessor {
 
   requestFile(family, slot, name) {
     const M = this.module;
-    const status = this.withString(name, (p) => M._drones_request_file(this.drones[family].handle, slot, p));
+    const handle = this.drones[family].handle;
+    const status = this.withString(name, (p) => M._drones_request_file(handle, slot, p));
     return { status, reason: this.text(M._drones_file_reason()) };
   }
 
@@ -104,7 +109,9 @@ class DroneProcessor extends AudioWorkletProcessor {
     try {
       this.handle(m);
     } catch (e) {
-      this.port.postMessage({ type: 'failed', id: m.id, family: m.family, status: 8, reason: String(e.message || e) });
+      this.port.postMessage({
+        type: 'failed', id: m.id, family: m.family, status: 8, reason: String(e.message || e),
+      });
       if (this.module.HEAPF32.buffer !== this.buffer) this.mapViews();
     }
   }
@@ -137,7 +144,8 @@ class DroneProcessor extends AudioWorkletProcessor {
           if (index >= 0) M._drones_set_parameter(drone.handle, index, value);
         }
         (m.files || []).forEach((name, slot) => {
-          if (name && name !== this.text(M._drones_file_name(drone.handle, slot))) this.requestFile(m.family, slot, name);
+          const current = this.text(M._drones_file_name(drone.handle, slot));
+          if (name && name !== current) this.requestFile(m.family, slot, name);
         });
         this.port.postMessage(this.values(m.family));
         break;
