@@ -50,13 +50,14 @@ export class Catalogue {
     return this.M.UTF8ToString(pointer);
   }
 
-  programs(family) {
+  // The texts the module names by number, 0 ... count - 1, for the drone's handle.
+  texts(family, count, nameOf) {
     const h = this.handles[family];
-    const names = [];
-    for (let n = 0; n < this.M._drones_program_count(h); ++n) {
-      names.push(this.text(this.M._drones_program_name(h, n)));
-    }
-    return names;
+    return Array.from({ length: count(h) }, (_, i) => this.text(nameOf(h, i)));
+  }
+
+  programs(family) {
+    return this.texts(family, this.M._drones_program_count, this.M._drones_program_name);
   }
 
   // The built-in samples ("::name") program `number` names.
@@ -67,12 +68,7 @@ export class Catalogue {
   }
 
   keys(family) {
-    const h = this.handles[family];
-    const keys = [];
-    for (let i = 0; i < this.M._drones_parameter_count(h); ++i) {
-      keys.push(this.text(this.M._drones_parameter_key(h, i)));
-    }
-    return keys;
+    return this.texts(family, this.M._drones_parameter_count, this.M._drones_parameter_key);
   }
 
   // [semitones, cents, tenths] that put Sa at `note` with A4 at `a4`, from program `number`'s Sa.
