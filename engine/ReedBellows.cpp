@@ -1,7 +1,6 @@
 #include "engine/ReedBellows.h"
 
 #include <cmath>
-#include <numbers>
 
 namespace {
 
@@ -10,12 +9,37 @@ namespace {
 constexpr double kCentsPerDb = -0.45;
 constexpr double kMeanDb = 0.0;
 
-// 0 ... 1 with zero slope at both ends.
+// The bellows is computed from + - * / alone (and floor and ldexp, which are exact), never from
+// the C library's sin, cos, pow or exp2, whose last bits differ from one library to another: a
+// drone renders the same bits on every platform, the web page's included.
+
+// 0 ... 1 with zero slope and curvature at both ends.
 double smooth(double x) {
   if (x <= 0.0) return 0.0;
   if (x >= 1.0) return 1.0;
-  return 0.5 - 0.5 * std::cos(std::numbers::pi * x);
+  return x * x * x * (10.0 + x * (-15.0 + 6.0 * x));
 }
+
+// 0 at both ends, 1 in the middle, with a rounded top.
+double bump(double x) {
+  const double p = 4.0 * x * (1.0 - x);
+  return p * (2.0 - p);
+}
+
+// 2 to the power x: the Taylor series of e^(f ln 2) for the fraction f within +-1/2, to well
+// below a double's rounding, then the exact power of two.
+double powerOfTwo(double x) {
+  const double n = std::floor(x + 0.5);
+  const double y = (x - n) * 0.693147180559945309417;
+  double sum = 1.0, term = 1.0;
+  for (int k = 1; k <= 16; ++k) {
+    term *= y / k;
+    sum += term;
+  }
+  return std::ldexp(sum, static_cast<int>(n));
+}
+
+constexpr double kLog2Of10 = 3.32192809488736234787;
 
 }  // namespace
 
@@ -60,12 +84,12 @@ double ReedBellows::levelDb(double t) const {
   // through a short dip.
   const double x = (t - s.start) / s.dipSeconds;
   const double blend = smooth(x);
-  const double dip = x > 0.0 && x < 1.0 ? s.dipDb * std::sin(std::numbers::pi * x) : 0.0;
+  const double dip = x > 0.0 && x < 1.0 ? s.dipDb * bump(x) : 0.0;
   return previousEndDb_ + (base - previousEndDb_) * blend - dip;
 }
 
 double ReedBellows::gainAt(double t) const {
-  return smooth(t / kFillSeconds) * std::pow(10.0, levelDb(t) / 20.0);
+  return smooth(t / kFillSeconds) * powerOfTwo(kLog2Of10 * levelDb(t) / 20.0);
 }
 
 BellowsBlock ReedBellows::advance(uint32_t frames) {
@@ -82,7 +106,7 @@ BellowsBlock ReedBellows::advance(uint32_t frames) {
   b.gainStart = static_cast<float>(gainAt(t0));
   b.gainEnd = static_cast<float>(gainAt(t1));
   const double middleDb = levelDb(0.5 * (t0 + t1));
-  b.pitch = std::exp2(kCentsPerDb * (middleDb - kMeanDb) / 1200.0);
+  b.pitch = powerOfTwo(kCentsPerDb * (middleDb - kMeanDb) / 1200.0);
   frame_ += frames;
   return b;
 }
