@@ -73,18 +73,22 @@ private:
 };
 
 // Whether `program` is an executable in a folder of PATH.
-inline bool onPath(const char* program) {
+// Where `program` is found on PATH; empty when it is not.
+inline std::string pathOf(const char* program) {
   const char* path = std::getenv("PATH");
   std::string folders = path ? path : "";
   for (size_t start = 0; start <= folders.size();) {
     size_t end = folders.find(':', start);
     if (end == std::string::npos) end = folders.size();
     const std::string folder = folders.substr(start, end - start);
-    if (!folder.empty() && access((folder + "/" + program).c_str(), X_OK) == 0) return true;
+    const std::string candidate = folder + "/" + program;
+    if (!folder.empty() && access(candidate.c_str(), X_OK) == 0) return candidate;
     start = end + 1;
   }
-  return false;
+  return {};
 }
+
+inline bool onPath(const char* program) { return !pathOf(program).empty(); }
 
 // In a child about to run a program: every signal at its default and none blocked, as in a
 // terminal, whatever the test runner ignores (a runner started in the background ignores

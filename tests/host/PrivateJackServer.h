@@ -1,9 +1,12 @@
 #pragma once
 
+#include <fcntl.h>
 #include <signal.h>
+#include <sys/file.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdlib>
 #include <filesystem>
 #include <optional>
@@ -16,15 +19,22 @@
 
 namespace dronehost_run {
 
-// A JACK server of the test's own, on the dummy driver, under a name no other server has.
+// A JACK server of the test's own, on the dummy driver. The machine's JACK registry holds eight
+// servers, and one that died keeps its entry until a server of the same name starts: so the
+// tests' servers run one at a time (each holds a lock on the jackd program, which every test
+// of the tree that starts one takes, tests/lv2/host-test.sh too) under one name, which takes
+// back whatever the last one left.
 class PrivateJackServer {
 public:
-  // Each server of a process has a name of its own, so that a client of the next one never
-  // meets what the last one left.
-  explicit PrivateJackServer(int rate)
-      : name_("dronehost-test-" + std::to_string(getpid()) + "-" + std::to_string(serial()++)),
-        home_(), logs_() {
-    if (onPath("jackd") && onPath("jack_wait")) start(rate);
+  explicit PrivateJackServer(int rate) : name_(kName), home_(), logs_() {
+    const std::string jackd = pathOf("jackd");
+    if (jackd.empty() || !onPath("jack_wait")) return;
+    lock_ = open(jackd.c_str(), O_RDONLY | O_CLOEXEC);
+    if (lock_ >= 0) {
+      while (flock(lock_, LOCK_EX) != 0 && errno == EINTR) {
+      }
+    }
+    start(rate);
   }
   ~PrivateJackServer() {
     end(SIGTERM);
@@ -35,6 +45,7 @@ public:
       end(SIGTERM);
     }
     removeLeftovers();
+    if (lock_ >= 0) close(lock_);
   }
   PrivateJackServer(const PrivateJackServer&) = delete;
   PrivateJackServer& operator=(const PrivateJackServer&) = delete;
@@ -48,12 +59,9 @@ public:
     end(signal);
   }
 
-private:
-  static int& serial() {
-    static int next = 0;
-    return next;
-  }
+  static constexpr const char* kName = "drones-test";
 
+private:
   void start(int rate) {
     rate_ = rate;
     // Whatever the server keeps of its own goes into a home of the test's.
@@ -72,8 +80,37 @@ private:
       const std::string wait = "jack_wait -s '" + name_ + "' -w -t 3 >'" +
                                logs_.file("wait") + "' 2>&1";
       running_ = std::system(wait.c_str()) == 0;
-      if (!running_) end(SIGTERM);
+      if (!running_) {
+        end(SIGTERM);
+        forgetDeadServers();
+      }
     }
+  }
+
+  // A registry full of servers that died under other names (this tree's older tests named
+  // theirs apart) is of no server at all while no jackd runs: it goes, and the next start makes
+  // a new one.
+  void forgetDeadServers() const {
+    if (slurp(logs_.file("jackd.log")).find("Too many servers") == std::string::npos) return;
+    if (anyJackdRuns()) return;
+    std::error_code error;
+    std::filesystem::remove("/dev/shm/jack-shm-registry", error);
+  }
+
+  // Whether a jackd process runs on the machine (one that ended but was not waited for yet does
+  // not count).
+  static bool anyJackdRuns() {
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator("/proc", error)) {
+      // /proc/PID/stat: "PID (comm) STATE ..."
+      const std::string stat = slurp(entry.path() / "stat");
+      const size_t open = stat.find('('), close = stat.rfind(')');
+      if (open == std::string::npos || close == std::string::npos || close + 2 >= stat.size())
+        continue;
+      if (stat.compare(open + 1, close - open - 1, "jackd") == 0 && stat[close + 2] != 'Z')
+        return true;
+    }
+    return false;
   }
 
   void end(int signal) {
@@ -99,6 +136,7 @@ private:
   std::string name_;
   fixtures::TempDir home_, logs_;
   int rate_ = 0;
+  int lock_ = -1;  // on the jackd program: one server of the tests at a time
   pid_t pid_ = -1;
   bool running_ = false;
   bool died_ = false;  // without shutting down

@@ -25,12 +25,28 @@ close_work_folder() {
   rm -rf "$work"
 }
 
-# start_jack_server NAME LOG starts a dummy JACK server of that name and adds it to $pids. A
-# machine holds only a few JACK servers at a time, and tests of other builds may be running
-# theirs: a refused start (the server ends) is tried again for a while. A server that is still
-# starting is waited for, as long as a busy machine takes, not stopped halfway: a server stopped
-# while it starts may keep its slot in that registry. Answers non-zero when no server would start.
+# The name of the tests' JACK server. The machine's JACK registry holds eight servers, and one
+# that died keeps its entry until a server of the same name starts: the tests' servers run one at
+# a time (each test holds a lock on the jackd program, as tests/host/PrivateJackServer.h does)
+# under this one name, which takes back whatever the last one left.
+jack_server_name=drones-test
+
+# start_jack_server NAME LOG starts a dummy JACK server of that name and adds it to $pids, once
+# the lock is taken (by a process of its own in $pids, so that no other process the test starts
+# holds it, released when the test ends). A refused start (the server ends) is tried again
+# for a while; a registry full of servers that died under other names goes while no jackd runs.
+# A server that is still starting is waited for, as long as a busy machine takes, not stopped
+# halfway: a server stopped while it starts may keep its slot in that registry. Answers non-zero
+# when no server would start.
 start_jack_server() {
+  (
+    exec 9<"$(command -v jackd)"
+    flock 9
+    echo locked >"$2.lock"
+    while :; do sleep 1; done
+  ) &
+  pids="$! $pids"
+  until [ -s "$2.lock" ]; do sleep 0.1; done
   for _ in $(seq 30); do
     JACK_NO_AUDIO_RESERVATION=1 jackd -n "$1" -d dummy -r 48000 -p 256 >"$2" 2>&1 &
     jackd_pid=$!
@@ -48,6 +64,10 @@ start_jack_server() {
       return 1
     fi
     wait "$jackd_pid"
+    # (A jackd that ended but was not waited for yet shows as Z, and runs no server.)
+    if grep -q "Too many servers" "$2" && ! ps -C jackd -o stat= | grep -qv '^Z'; then
+      rm -f /dev/shm/jack-shm-registry
+    fi
     sleep 1
   done
   return 1

@@ -13,7 +13,7 @@ pids="$!"
 for _ in $(seq 300); do [ -s "$work/display" ] && break; sleep 0.1; done
 DISPLAY=":$(cat "$work/display")"
 export DISPLAY
-server="drones-lv2-$$"
+server=$jack_server_name
 start_jack_server "$server" "$work/jackd.log" || {
   echo "FAIL: no JACK server would start"; cat "$work/jackd.log"; exit 1; }
 JACK_DEFAULT_SERVER=$server LV2_PATH="$work/lv2" \

@@ -7,7 +7,7 @@ bundle=$1
 . "$(dirname "$0")/host-test.sh"
 require_tools jackd jalv jack_rec jack_lsp sox
 open_work_folder "$bundle"
-export JACK_DEFAULT_SERVER="drones-sound-$$"
+export JACK_DEFAULT_SERVER=$jack_server_name
 start_jack_server "$JACK_DEFAULT_SERVER" "$work/jackd.log" || {
   echo "FAIL: no JACK server would start"; cat "$work/jackd.log"; exit 1; }
 # jalv's console reads commands from its input, a pipe this script holds open while it records.
