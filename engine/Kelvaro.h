@@ -36,6 +36,12 @@ public:
   void setFuzz(float amount) override;
   float getFuzz() const override;
 
+  // How much the plucks of a built-in set vary, 0 ... 1 (held there; 1 the natural amount, as
+  // an engine starts): an extension beside the parameter table, so programs and states leave it
+  // alone. Control thread; the next pluck of each string plays it.
+  void setPluckVariation(float amount);
+  float getPluckVariation() const { return voices[0].variation.get(); }
+
   // Voices prepared for the scheduler's rate and block size; mix buffers grown to bufferFrames
   // and cleared. Control thread at a rate change, render thread at a block-size change.
   void prepare();

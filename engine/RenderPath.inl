@@ -56,7 +56,8 @@ bool RenderPath::renderVoices(Engine& engine, float* left, float* right, uint32_
     const auto* sample = voice.playback.sample.get();
     if (sample == nullptr || !sample->loaded || voice.playback.playing.get() == 0) continue;
 
-    const float level = voice.level.get() * general;
+    // A set's pluck carries its own level change; 1.0 for any other sample, the same bits.
+    const float level = voice.level.get() * voice.pluckLevel.get() * general;
     const bool stereoOut = sample->channels == 2;
     if (!voice.playback.restart.pending()) {
       // The kernel scales the voice, or adds it scaled, as it stores each frame: the same float

@@ -33,7 +33,8 @@ int StringPlayback::renderBlock(bool stereoOut, float* left, float* right, uint1
   const AudioData* s = sample.get();
   if (s == nullptr || !s->loaded || playing.get() != 1) return 0;
 
-  const double currentStep = static_cast<double>(s->sampleRate) * ratio.get() /
+  // The take's factor is 1.0 for every sample but a built-in set's: the same bits as without it.
+  const double currentStep = static_cast<double>(s->sampleRate) * ratio.get() * takeStep.get() /
                              static_cast<double>(outputRate.get());
   step.set(currentStep);
 

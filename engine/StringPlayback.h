@@ -47,6 +47,8 @@ public:
                                                   // control at a pluck or region change
   uint16_t blockSize = 0;                         // frames per host block; sizes the fade ramp
   LatestValue<double> ratio{1.0};                 // pitch ratio, > 0; 1.0 = recorded pitch; control
+  LatestValue<double> takeStep{1.0};              // a set's take: its zone to the set's note;
+                                                  // 1.0 for any other sample; render at a pluck
   LatestValue<double> step{1.0};                  // frames read per output frame; render per block
   LatestValue<InterpolationQuality> quality{InterpolationQuality::Correct};  // control
   LatestValue<bool> loopEnabled{false};           // false: play the region once; control

@@ -1,7 +1,10 @@
 #include "engine/TampuraString.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
+
+#include "engine/ProcessRandom.h"
 
 #include "samples/TampuraSoundFile.h"
 
@@ -61,10 +64,16 @@ bool TampuraString::attach(const Attachment& attachment) {
 
   const AudioData* data = attachment.data;
   const bool usable = data != nullptr && data->loaded;
+  // A set sounds one take at a time: until its first pluck, the first. The set the string
+  // already plays goes on with its take.
+  const bool set = usable && !data->takes.empty();
+  if (set && playback.sample.get() == data) return true;
   // Region first, then the sample: a render in between sees the old sample with a region that
   // its own length cut, never a region longer than what it reads.
-  playback.setBegin(0);
-  playback.setEnd(usable ? data->frames : 0);
+  playback.setBegin(set ? data->takes[0].begin : 0);
+  playback.setEnd(set ? data->takes[0].begin + data->takes[0].frames : usable ? data->frames : 0);
+  playback.takeStep.set(set ? data->takes[0].step : 1.0);
+  pluckLevel.set(1.0f);
   playback.loopEnabled.set(false);
   // Sequentially consistent (see RenderGuard), which also releases the decoded and prepared
   // samples to a render that sees the pointer.
@@ -77,7 +86,8 @@ void TampuraString::prepare(float outputRate, uint16_t blockSize) {
   playback.blockSize = blockSize;
   const AudioData* s = playback.sample.get();
   const double step = s != nullptr && s->loaded && outputRate > 0.0f
-                          ? playback.ratio.get() * s->sampleRate / outputRate
+                          ? playback.ratio.get() * playback.takeStep.get() * s->sampleRate /
+                                outputRate
                           : 0.0;
   playback.step.set(step);
   // entry k = (N - 1 - k) / N: from (N - 1) / N down to 0 over one block.
@@ -98,7 +108,74 @@ void TampuraString::start() {
   }
 }
 
-void TampuraString::pluck() { start(); }
+int32_t TampuraString::chooseTake(const AudioData& set) const {
+  const std::vector<SampleTake>& takes = set.takes;
+  // The zone nearest the string's pitch, in cents from the set's note.
+  const double cents = 1200.0 * std::log2(playback.ratio.get());
+  int32_t zone = takes[0].zoneCents;
+  for (const SampleTake& t : takes) {
+    if (std::abs(t.zoneCents - cents) < std::abs(zone - cents)) zone = t.zoneCents;
+  }
+  int32_t first = -1, count = 0, lastInZone = -1;
+  for (size_t i = 0; i < takes.size(); ++i) {
+    if (takes[i].zoneCents != zone) continue;
+    if (first < 0) first = static_cast<int32_t>(i);
+    if (static_cast<int32_t>(i) == lastTake_) lastInZone = count;
+    ++count;
+  }
+  const float v = std::clamp(variation.get(), 0.0f, 1.0f);
+  if (v <= 0.0f || count == 1) return first;
+  // Kept (when it is of this zone) with the chance 1 - v; otherwise any other of the zone.
+  if (lastInZone >= 0 && static_cast<float>(ProcessRandom::next()) * 0x1.0p-31f >= v)
+    return first + lastInZone;
+  const int32_t others = lastInZone >= 0 ? count - 1 : count;
+  int32_t pick = ProcessRandom::next() % others;
+  if (lastInZone >= 0 && pick >= lastInZone) ++pick;
+  return first + pick;
+}
+
+float TampuraString::chooseLevel() const {
+  const float v = std::clamp(variation.get(), 0.0f, 1.0f);
+  if (v <= 0.0f) return 1.0f;
+  const float u = static_cast<float>(ProcessRandom::next()) * 0x1.0p-30f - 1.0f;  // -1 ... 1
+  return std::pow(10.0f, v * kPluckLevelRangeDb * u / 20.0f);
+}
+
+void TampuraString::useTake(const AudioData& set, int32_t index, float level) {
+  const SampleTake& t = set.takes[static_cast<size_t>(index)];
+  playback.setBegin(t.begin);
+  playback.setEnd(t.begin + t.frames);
+  playback.takeStep.set(t.step);
+  pluckLevel.set(level);
+  lastTake_ = index;
+}
+
+void TampuraString::pluck() {
+  const AudioData* s = playback.sample.get();
+  if (s == nullptr || !s->loaded || s->takes.empty()) {
+    // Any other sample plays at its own step and level (a set attached before may have left
+    // its own while this block's pluck raced with the attach).
+    if (playback.takeStep.get() != 1.0) playback.takeStep.set(1.0);
+    if (pluckLevel.get() != 1.0f) pluckLevel.set(1.0f);
+    start();
+    return;
+  }
+  const int32_t take = chooseTake(*s);
+  const float level = chooseLevel();
+  const int32_t from = s->takes[static_cast<size_t>(take)].begin;
+  if (playback.playing.get() != 0) {
+    // The sounding take fades over the next block; the new one starts after it.
+    pendingTake_ = take;
+    pendingLevel_ = level;
+    playback.restart.post(from);
+  } else {
+    playback.restart.cancel();
+    pendingTake_ = -1;
+    useTake(*s, take, level);
+    playback.position.set(from);
+    playback.playing.set(1);
+  }
+}
 
 void TampuraString::applyPendingRestart(int channels, float* left, float* right,
                                         uint32_t frames) {
@@ -110,6 +187,13 @@ void TampuraString::applyPendingRestart(int channels, float* left, float* right,
     if (channels == 2) {
       for (uint32_t k = 0; k < n; ++k) right[k] *= ramp[k];
     }
+  }
+  if (pendingTake_ >= 0) {
+    // The set may have been replaced since the pluck: only a take it still holds is used.
+    const AudioData* s = playback.sample.get();
+    if (s != nullptr && static_cast<size_t>(pendingTake_) < s->takes.size())
+      useTake(*s, pendingTake_, pendingLevel_);
+    pendingTake_ = -1;
   }
   playback.position.set(playback.restart.take());
   playback.playing.set(1);

@@ -56,7 +56,9 @@ public:
   void prepare(float outputRate, uint16_t blockSize);
 
   // Render thread: the scheduler plucks the string. A sounding string is restarted one block
-  // later, after a fade over the block in between.
+  // later, after a fade over the block in between. A built-in set's string plays a take of the
+  // zone nearest its pitch, drawn by the engine's random numbers (never the one it played last
+  // while variation is up), at a level a little up or down.
   void pluck();
 
   // Render thread, right after this voice's block was rendered into left (and right when
@@ -66,8 +68,17 @@ public:
   const char* fileName() const { return fileName_; }
   float globalFactor() const { return globalFactor_; }
 
+  // How much a built-in set's plucks vary, 0 ... 1 (1, the natural amount, as a voice starts):
+  // the chance that a pluck takes another take, and the size of its level change; 0 plays the
+  // zone's first take every time at a fixed level. Control sets, render reads.
+  LatestValue<float> variation{1.0f};
+  // The largest level change of a pluck at full variation: +-this many dB.
+  static constexpr float kPluckLevelRangeDb = 1.2f;
+
   LatestValue<bool> on{false};     // control sets, render reads
   LatestValue<float> level{0.5f};  // linear; control sets, render reads
+  // The level change of the current pluck (linear); 1.0 for every sample but a set's. Render.
+  LatestValue<float> pluckLevel{1.0f};
   Tuning pitch;
   StringPlayback playback;
 
@@ -77,6 +88,16 @@ protected:
 
 private:
   void recomputeRatio();
+  // Render thread: the index of the take the next pluck of `set` plays and its level change,
+  // both drawn at the pluck (so the draws keep their order whatever the host's blocks), and
+  // playing it: its region, its zone's step and the level.
+  int32_t chooseTake(const AudioData& set) const;
+  float chooseLevel() const;
+  void useTake(const AudioData& set, int32_t index, float level);
+
+  int32_t lastTake_ = -1;     // render thread; -1 before the first pluck of a set
+  int32_t pendingTake_ = -1;  // render thread: the take a deferred restart starts, or -1
+  float pendingLevel_ = 1.0f;
 
   float globalFactor_ = 1.0f;
   char fileName_[kFileNameCapacity] = {};

@@ -334,6 +334,12 @@ std::string plugin(const DronePluginKind& kind, bool withUserInterface) {
   ports.push_back(saNotePort(kind, layout.saNote(), first.saNote));
   ports.push_back(a4Port(kind, layout.a4()));
   if (layout.tampura) ports.push_back(tempoSyncPort(kind, layout.tempoSync()));
+  if (layout.tampura) {
+    ports.push_back(controlPortHead(layout.pluckVariation(), kPluckVariationSymbol,
+                                    "Pluck Variation", 100.0f, 0.0f, 100.0f,
+                                    groupUri(kind, "main")) +
+                    " ;\n    units:unit units:pc\n  ]");
+  }
   for (size_t i = 0; i < ports.size(); ++i) {
     out << ports[i] << (i + 1 < ports.size() ? " ,\n" : " .\n");
   }

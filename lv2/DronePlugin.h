@@ -145,6 +145,7 @@ private:
   const float* a4Port = nullptr;
   SaControl sa;
   const float* tempoSyncPort = nullptr;
+  const float* pluckVariationPort = nullptr;  // percent
   bool syncSwitch = false;  // the port, as last seen
   bool syncActive = false;  // switched on and the host told a tempo
   TempoSync tempo;

@@ -45,7 +45,8 @@ struct DronePortLayout {
   uint32_t saNote() const { return audioEnd(); }         // MIDI note of Sa
   uint32_t a4() const { return audioEnd() + 1; }         // the reference A4, Hz
   uint32_t tempoSync() const { return audioEnd() + 2; }  // tampura only: the cycle on the beat
-  uint32_t portCount() const { return audioEnd() + (tampura ? 3u : 2u); }
+  uint32_t pluckVariation() const { return audioEnd() + 3; }  // tampura only: percent
+  uint32_t portCount() const { return audioEnd() + (tampura ? 4u : 2u); }
 
 private:
   uint32_t audioEnd() const { return parameterCount + (effect ? 6u : 4u); }

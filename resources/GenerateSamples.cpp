@@ -54,10 +54,14 @@ int main(int argc, char** argv) {
   const auto start = Clock::now();
   for (const BuiltInSample& sample : BuiltInSamples::all()) {
     const auto begun = Clock::now();
-    const StereoSample s = BuiltInSamples::render(sample);
+    std::string takeTable;
+    const StereoSample s = BuiltInSamples::render(sample, &takeTable);
     const fs::path file = resources / (sample.name + ".spcmi");
     const fs::path picture = pictures / (sample.name + ".png");
-    if (!writeSPCMI(file.string(), sample.name, s)) {
+    // A tampura set in 16 bits (its many takes would not fit the bundle's budget as floats),
+    // with its take table in the header.
+    const bool set = !takeTable.empty();
+    if (!writeSPCMI(file.string(), sample.name, s, set ? 2 : 4, takeTable)) {
       std::fprintf(stderr, "cannot write %s\n", file.c_str());
       return 1;
     }

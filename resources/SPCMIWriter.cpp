@@ -1,6 +1,8 @@
 #include "resources/SPCMIWriter.h"
 
+#include <algorithm>
 #include <bit>
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <vector>
@@ -14,23 +16,46 @@ void putFloat(std::vector<uint8_t>& bytes, double value) {
   for (int b = 0; b < 4; ++b) bytes.push_back(static_cast<uint8_t>(bits >> (8 * b)));
 }
 
+void putInt16(std::vector<uint8_t>& bytes, double value) {
+  const double held = std::clamp(std::round(value * 32767.0), -32767.0, 32767.0);
+  const auto bits = static_cast<uint16_t>(static_cast<int16_t>(held));
+  bytes.push_back(static_cast<uint8_t>(bits));
+  bytes.push_back(static_cast<uint8_t>(bits >> 8));
+}
+
 }  // namespace
 
-bool writeSPCMI(const std::string& path, const std::string& name, const StereoSample& sample) {
+bool writeSPCMI(const std::string& path, const std::string& name, const StereoSample& sample,
+                int bytesPerSample, const std::string& moreHeader) {
   if (sample.right.size() != sample.left.size()) return false;
+  if (bytesPerSample != 2 && bytesPerSample != 4) return false;
   if (name.empty() || name.size() > 30 || name.find_first_of(" \t\r\n,") != std::string::npos) {
     return false;
   }
+  // The data start depends on the header's length, which depends on the data start's digits:
+  // room for the first line plus the rest, rounded up, is always enough.
+  const size_t dataStart =
+      moreHeader.empty() ? kDataStart : (kDataStart + moreHeader.size() + 2 * kDataStart - 1) /
+                                            kDataStart * kDataStart;
   char header[kDataStart] = {};
   const int length = std::snprintf(header, sizeof header,
-                                   "ver=1,ch=2,bps=4,sr=%g,frames=%zu,dataStart=%zu,name=%s\n",
-                                   sample.rate, sample.frames(), kDataStart, name.c_str());
+                                   "ver=1,ch=2,bps=%d,sr=%g,frames=%zu,dataStart=%zu,name=%s\n",
+                                   bytesPerSample, sample.rate, sample.frames(), dataStart,
+                                   name.c_str());
   if (length < 0 || static_cast<size_t>(length) >= kDataStart) return false;
-  std::vector<uint8_t> bytes(header, header + kDataStart);
-  bytes.reserve(kDataStart + sample.frames() * 8);
+  std::vector<uint8_t> bytes(header, header + length);
+  bytes.insert(bytes.end(), moreHeader.begin(), moreHeader.end());
+  if (bytes.size() >= dataStart) return false;
+  bytes.resize(dataStart, 0);
+  bytes.reserve(dataStart + sample.frames() * 2 * static_cast<size_t>(bytesPerSample));
   for (size_t i = 0; i < sample.frames(); ++i) {
-    putFloat(bytes, sample.left[i]);
-    putFloat(bytes, sample.right[i]);
+    if (bytesPerSample == 2) {
+      putInt16(bytes, sample.left[i]);
+      putInt16(bytes, sample.right[i]);
+    } else {
+      putFloat(bytes, sample.left[i]);
+      putFloat(bytes, sample.right[i]);
+    }
   }
   std::FILE* file = std::fopen(path.c_str(), "wb");
   if (!file) return false;

@@ -9,4 +9,9 @@
 // zero bytes up to dataStart, then the frames interleaved (left, right) as 32-bit IEEE floats,
 // least significant byte first. `name` is one word of at most 30 characters. False when the
 // file cannot be written.
-bool writeSPCMI(const std::string& path, const std::string& name, const StereoSample& sample);
+//
+// `bytesPerSample` 2 writes 16-bit integers instead (value x 32767, rounded, held to full
+// scale); `moreHeader`, when not empty, is written right after the header line (text lines the
+// reader of the samples skips), and the data then starts at the next multiple of 128 bytes.
+bool writeSPCMI(const std::string& path, const std::string& name, const StereoSample& sample,
+                int bytesPerSample = 4, const std::string& moreHeader = {});

@@ -65,5 +65,6 @@ rendered=$(rms "$work/both.wav")
 difference=$(awk -v a="$exported" -v b="$rendered" \
   'BEGIN { printf "%.2f", 20 * log(a / b) / log(10) }')
 echo "export RMS $exported, dronehost RMS $rendered, $difference dB apart"
-awk -v d="$difference" 'BEGIN { exit !(d > -1 && d < 1) }' || fail "levels differ by $difference dB"
+# No two renders pluck alike (each pluck its own take, a little louder or softer): 2 dB.
+awk -v d="$difference" 'BEGIN { exit !(d > -2 && d < 2) }' || fail "levels differ by $difference dB"
 echo "PASS: Ardour saves, reopens and exports the drones at dronehost's level"
