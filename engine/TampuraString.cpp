@@ -134,20 +134,24 @@ int32_t TampuraString::chooseTake(const AudioData& set) const {
   return first + pick;
 }
 
-float TampuraString::chooseLevel() const {
+TampuraString::Pluck TampuraString::choosePluck(const AudioData& set) const {
+  Pluck p;
+  p.take = chooseTake(set);
   const float v = std::clamp(variation.get(), 0.0f, 1.0f);
-  if (v <= 0.0f) return 1.0f;
-  const float u = static_cast<float>(ProcessRandom::next()) * 0x1.0p-30f - 1.0f;  // -1 ... 1
-  return std::pow(10.0f, v * kPluckLevelRangeDb * u / 20.0f);
+  if (v <= 0.0f) return p;
+  auto signedUniform = [] { return static_cast<double>(ProcessRandom::next()) * 0x1.0p-30 - 1.0; };
+  p.level = std::pow(10.0f, v * kPluckLevelRangeDb * static_cast<float>(signedUniform()) / 20.0f);
+  p.detune = std::exp2(v * kPluckDetuneCents * signedUniform() / 1200.0);
+  return p;
 }
 
-void TampuraString::useTake(const AudioData& set, int32_t index, float level) {
-  const SampleTake& t = set.takes[static_cast<size_t>(index)];
+void TampuraString::useTake(const AudioData& set, const Pluck& pluck) {
+  const SampleTake& t = set.takes[static_cast<size_t>(pluck.take)];
   playback.setBegin(t.begin);
   playback.setEnd(t.begin + t.frames);
-  playback.takeStep.set(t.step);
-  pluckLevel.set(level);
-  lastTake_ = index;
+  playback.takeStep.set(t.step * pluck.detune);
+  pluckLevel.set(pluck.level);
+  lastTake_ = pluck.take;
 }
 
 void TampuraString::pluck() {
@@ -160,18 +164,16 @@ void TampuraString::pluck() {
     start();
     return;
   }
-  const int32_t take = chooseTake(*s);
-  const float level = chooseLevel();
-  const int32_t from = s->takes[static_cast<size_t>(take)].begin;
+  const Pluck next = choosePluck(*s);
+  const int32_t from = s->takes[static_cast<size_t>(next.take)].begin;
   if (playback.playing.get() != 0) {
     // The sounding take fades over the next block; the new one starts after it.
-    pendingTake_ = take;
-    pendingLevel_ = level;
+    pending_ = next;
     playback.restart.post(from);
   } else {
     playback.restart.cancel();
-    pendingTake_ = -1;
-    useTake(*s, take, level);
+    pending_ = Pluck{};
+    useTake(*s, next);
     playback.position.set(from);
     playback.playing.set(1);
   }
@@ -188,12 +190,12 @@ void TampuraString::applyPendingRestart(int channels, float* left, float* right,
       for (uint32_t k = 0; k < n; ++k) right[k] *= ramp[k];
     }
   }
-  if (pendingTake_ >= 0) {
+  if (pending_.take >= 0) {
     // The set may have been replaced since the pluck: only a take it still holds is used.
     const AudioData* s = playback.sample.get();
-    if (s != nullptr && static_cast<size_t>(pendingTake_) < s->takes.size())
-      useTake(*s, pendingTake_, pendingLevel_);
-    pendingTake_ = -1;
+    if (s != nullptr && static_cast<size_t>(pending_.take) < s->takes.size())
+      useTake(*s, pending_);
+    pending_ = Pluck{};
   }
   playback.position.set(playback.restart.take());
   playback.playing.set(1);

@@ -72,8 +72,11 @@ public:
   // the chance that a pluck takes another take, and the size of its level change; 0 plays the
   // zone's first take every time at a fixed level. Control sets, render reads.
   LatestValue<float> variation{1.0f};
-  // The largest level change of a pluck at full variation: +-this many dB.
+  // The largest level change of a pluck at full variation: +-this many dB; and its largest
+  // detune, +-this many cents (a string never comes back exactly in tune, and a take played
+  // again so sounds another pluck).
   static constexpr float kPluckLevelRangeDb = 1.2f;
+  static constexpr double kPluckDetuneCents = 2.5;
 
   LatestValue<bool> on{false};     // control sets, render reads
   LatestValue<float> level{0.5f};  // linear; control sets, render reads
@@ -88,16 +91,20 @@ protected:
 
 private:
   void recomputeRatio();
-  // Render thread: the index of the take the next pluck of `set` plays and its level change,
-  // both drawn at the pluck (so the draws keep their order whatever the host's blocks), and
-  // playing it: its region, its zone's step and the level.
+  // Render thread: the index of the take the next pluck of `set` plays, and the pluck drawn at
+  // once with its level and detune (so the draws keep their order whatever the host's blocks);
+  // and playing it: its region, its zone's step with the detune, and the level.
+  struct Pluck {
+    int32_t take = -1;
+    float level = 1.0f;
+    double detune = 1.0;  // a factor of the take's step
+  };
   int32_t chooseTake(const AudioData& set) const;
-  float chooseLevel() const;
-  void useTake(const AudioData& set, int32_t index, float level);
+  Pluck choosePluck(const AudioData& set) const;
+  void useTake(const AudioData& set, const Pluck& pluck);
 
-  int32_t lastTake_ = -1;     // render thread; -1 before the first pluck of a set
-  int32_t pendingTake_ = -1;  // render thread: the take a deferred restart starts, or -1
-  float pendingLevel_ = 1.0f;
+  int32_t lastTake_ = -1;  // render thread; -1 before the first pluck of a set
+  Pluck pending_;          // render thread: what a deferred restart plays (take -1: none)
 
   float globalFactor_ = 1.0f;
   char fileName_[kFileNameCapacity] = {};

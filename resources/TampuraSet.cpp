@@ -11,6 +11,22 @@ namespace {
 // A uniform draw in [-1, 1).
 double signedUniform(Random& r) { return 2.0 * r.uniform() - 1.0; }
 
+// The two microphones at the same loudness over the take: the image centred, whichever mixes
+// of the body each hears.
+void balanceChannels(StereoSample& s) {
+  double left = 0.0, right = 0.0;
+  for (size_t i = 0; i < s.frames(); ++i) {
+    left += s.left[i] * s.left[i];
+    right += s.right[i] * s.right[i];
+  }
+  if (left <= 0.0 || right <= 0.0) return;
+  const double toLeft = std::sqrt(std::sqrt(right / left)), toRight = 1.0 / toLeft;
+  for (size_t i = 0; i < s.frames(); ++i) {
+    s.left[i] *= toLeft;
+    s.right[i] *= toRight;
+  }
+}
+
 }  // namespace
 
 const std::vector<TampuraSet::Zone>& TampuraSet::zones() {
@@ -81,6 +97,7 @@ StereoSample TampuraSet::render(const std::vector<TampuraTone::Settings>& zoneSt
       TampuraTone::Settings s = take(zoneStrings[zone], pluck, seed + 7919u * zone, t);
       s.seconds = zone == 0 && t == 0 ? kFirstTakeSeconds : kTakeSeconds;
       StereoSample one = TampuraTone::render(s);
+      balanceChannels(one);
       normalisePeak(one, peakDb);
       set.rate = one.rate;
       takes.push_back({z[zone].cents, set.frames(), one.frames()});

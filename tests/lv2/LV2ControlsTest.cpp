@@ -53,10 +53,13 @@ double pitchHz(const std::vector<float>& x, size_t from, size_t length) {
 }
 
 // Only the voice at Sa (the second, 0 semitones in the first programs) sounding.
+// String 2 alone; a tampura plays the same take in tune at every pluck, so its pitch is the
+// note's exactly.
 void onlySa(Instance& instance, const std::string& prefix) {
   for (int v = 1; v <= 5; ++v) {
     instance.setControl(prefix + std::to_string(v) + "_ON", v == 2 ? 1.0f : 0.0f);
   }
+  if (prefix == "PR_S_") instance.setControl("pluck_variation", 0.0f);
 }
 
 TEST(LV2NewInstance, SoundsAtOnceAsProgram0DoesAndItsDefaultsAreThatProgram) {
