@@ -78,7 +78,10 @@ class DronehostRender : public ::testing::Test {
 protected:
   ProgramRun run(std::vector<std::string> args) { return runIn(folder.path, args); }
   std::string file(const std::string& name) const { return folder.file(name); }
+  // Seeded unless the test seeds it: the tampura's plucks differ from render to render.
   Sound rendered(std::vector<std::string> args, const std::string& output) {
+    if (std::find(args.begin(), args.end(), "--seed") == args.end())
+      args.insert(args.end(), {"--seed", "1"});
     args.insert(args.begin(), "render");
     args.insert(args.end(), {"-q", "-o", output});
     expectSuccess(run(args));
@@ -241,7 +244,7 @@ TEST_F(DronehostRender, StateRoundTripRestoresParametersAndFiles) {
   fixtures::TempDir elsewhere;
   fs::copy_file(folder.path / "s.aupreset", elsewhere.path / "s.aupreset");
   const ProgramRun r = runIn(elsewhere.path, {"render", "-q", "--state", "s.aupreset", "-d",
-                                              "3", "-o", "r.wav"});
+                                              "3", "--seed", "1", "-o", "r.wav"});
   expectSuccess(r);
   EXPECT_EQ(readSound(elsewhere.file("r.wav")).samples, expected.samples);
 }
