@@ -51,6 +51,7 @@ void Kelvaro::prepare() {
   const int32_t block = std::clamp(scheduler.blockSize.get(), 0, 65535);
   prepareVoices(static_cast<float>(scheduler.sampleRate.get()),
                 static_cast<uint16_t>(block));
+  room.prepare(scheduler.sampleRate.get(), static_cast<uint32_t>(std::max(bufferFrames, block)));
 }
 
 void Kelvaro::changeSampleRate(double rate) {

@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "engine/DroneEngine.h"
+#include "engine/RoomStage.h"
 #include "listeners/NoteLengthListener.h"
 #include "params/ParameterInfoRecord.h"
 #include "engine/TSP.h"
@@ -57,6 +58,8 @@ public:
   void advanceScheduler() { scheduler.advance(); }
 
   TSP scheduler{voices};
+  // The room the voices of the built-in sets sound in (the render path's bus for them).
+  RoomStage room;
 
 private:
   int32_t gaps[kVoiceCount] = {1000, 1000, 1000, 1000, 1000};  // ms

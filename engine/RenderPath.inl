@@ -50,7 +50,10 @@ bool RenderPath::renderVoices(Engine& engine, float* left, float* right, uint32_
   const auto n = static_cast<uint16_t>(frames);
   engine.advanceScheduler();
   const float general = engine.generalLevel.get();
-  bool sounded = false;
+  // The voices of a built-in set go to the room's bus (an engine with a room), the others
+  // straight to the output: each target has its own first voice, which it takes unmixed.
+  constexpr bool kRoom = requires { engine.room; };
+  bool sounded = false, roomFed = false;
   for (auto& voice : engine.voices) {
     if (!voice.on.get()) continue;
     const auto* sample = voice.playback.sample.get();
@@ -59,30 +62,43 @@ bool RenderPath::renderVoices(Engine& engine, float* left, float* right, uint32_
     // A set's pluck carries its own level change; 1.0 for any other sample, the same bits.
     const float level = voice.level.get() * voice.pluckLevel.get() * general;
     const bool stereoOut = sample->channels == 2;
+    bool* into = &sounded;
+    float* outLeft = left;
+    float* outRight = right;
+    if constexpr (kRoom) {
+      if (!sample->takes.empty()) {
+        into = &roomFed;
+        outLeft = engine.room.busLeft();
+        outRight = engine.room.busRight();
+      }
+    }
     if (!voice.playback.restart.pending()) {
       // The kernel scales the voice, or adds it scaled, as it stores each frame: the same float
       // operations as the passes below, without them.
-      const BlockOutput mix{sounded ? BlockMix::Add : BlockMix::Scale, level, true};
-      if (voice.playback.renderBlock(stereoOut, left, right, n, mix) != 0) sounded = true;
+      const BlockOutput mix{*into ? BlockMix::Add : BlockMix::Scale, level, true};
+      if (voice.playback.renderBlock(stereoOut, outLeft, outRight, n, mix) != 0) *into = true;
       continue;
     }
 
     // A restart fades what the voice rendered before it is scaled.
-    float* l = sounded ? engine.mixLeft.get() : left;
-    float* r = sounded ? engine.mixRight.get() : right;
+    float* l = *into ? engine.mixLeft.get() : outLeft;
+    float* r = *into ? engine.mixRight.get() : outRight;
     const int channels = voice.playback.renderBlock(stereoOut, l, r, n);
     if (channels == 0) continue;
     voice.applyPendingRestart(channels, l, r, frames);
 
-    if (!sounded) {
+    if (!*into) {
       scale(l, level, frames);
       if (channels == 2) scale(r, level, frames);
       else copy(r, l, frames);
-      sounded = true;
+      *into = true;
     } else {
-      multiplyAdd(left, l, level, frames);
-      multiplyAdd(right, channels == 2 ? r : l, level, frames);
+      multiplyAdd(outLeft, l, level, frames);
+      multiplyAdd(outRight, channels == 2 ? r : l, level, frames);
     }
+  }
+  if constexpr (kRoom) {
+    if (engine.room.process(roomFed, left, right, frames, sounded)) sounded = true;
   }
   return sounded;
 }
