@@ -1,7 +1,8 @@
 // The full render path: five sounding stereo tampura strings at each quality and with each kernel
 // set this processor has (the AVX2 row is the figure with AVX-512 off), 48 kHz output from a
 // 44.1 kHz sample (so every voice interpolates), in blocks of 512 frames, and of 64 at "High".
-// Reports how many times faster than real time one core renders.
+// Reports how many times faster than real time one core renders. The built-in set's row plays
+// the bundle's own tampura set on the same five strings: its takes, and its room after them.
 #include <benchmark/benchmark.h>
 #include <sndfile.h>
 #include <unistd.h>
@@ -17,6 +18,7 @@
 #include "engine/KernelTable.h"
 #include "PluginVersion.h"
 #include "engine/RenderPath.h"
+#include "samples/FolderResourceLocator.h"
 
 namespace {
 
@@ -46,7 +48,9 @@ void writeSample(const std::string& path) {
 
 // Arguments: block frames, quality (0 "Medium", 1 "Correct", 2 "High"), kernel set (0 portable,
 // 1 AVX2, 2 AVX-512; skipped when this processor lacks it).
-void fiveStereoVoices(benchmark::State& state) {
+// `sample`: the file every string plays.
+void renderFiveStrings(benchmark::State& state, const std::string& sample,
+                       const ResourceLocator* locator) {
   const auto block = static_cast<uint32_t>(state.range(0));
   const auto quality = static_cast<int>(state.range(1));
   const auto set = static_cast<InstructionSet>(state.range(2));
@@ -57,11 +61,12 @@ void fiveStereoVoices(benchmark::State& state) {
   state.SetLabel(std::string(interpolationQualityText(static_cast<InterpolationQuality>(quality))) +
                  ", " + instructionSetName(set));
   Kelvaro engine(kPluginVersion);
+  engine.setResourceLocator(locator);
   engine.changeSampleRate(kOutputRate);
   engine.setQuality(quality);
   const int semitones[] = {-5, 0, 0, 0, -12};
   for (int s = 0; s < 5; ++s) {
-    if (!engine.selectFile(s, gSample)) state.SkipWithError("sample did not load");
+    if (!engine.selectFile(s, sample)) state.SkipWithError("sample did not load");
     engine.setOn(s, true);
     engine.setNoteLength(s, 400);
     engine.setSemitones(s, semitones[s]);
@@ -86,10 +91,20 @@ void fiveStereoVoices(benchmark::State& state) {
   useKernels(detectedInstructionSet());
 }
 
+// Arguments: block frames, quality (0 "Medium", 1 "Correct", 2 "High"), kernel set (0 portable,
+// 1 AVX2, 2 AVX-512; skipped when this processor lacks it).
+void fiveStereoVoices(benchmark::State& state) { renderFiveStrings(state, gSample, nullptr); }
+
+void fiveStringsOfTheBuiltInSet(benchmark::State& state) {
+  static const FolderResourceLocator bundle({DRONES_BUNDLE_RESOURCES});
+  renderFiveStrings(state, "::Pancham-20040724-Sa", &bundle);
+}
+
 }  // namespace
 
 BENCHMARK(fiveStereoVoices)->ArgsProduct({{512}, {0, 1, 2}, {0, 1, 2}});
 BENCHMARK(fiveStereoVoices)->ArgsProduct({{64}, {2}, {1, 2}});
+BENCHMARK(fiveStringsOfTheBuiltInSet)->ArgsProduct({{512}, {2}, {0, 1, 2}});
 
 int main(int argc, char** argv) {
   char dir[] = "/tmp/render-bench-XXXXXX";

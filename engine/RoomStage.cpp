@@ -4,75 +4,89 @@
 #include <cmath>
 #include <numbers>
 
+#if defined(__SSE__)
+#include <xmmintrin.h>
+#endif
+
 namespace {
 
 constexpr int kTaps = RoomStage::kTaps;
+constexpr int kCombs = RoomStage::kCombs;
 
 // Each microphone's reflections (ms, and their gains: the nearest walls and the floor, each
-// microphone its own distances and signs) and its tail: four damped combs and two allpasses,
-// their lengths apart between the two so their tails share nothing.
+// microphone its own distances and signs) and its tail's combs, their lengths apart between
+// the two so their tails share nothing.
 struct Voicing {
   double tapsMs[kTaps];
   float tapGains[kTaps];
-  double combsMs[4];
-  double allpassMs[2];
+  double combsMs[kCombs];
 };
 constexpr Voicing kMicrophones[2] = {
-    {{2.3, 3.9, 5.2, 6.8, 8.5, 10.3, 12.6, 14.9, 17.2, 19.8, 22.7, 25.9},
-     {0.550f, -0.495f, -0.446f, 0.401f, -0.361f, 0.325f, 0.292f, -0.263f, 0.237f, -0.213f, -0.192f, 0.173f},
-     {27.1, 31.9, 36.7, 41.3},
-     {5.1, 1.7}},
-    {{2.7, 4.4, 5.9, 7.4, 9.2, 11.1, 13.5, 15.8, 18.3, 21.1, 24.0, 27.3},
-     {-0.550f, 0.495f, -0.446f, -0.401f, 0.361f, 0.325f, -0.292f, 0.263f, -0.237f, 0.213f, -0.192f, -0.173f},
-     {28.9, 33.7, 38.3, 43.9},
-     {4.3, 1.3}},
+    {{2.3, 3.9, 5.2, 6.8, 8.5, 10.3, 12.6, 14.9},
+     {0.62f, -0.56f, -0.50f, 0.45f, -0.41f, 0.37f, 0.33f, -0.30f},
+     {27.1, 31.9, 36.7, 41.3}},
+    {{2.7, 4.4, 5.9, 7.4, 9.2, 11.1, 13.5, 15.8},
+     {-0.62f, 0.56f, -0.50f, -0.45f, 0.41f, 0.37f, -0.33f, 0.30f},
+     {28.9, 33.7, 38.3, 43.9}},
 };
 constexpr double kLongestMs = 50.0;
-constexpr double kTailSeconds = 0.5;    // T60 of the diffuse tail
-constexpr float kTailSend = 0.25f;      // what enters the tail
-constexpr float kTailLevel = 0.5f;      // the tail against the reflections
-constexpr float kCombDamping = 0.3f;    // the walls take the highest partials first
-constexpr float kAllpassGain = 0.6f;
-constexpr double kHighPassHz = 600.0;   // below, the room adds nothing
-constexpr float kWet = 0.75f;           // the room against the instrument, above kHighPassHz
-constexpr float kOutput = 0.75f;        // the sum as loud as the instrument alone
-constexpr float kDenormal = 1e-20f;
+constexpr double kTailSeconds = 0.5;  // T60 of the tail
+constexpr float kTailSend = 0.25f;    // what enters the tail
+constexpr float kTailLevel = 0.5f;    // the tail against the reflections
+constexpr float kDarkening = 0.3f;    // one-pole low-pass of the tail's input: walls take the top
+constexpr double kHighPassHz = 600.0;  // below, the room adds nothing
+constexpr float kWet = 0.75f;          // the room against the instrument, above kHighPassHz
+constexpr float kOutput = 0.75f;       // the sum as loud as the instrument alone
 // The reflections of a steady note meet its partials at their own phases in each microphone, so
 // one channel may come out a little louder for a while: a slow balance (time constant in s,
 // the largest correction in dB) keeps the image in the middle.
 constexpr double kBalanceSeconds = 2.0;
 constexpr double kBalanceRangeDb = 1.5;
 
+// Denormal sums in the tails' feedback are flushed to zero while the room runs (the processor's
+// flags as they were again afterwards).
+class FlushDenormals {
+public:
+#if defined(__SSE__)
+  FlushDenormals() : saved_(_mm_getcsr()) { _mm_setcsr(saved_ | 0x8040u); }
+  ~FlushDenormals() { _mm_setcsr(saved_); }
+
+private:
+  unsigned saved_;
+#endif
+};
+
 }  // namespace
 
 void RoomStage::prepare(double sampleRate, uint32_t frames) {
-  if (sampleRate != rate_ && sampleRate > 0.0) {
+  if (!(sampleRate > 0.0)) return;
+  frames = std::max(frames, 1u);
+  const auto longest = static_cast<uint32_t>(std::ceil(kLongestMs * 1e-3 * sampleRate)) + 1;
+  if (sampleRate != rate_) {
     rate_ = sampleRate;
-    const auto longest = static_cast<uint32_t>(std::ceil(kLongestMs * 1e-3 * sampleRate)) + 1;
     size_ = 1;
-    while (size_ < longest) size_ *= 2;
+    while (size_ < 2 * longest) size_ *= 2;
     mask_ = size_ - 1;
+    at_ = 0;
     input_.reset(new float[size_]());
+    piece_ = longest;
     for (int c = 0; c < 2; ++c) {
       Channel& ch = channels_[c];
       const Voicing& v = kMicrophones[c];
       auto delay = [&](double ms) {
         return std::clamp<uint32_t>(static_cast<uint32_t>(std::lround(ms * 1e-3 * sampleRate)),
-                                    1, size_ - 1);
+                                    1, longest);
       };
       for (int k = 0; k < kTaps; ++k) {
         ch.taps[k] = delay(v.tapsMs[k]);
         ch.tapGains[k] = v.tapGains[k];
       }
-      for (int k = 0; k < 4; ++k) {
-        ch.combs[k].delay = delay(v.combsMs[k]);
-        ch.combs[k].feedback =
+      for (int k = 0; k < kCombs; ++k) {
+        ch.combDelays[k] = delay(v.combsMs[k]);
+        piece_ = std::min(piece_, ch.combDelays[k]);
+        ch.combFeedback[k] =
             static_cast<float>(std::pow(10.0, -3.0 * v.combsMs[k] * 1e-3 / kTailSeconds));
         ch.combLines[k].reset(new float[size_]());
-      }
-      for (int k = 0; k < 2; ++k) {
-        ch.allpass[k] = delay(v.allpassMs[k]);
-        ch.allpassLines[k].reset(new float[size_]());
       }
     }
     // Second-order Butterworth high-pass (the bilinear transform).
@@ -86,52 +100,62 @@ void RoomStage::prepare(double sampleRate, uint32_t frames) {
     hp_[4] = static_cast<float>((1.0 - w / q + w * w) * norm);
   }
   if (frames > frames_ || !busLeft_) {
-    frames_ = std::max(frames, 1u);
-    busLeft_.reset(new float[frames_]());
-    busRight_.reset(new float[frames_]());
+    frames_ = frames;
+    for (auto* buffer : {&busLeft_, &busRight_, &send_, &channels_[0].wet, &channels_[1].wet})
+      buffer->reset(new float[frames_]());
   }
   // An empty room: nothing of an earlier stream rings on.
-  if (input_) std::fill(input_.get(), input_.get() + size_, 0.0f);
+  std::fill(input_.get(), input_.get() + size_, 0.0f);
   for (Channel& ch : channels_) {
-    for (auto& line : ch.combLines)
-      if (line) std::fill(line.get(), line.get() + size_, 0.0f);
-    for (auto& line : ch.allpassLines)
-      if (line) std::fill(line.get(), line.get() + size_, 0.0f);
-    for (Comb& comb : ch.combs) comb.state = 0.0f;
-    std::fill(std::begin(ch.highPass), std::end(ch.highPass), 0.0f);
+    for (auto& line : ch.combLines) std::fill(line.get(), line.get() + size_, 0.0f);
   }
+  std::fill(std::begin(filters_), std::end(filters_), 0.0f);
   ringing_ = 0;
   powerLeft_ = powerRight_ = 0.0;
 }
 
-float RoomStage::wetSample(Channel& c, float in) {
-  float early = 0.0f;
-  for (int k = 0; k < kTaps; ++k) early += c.tapGains[k] * input_[(at_ - c.taps[k]) & mask_];
-  float tail = 0.0f;
-  for (int k = 0; k < 4; ++k) {
-    Comb& comb = c.combs[k];
-    float* line = c.combLines[k].get();
-    const float out = line[(at_ - comb.delay) & mask_];
-    comb.state = out + kCombDamping * (comb.state - out);
-    if (std::abs(comb.state) < kDenormal) comb.state = 0.0f;
-    line[at_] = kTailSend * in + comb.feedback * comb.state;
-    tail += out;
+void RoomStage::roomPiece(uint32_t from, uint32_t n) {
+  // Runs of the rings that wrap around neither at the read nor at the write end, so that each
+  // inner loop is a plain vector loop.
+  const uint32_t mask = mask_, size = size_;
+  auto runs = [&](uint32_t read, uint32_t write, auto body) {
+    for (uint32_t done = 0; done < n;) {
+      const uint32_t r = (read + done) & mask, w = (write + done) & mask;
+      const uint32_t run = std::min({n - done, size - r, size - w});
+      body(r, w, done, run);
+      done += run;
+    }
+  };
+  const float* in = input_.get();
+  const float* send = send_.get() + from;
+  for (Channel& c : channels_) {
+    float* wet = c.wet.get() + from;
+    std::fill(wet, wet + n, 0.0f);
+    for (int k = 0; k < kTaps; ++k) {
+      const float g = c.tapGains[k];
+      runs(at_ - c.taps[k], at_, [&](uint32_t r, uint32_t, uint32_t done, uint32_t run) {
+        const float* __restrict src = in + r;
+        float* __restrict dst = wet + done;
+        for (size_t i = 0; i < run; ++i) dst[i] += g * src[i];
+      });
+    }
+    // A comb reads only what earlier pieces wrote: no piece is longer than the comb.
+    for (int k = 0; k < kCombs; ++k) {
+      float* line = c.combLines[k].get();
+      const float fb = c.combFeedback[k];
+      runs(at_ - c.combDelays[k], at_, [&](uint32_t r, uint32_t w, uint32_t done, uint32_t run) {
+        const float* __restrict src = line + r;
+        float* __restrict dst = line + w;
+        const float* __restrict into = send + done;
+        float* __restrict out = wet + done;
+        for (size_t i = 0; i < run; ++i) {
+          const float s = src[i];
+          dst[i] = into[i] + fb * s;
+          out[i] += kTailLevel * s;
+        }
+      });
+    }
   }
-  for (int k = 0; k < 2; ++k) {
-    float* line = c.allpassLines[k].get();
-    const float delayed = line[(at_ - c.allpass[k]) & mask_];
-    const float out = delayed - kAllpassGain * tail;
-    line[at_] = tail + kAllpassGain * out;
-    tail = out;
-  }
-  const float x = early + kTailLevel * tail;
-  float* h = c.highPass;
-  const float y = hp_[0] * x + hp_[1] * h[0] + hp_[2] * h[1] - hp_[3] * h[2] - hp_[4] * h[3];
-  h[1] = h[0];
-  h[0] = x;
-  h[3] = h[2];
-  h[2] = std::abs(y) < kDenormal ? 0.0f : y;
-  return y;
 }
 
 bool RoomStage::process(bool fed, float* left, float* right, uint32_t frames, bool add) {
@@ -143,31 +167,67 @@ bool RoomStage::process(bool fed, float* left, float* right, uint32_t frames, bo
   } else {
     ringing_ = ringing_ > frames ? ringing_ - frames : 0;
   }
+  const FlushDenormals flush;
+  if (!fed) {
+    std::fill(busLeft_.get(), busLeft_.get() + frames, 0.0f);
+    std::fill(busRight_.get(), busRight_.get() + frames, 0.0f);
+  }
+  const float* l = busLeft_.get();
+  const float* r = busRight_.get();
+  for (uint32_t from = 0; from < frames; from += piece_) {
+    const uint32_t n = std::min(piece_, frames - from);
+    // The room hears the mid, high-passed; the tail hears that darkened.
+    float x1 = filters_[0], x2 = filters_[1], y1 = filters_[2], y2 = filters_[3];
+    float dark = filters_[4];
+    const float b0 = hp_[0], b1 = hp_[1], b2 = hp_[2], a1 = hp_[3], a2 = hp_[4];
+    for (uint32_t i = from; i < from + n; ++i) {
+      const float x = 0.5f * (l[i] + r[i]);
+      const float y = b0 * x + b1 * x1 + b2 * x2 - a1 * y1 - a2 * y2;
+      x2 = x1;
+      x1 = x;
+      y2 = y1;
+      y1 = y;
+      input_[(at_ + i - from) & mask_] = y;
+      dark = y + kDarkening * (dark - y);
+      send_[i] = kTailSend * dark;
+    }
+    filters_[0] = x1;
+    filters_[1] = x2;
+    filters_[2] = y1;
+    filters_[3] = y2;
+    filters_[4] = dark;
+    roomPiece(from, n);
+    at_ = (at_ + n) & mask_;
+  }
   // This block's balance, from the power of the blocks before it.
   const double ratio = powerLeft_ > 0.0 && powerRight_ > 0.0 ? powerRight_ / powerLeft_ : 1.0;
   const double limit = std::pow(10.0, kBalanceRangeDb / 10.0);
-  const auto toLeft = static_cast<float>(std::sqrt(std::sqrt(std::clamp(ratio, 1.0 / limit, limit))));
-  const float gainLeft = kOutput * toLeft, gainRight = kOutput / toLeft;
-  double blockLeft = 0.0, blockRight = 0.0;
-  for (uint32_t i = 0; i < frames; ++i) {
-    const float l = fed ? busLeft_[i] : 0.0f, r = fed ? busRight_[i] : 0.0f;
-    input_[at_] = 0.5f * (l + r);
-    const float wetL = l + kWet * wetSample(channels_[0], input_[at_]);
-    const float wetR = r + kWet * wetSample(channels_[1], input_[at_]);
-    blockLeft += double(wetL) * wetL;
-    blockRight += double(wetR) * wetR;
-    const float outL = gainLeft * wetL, outR = gainRight * wetR;
+  const auto toLeft =
+      static_cast<float>(std::sqrt(std::sqrt(std::clamp(ratio, 1.0 / limit, limit))));
+  const float gains[2] = {kOutput * toLeft, kOutput / toLeft};
+  const float* dry[2] = {l, r};
+  float* out[2] = {left, right};
+  double power[2] = {0.0, 0.0};
+  for (int c = 0; c < 2; ++c) {
+    const float* __restrict wet = channels_[c].wet.get();
+    const float* __restrict d = dry[c];
+    float* __restrict o = out[c];
+    const float g = gains[c];
     if (add) {
-      left[i] += outL;
-      right[i] += outR;
+      for (size_t i = 0; i < frames; ++i) o[i] += g * (d[i] + kWet * wet[i]);
     } else {
-      left[i] = outL;
-      right[i] = outR;
+      for (size_t i = 0; i < frames; ++i) o[i] = g * (d[i] + kWet * wet[i]);
     }
-    at_ = (at_ + 1) & mask_;
+    // The balance needs the power only roughly: every fourth frame.
+    double p = 0.0;
+    for (size_t i = 0; i < frames; i += 4) {
+      const float x = d[i] + kWet * wet[i];
+      p += 4.0 * double(x) * x;
+    }
+    power[c] = p;
   }
   const double keep = std::exp(-static_cast<double>(frames) / (kBalanceSeconds * rate_));
-  powerLeft_ = keep * powerLeft_ + (1.0 - keep) * blockLeft;
-  powerRight_ = keep * powerRight_ + (1.0 - keep) * blockRight;
+  powerLeft_ = keep * powerLeft_ + (1.0 - keep) * power[0];
+  powerRight_ = keep * powerRight_ + (1.0 - keep) * power[1];
   return true;
 }

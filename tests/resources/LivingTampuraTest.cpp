@@ -192,9 +192,12 @@ TEST(LivingTampura, TheBodyStaysWhereItIsWhateverTheStringsPitch) {
 TEST(LivingTampura, TheImageIsWideAboveAndWholeBelowAndInMono) {
   const Drone mix = render(0, 30.0);
   std::printf("figure: octave-band L/R correlation over 30 s:");
-  for (double low : {707.0, 1414.0, 2828.0, 5657.0})
-    std::printf(" %.0f Hz %.2f", 2.0 * low / std::sqrt(2.0),
-                bandCorrelation(mix.left, mix.right, kRate, 1.0, 29.0, low, 2.0 * low));
+  for (double low : {707.0, 1414.0, 2828.0, 5657.0}) {
+    const double r = bandCorrelation(mix.left, mix.right, kRate, 1.0, 29.0, low, 2.0 * low);
+    std::printf(" %.0f Hz %.2f", 2.0 * low / std::sqrt(2.0), r);
+    EXPECT_GE(r, 0.3) << low;
+    EXPECT_LE(r, 0.7) << low;
+  }
   const double below = bandCorrelation(mix.left, mix.right, kRate, 1.0, 29.0, 40.0, 300.0);
   // Each partial of Sa in (L + R) / 2 against the mean of its power in the two channels.
   const Drone sa = render(0, 30.0, 1);
