@@ -35,7 +35,7 @@ constexpr float kTailSend = 0.25f;    // what enters the tail
 constexpr float kTailLevel = 0.5f;    // the tail against the reflections
 constexpr float kDarkening = 0.3f;    // one-pole low-pass of the tail's input: walls take the top
 constexpr double kHighPassHz = 600.0;  // below, the room adds nothing
-constexpr float kWet = 0.75f;          // the room against the instrument, above kHighPassHz
+constexpr float kWet = 0.7f;           // the room against the instrument, above kHighPassHz
 constexpr float kOutput = 0.75f;       // the sum as loud as the instrument alone
 // The reflections of a steady note meet its partials at their own phases in each microphone, so
 // one channel may come out a little louder for a while: a slow balance (time constant in s,
