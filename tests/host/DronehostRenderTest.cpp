@@ -193,6 +193,16 @@ TEST_F(DronehostRender, SaAndA4TuneAsTheGeneralTuningDoes) {
   EXPECT_EQ(with({"--set", "PR_MV_G_SEMI=1", "--sa", "D#3"}, "g.wav"), with({}, "h.wav"));
 }
 
+// Without variation every pluck of a string is the same take at the same level: two renders
+// with different seeds and no speed variation are alike.
+TEST_F(DronehostRender, NoPluckVariationRepeatsTheSameDrone) {
+  const Sound a = rendered({"-d", "6", "--variation", "0", "--seed", "1"}, "a.wav");
+  const Sound b = rendered({"-d", "6", "--variation", "0", "--seed", "2"}, "b.wav");
+  const Sound c = rendered({"-d", "6", "--seed", "2"}, "c.wav");
+  EXPECT_EQ(a.samples, b.samples);
+  EXPECT_NE(b.samples, c.samples);
+}
+
 TEST_F(DronehostRender, SeedMakesSpeedVariationRepeat) {
   // A gap set after the variation redraws the schedule at once, with the variation in it.
   const std::vector<std::string> varied = {"--set", "PR_G_FUZZ_AMOUNT=1", "--set",
@@ -270,6 +280,9 @@ TEST_F(DronehostRender, BadInputIsOneLineAndLeavesNoFile) {
       {{"render", "--set", "PR_NOPE=1"}, kExitUsage, "--set 'PR_NOPE'"},
       {{"render", "--set", "PR_G_SPEED=fast"}, kExitUsage, "'fast' is not a number"},
       {{"render", "--set", "PR_G_SPEED=1000"}, kExitUsage, "out of the range 25 to 300"},
+      {{"render", "--variation", "101"}, kExitUsage, "--variation '101'"},
+      {{"render", "--variation", "some"}, kExitUsage, "not a percentage from 0 to 100"},
+      {{"render", "-c", "shruti", "--variation", "50"}, kExitFailed, "has no pluck variation"},
       {{"render", "-c", "shruti", "--set", "PR_G_SPEED=100"}, kExitUsage, "'PR_G_SPEED'"},
       {{"render", "--file", "2=missing.wav"}, kExitFailed, "--file 2=missing.wav: not found"},
       {{"render", "--file", "1=fifo.wav"}, kExitFailed, "fifo.wav: not a regular file (a FIFO)"},
