@@ -88,7 +88,7 @@ void renderFiveStrings(benchmark::State& state, const std::string& sample,
   // Seconds of audio per second of rendering.
   state.counters["realtime_x"] =
       benchmark::Counter(frames / kOutputRate, benchmark::Counter::kIsRate);
-  useKernels(detectedInstructionSet());
+  useChosenKernels();
 }
 
 // Arguments: block frames, quality (0 "Medium", 1 "Correct", 2 "High"), kernel set (0 portable,
