@@ -69,8 +69,9 @@ public:
   float globalFactor() const { return globalFactor_; }
 
   // How much a built-in set's plucks vary, 0 ... 1 (1, the natural amount, as a voice starts):
-  // the chance that a pluck takes another take, and the size of its level change; 0 plays the
-  // zone's first take every time at a fixed level. Control sets, render reads.
+  // the chance that a pluck takes another take, and the size of its level change and detune; 0
+  // plays the zone's first take every time, in tune, at a fixed level. Control sets, render
+  // reads.
   LatestValue<float> variation{1.0f};
   // The largest level change of a pluck at full variation: +-this many dB; and its largest
   // detune, +-this many cents (a string never comes back exactly in tune, and a take played

@@ -139,7 +139,9 @@ public:
     if constexpr (kPlucks) {
       if (inID == kDronesProperty_PluckVariation && inScope == kAudioUnitScope_Global) {
         float percent = 0.0f;
-        if (inData == nullptr || inDataSize != sizeof percent) return kAudioUnitErr_InvalidPropertyValue;
+        if (inData == nullptr || inDataSize != sizeof percent) {
+          return kAudioUnitErr_InvalidPropertyValue;
+        }
         std::memcpy(&percent, inData, sizeof percent);
         if (!(percent >= 0.0f && percent <= 100.0f)) return kAudioUnitErr_InvalidPropertyValue;
         this->engine.setPluckVariation(percent / 100.0f);

@@ -220,7 +220,8 @@ void ModalString::step(double pluckForce) {
   double* next = qNext_.data();
   const double* q = q_.data();
   const double* qPrev = qPrev_.data();
-  for (size_t i = 0; i < n; ++i) next[i] = a_[i] * q[i] - b_[i] * qPrev[i] + cPluck_[i] * pluckForce;
+  for (size_t i = 0; i < n; ++i)
+    next[i] = a_[i] * q[i] - b_[i] * qPrev[i] + cPluck_[i] * pluckForce;
   const double yC = dot(gThread_.data(), next, n);
   const double end = dot(endWeight_.data(), q, n);
   const double nut = dot(nutWeight_.data(), q, n);

@@ -32,11 +32,11 @@ bool writeSPCMI(const std::string& path, const std::string& name, const StereoSa
   if (name.empty() || name.size() > 30 || name.find_first_of(" \t\r\n,") != std::string::npos) {
     return false;
   }
-  // The data start depends on the header's length, which depends on the data start's digits:
-  // room for the first line plus the rest, rounded up, is always enough.
+  // The header line takes less than 128 bytes: the data starts at the first multiple of 128
+  // past that room and the lines after it.
   const size_t dataStart =
-      moreHeader.empty() ? kDataStart : (kDataStart + moreHeader.size() + 2 * kDataStart - 1) /
-                                            kDataStart * kDataStart;
+      moreHeader.empty() ? kDataStart
+                         : (1 + (kDataStart + moreHeader.size()) / kDataStart) * kDataStart;
   char header[kDataStart] = {};
   const int length = std::snprintf(header, sizeof header,
                                    "ver=1,ch=2,bps=%d,sr=%g,frames=%zu,dataStart=%zu,name=%s\n",

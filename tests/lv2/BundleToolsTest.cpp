@@ -87,7 +87,8 @@ TEST_F(ToolsFixture, Lv2infoShowsEveryParameterAndPresetOfTheEngines) {
     const std::vector<std::string> maximums = field(info, "Maximum");
     const std::vector<std::string> defaults = field(info, "Default");
     const size_t count = static_cast<size_t>(table.parameterCount());
-    const size_t own = tampura ? 4 : 2;  // Sa note, A4, the tampura's tempo sync and pluck variation
+    // Sa note, A4, and the tampura's tempo sync and pluck variation.
+    const size_t own = tampura ? 4 : 2;
     ASSERT_EQ(symbols.size(), count + (kind.effect ? 6 : 4) + own);
     ASSERT_GE(defaults.size(), count);
     for (const ParameterTableRow& row : table.rows()) {
