@@ -17,6 +17,21 @@ void Miravel::prepare() {
   constexpr int32_t kLongestBlock = std::numeric_limits<uint16_t>::max();
   const int32_t block = std::clamp<int32_t>(bufferFrames, 0, kLongestBlock);
   prepareVoices(sampleRate.get(), static_cast<uint16_t>(block));
+  bellows_.prepare(sampleRate.get());
+}
+
+const BellowsBlock* Miravel::blow(const ShrutiString& voice, uint32_t frames) {
+  if (!voice.blownByBellows.get()) return nullptr;
+  if (!blownThisBlock_) {
+    blown_ = bellows_.advance(frames);
+    blownThisBlock_ = true;
+  }
+  return &blown_;
+}
+
+void Miravel::finishBlock() {
+  if (!blownThisBlock_) bellows_.rest();
+  blownThisBlock_ = false;
 }
 
 void Miravel::changeSampleRate(double rate) {

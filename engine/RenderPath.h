@@ -3,16 +3,23 @@
 #include <cstdint>
 #include <memory>
 
+#include "engine/LevelRamp.h"
+
 // One host block of drone: what every front end's render call ends in. It adapts to a changed
 // block size, lets the engine's scheduler fire (tampura), renders each sounding voice with the
-// playback kernel, fades a voice that was plucked again, scales each voice by its level and the
-// general level and sums them. The instrument writes the sum; the effect adds it to its input.
+// playback kernel, fades a voice that was plucked again or switched off or on while it sounds,
+// lets the engine's bellows move the level and pitch of a built-in reed (shruti box), scales each
+// voice by its level and the general level and sums them. The instrument writes the sum; the
+// effect adds it to its input. A level (string or general) that changed since the last block
+// moves to its new factor across this one (LevelRamp) instead of stepping; a level that holds
+// scales as one factor.
 //
 // Render thread only. Allocates only when the block size changes (drone and mix buffers, fade
 // ramps); takes no lock and reads no file.
 //
 // Engine is Kelvaro or Miravel: it offers voices, mixLeft/mixRight, generalLevel, renderGuard,
-// changeBlockSize(frames) and advanceScheduler().
+// changeBlockSize(frames) and advanceScheduler(); Miravel also blow(voice, frames) and
+// finishBlock() for its bellows.
 class RenderPath {
 public:
   // The longest block a voice renders in one call.
@@ -48,7 +55,10 @@ private:
   template <class Engine>
   bool renderVoices(Engine& engine, float* left, float* right, uint32_t frames);
 
+  static constexpr size_t kMaxVoices = 5;
+
   uint32_t frames_ = 0;
+  LevelRamp levels_[kMaxVoices];  // each voice's level x the general level, as applied
   std::unique_ptr<float[]> droneLeft;
   std::unique_ptr<float[]> droneRight;
 };

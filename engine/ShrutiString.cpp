@@ -1,5 +1,7 @@
 #include "engine/ShrutiString.h"
 
+#include <cmath>
+
 #include "engine/LoopPreparation.h"
 #include "samples/TampuraSoundFile.h"
 
@@ -33,10 +35,42 @@ bool ShrutiString::attach(const Attachment& attachment) {
   if (attachment.preparedFrom >= 0 && playback.playing.get() != 0) {
     playback.setEnd(attachment.preparedFrom);
   }
+  const bool builtIn = attachment.file != nullptr && isBuiltIn(*attachment.file);
+  blownByBellows.set(builtIn);
+  fadeInAtStart.set(builtIn);
+  set_ = nullptr;
   if (!TampuraString::attach(attachment) || !attachment.loopable) return false;
+  set_ = attachment.data;
+  chooseZone();
   // Looping before the start, so that no render sees a started voice run off its end.
   playback.loopCount.set(kEndlessLoop);
   playback.loopEnabled.set(true);
   start();
   return true;
+}
+
+void ShrutiString::recomputeRatio() {
+  TampuraString::recomputeRatio();
+  chooseZone();
+}
+
+void ShrutiString::chooseZone() {
+  const AudioData* set = set_;
+  if (set == nullptr || set->zones.empty()) return;
+  // In semitones from the named recording: the voice's pitch, and each zone's from its rate.
+  const double wanted = 12.0 * std::log2(playback.ratio.get());
+  const AudioData* chosen = set;
+  double nearest = std::abs(wanted);
+  for (const auto& zone : set->zones) {
+    const double away = std::abs(wanted - 12.0 * std::log2(set->sampleRate / zone->sampleRate));
+    if (away < nearest) {
+      nearest = away;
+      chosen = zone.get();
+    }
+  }
+  if (chosen == playback.sample.get()) return;
+  // The region fits both records while the render may still read the old one (as attach).
+  if (chosen->frames < playback.end()) playback.setEnd(chosen->frames);
+  playback.sample.publish(chosen);
+  playback.setEnd(chosen->frames);
 }

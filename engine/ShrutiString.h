@@ -22,4 +22,22 @@ public:
   bool attach(const Attachment& attachment) override;
 
   bool setStringFile(TampuraSoundFile* file) override { return attach(prepareAttachment(file)); }
+
+  // The zone of the voice's built-in set nearest its pitch (the named recording when the set has
+  // no others): the record the voice plays. Null without a sample.
+  const AudioData* chosenZone() const { return playback.sample.get(); }
+
+  // True while the voice plays a built-in sample: the engine's bellows blows it, and a start
+  // fades in. Set by attach, read by the render thread.
+  LatestValue<bool> blownByBellows{false};
+
+protected:
+  // Also moves the voice to the zone nearest its new pitch.
+  void recomputeRatio() override;
+
+private:
+  // The thread that owns the voice's setup: publishes the set's record nearest the voice's pitch.
+  void chooseZone();
+
+  const AudioData* set_ = nullptr;  // the attached record and its zones; setup thread
 };

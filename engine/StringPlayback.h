@@ -28,7 +28,8 @@ public:
   // sample, not playing, empty region), 1, or 2 for a two-channel sample with stereoOut. A
   // voice that ends inside the block writes 0.0 to the rest of it. Allocates and locks nothing.
   // `output` may instead scale the frames by a level, or add them so scaled to what the buffers
-  // hold, and feed a mono layout to right as well.
+  // hold, and feed a mono layout to right as well. A step that differs from the one of the
+  // voice's last sounding block moves from that one to the new one across the block.
   int renderBlock(bool stereoOut, float* left, float* right, uint16_t frames,
                   const BlockOutput& output = {});
 
@@ -36,6 +37,8 @@ public:
   // its integer part modulo end (0 for an empty region), one below a new begin moves to begin.
   void setBegin(int32_t frame);
   void setEnd(int32_t frame);
+  // Render thread: the next block starts a new take at its own step, not gliding from the last.
+  void startAtStep() { renderedStep_ = 0.0; }
   int32_t begin() const { return begin_.get(); }
   int32_t end() const { return end_.get(); }
 
@@ -56,8 +59,11 @@ public:
   PendingRequest<int32_t> restart;                // a deferred pluck and the frame it starts at
   std::unique_ptr<float[]> fadeRamp;              // blockSize entries; control, while no render
   LatestValue<int32_t> playing{0};                // 1 while sounding; only then rendered
+  double bend = 1.0;                              // render thread: a pull on the pitch this
+                                                  // block (the bellows'), 1.0 for none
 
 private:
+  double renderedStep_ = 0.0;      // the step the last block ended at; 0: it did not sound
   LatestValue<int32_t> begin_{0};  // first frame of the region
   LatestValue<int32_t> end_{0};    // one past the last frame of the region
 };

@@ -150,6 +150,7 @@ void TampuraString::useTake(const AudioData& set, const Pluck& pluck) {
   playback.setBegin(t.begin);
   playback.setEnd(t.begin + t.frames);
   playback.takeStep.set(t.step * pluck.detune);
+  playback.startAtStep();
   pluckLevel.set(pluck.level);
   lastTake_ = pluck.take;
 }
@@ -199,4 +200,31 @@ void TampuraString::applyPendingRestart(int channels, float* left, float* right,
   }
   playback.position.set(playback.restart.take());
   playback.playing.set(1);
+}
+
+TampuraString::SwitchFade TampuraString::takeSwitch(bool ready) {
+  if (!ready) {
+    heard_ = sounding_ = false;
+    return SwitchFade::Silent;
+  }
+  const bool isOn = on.get();
+  SwitchFade fade = SwitchFade::None;
+  if (isOn && !heard_ && (sounding_ || fadeInAtStart.get())) fade = SwitchFade::In;
+  if (!isOn) fade = heard_ ? SwitchFade::Out : SwitchFade::Silent;
+  heard_ = isOn;
+  sounding_ = true;
+  return fade;
+}
+
+void TampuraString::applySwitchFade(SwitchFade fade, int channels, float* left, float* right,
+                                    uint32_t frames) const {
+  if (fade != SwitchFade::In && fade != SwitchFade::Out) return;
+  const float* ramp = playback.fadeRamp.get();
+  if (ramp == nullptr) return;
+  const uint32_t n = std::min<uint32_t>(frames, playback.blockSize);
+  const bool in = fade == SwitchFade::In;
+  for (int c = 0; c < channels; ++c) {
+    float* x = c == 0 ? left : right;
+    for (uint32_t k = 0; k < n; ++k) x[k] *= in ? 1.0f - ramp[k] : ramp[k];
+  }
 }

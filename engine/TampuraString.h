@@ -65,6 +65,19 @@ public:
   // `channels` is 2): applies a pending restart by fading the block out.
   void applyPendingRestart(int channels, float* left, float* right, uint32_t frames);
 
+  // How a block treats the voice's switch: played as it is, faded in or out over the block (the
+  // switch changed while the voice sounds), or not played (off).
+  enum class SwitchFade : uint8_t { None, In, Out, Silent };
+
+  // Render thread, once per block: `ready` says the voice has a sample and sounds. A voice that
+  // starts sounding while switched on comes in as it is, or faded in with fadeInAtStart.
+  SwitchFade takeSwitch(bool ready);
+
+  // Render thread: fades the block just rendered (after applyPendingRestart) with the fade ramp
+  // of a restart (Out), or its mirror (In).
+  void applySwitchFade(SwitchFade fade, int channels, float* left, float* right,
+                       uint32_t frames) const;
+
   const char* fileName() const { return fileName_; }
   float globalFactor() const { return globalFactor_; }
 
@@ -90,8 +103,12 @@ protected:
   // Starts the voice from its region's begin, or defers the start while it still sounds.
   void start();
 
+  LatestValue<bool> fadeInAtStart{false};  // set with the file; render reads
+
+  // The pitch ratio from the string's pitch and the engine's tuning, after either changed.
+  virtual void recomputeRatio();
+
 private:
-  void recomputeRatio();
   // Render thread: the index of the take the next pluck of `set` plays, and the pluck drawn at
   // once with its level and detune (so the draws keep their order whatever the host's blocks);
   // and playing it: its region, its zone's step with the detune, and the level.
@@ -108,5 +125,7 @@ private:
   Pluck pending_;          // render thread: what a deferred restart plays (take -1: none)
 
   float globalFactor_ = 1.0f;
+  bool heard_ = false;     // render thread: rendered switched on last block
+  bool sounding_ = false;  // render thread: ready last block
   char fileName_[kFileNameCapacity] = {};
 };

@@ -2,4 +2,5 @@
 target_sources(drones_engine PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/LoopPreparation.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Miravel.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/ReedBellows.cpp
 )

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "fuzz/EffectInputSeeds.h"
 #include "fuzz/FuzzSampleFiles.h"
 #include "fuzz/FuzzWorkDir.h"
 #include "fuzz/InProcessUnit.h"
@@ -208,6 +209,9 @@ int main(int argc, char** argv) {
     writeEngineSeeds<Miravel>(root, "miravel");
     writeStateSeeds(root);
     writeLv2StateSeeds(root);
+    SeedFolder effectInput(root, "effect_input");
+    for (const std::string& seed : effectInputSeeds(FuzzWorkDir::get().path()))
+      effectInput.add(seed);
   } catch (const std::exception& e) {
     std::fprintf(stderr, "%s\n", e.what());
     return 1;

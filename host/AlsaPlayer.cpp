@@ -14,6 +14,9 @@ namespace {
 
 constexpr size_t kChunkFrames = 1024;
 constexpr unsigned kLatencyMicroseconds = 100000;  // enough to ride out a busy machine
+// Recoveries in a row with no frame taken between them: a device that is really back takes
+// frames after the first; one that went away may keep answering with the same error.
+constexpr int kRecoveriesInARow = 3;
 
 // ALSA prints its own diagnostics on stderr; ours is the one line of HostFailure.
 void quietAlsa(const char*, int, const char*, int, const char*, ...) {}
@@ -39,7 +42,7 @@ AlsaPlayer::AlsaPlayer(int sampleRate, std::string device)
 
 AlsaPlayer::~AlsaPlayer() {
   if (pcm_) {
-    snd_pcm_drain(pcm_);
+    if (!failed_) snd_pcm_drain(pcm_);
     snd_pcm_close(pcm_);
   }
 }
@@ -52,17 +55,24 @@ bool AlsaPlayer::write(const float* left, const float* right, size_t frames) {
       interleaved_[2 * i + 1] = right[i];
     }
     size_t done = 0;
+    int recoveries = 0;
     while (done < n) {
-      const snd_pcm_sframes_t written =
-          snd_pcm_writei(pcm_, interleaved_.data() + 2 * done, n - done);
+      const long written = writeInterleaved(interleaved_.data() + 2 * done, n - done);
       if (written == -EINTR) return false;
       if (written < 0) {
-        // An underrun or a suspend: recover and carry on with the same frames.
-        const int error = snd_pcm_recover(pcm_, static_cast<int>(written), 1);
+        // An underrun or a suspend: recover and carry on with the same frames. Anything else
+        // (-ENODEV, -EBADFD: the device went away) the recovery hands back as it is.
+        const int error = ++recoveries > kRecoveriesInARow
+                              ? static_cast<int>(written)
+                              : snd_pcm_recover(pcm_, static_cast<int>(written), 1);
         if (error == -EINTR) return false;
-        if (error < 0) fail("playback failed on", error);
+        if (error < 0) {
+          failed_ = true;
+          fail("playback stopped on the ALSA device", error);
+        }
         continue;
       }
+      recoveries = 0;
       done += static_cast<size_t>(written);
     }
     left += n;
@@ -70,6 +80,10 @@ bool AlsaPlayer::write(const float* left, const float* right, size_t frames) {
     frames -= n;
   }
   return true;
+}
+
+long AlsaPlayer::writeInterleaved(const float* frames, unsigned long count) {
+  return snd_pcm_writei(pcm_, frames, count);
 }
 
 void AlsaPlayer::stop() {

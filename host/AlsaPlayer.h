@@ -20,12 +20,19 @@ public:
   AlsaPlayer& operator=(const AlsaPlayer&) = delete;
 
   // Blocks until the device has taken the frames, or until a signal interrupts the wait; returns
-  // false when interrupted (the rest of the block is dropped).
+  // false when interrupted (the rest of the block is dropped). An underrun or a suspend is
+  // recovered from; a device that went away, or fails again at once after each recovery, throws
+  // HostFailure naming it.
   bool write(const float* left, const float* right, size_t frames) override;
   // Stops at once, dropping what the device still holds.
   void stop() override;
   int sampleRate() const override { return sampleRate_; }
   std::string description() const override { return "ALSA device '" + device_ + "'"; }
+
+protected:
+  // The one call that hands frames to the device, as snd_pcm_writei: the frames taken, or a
+  // negative error code. Tests stand in for a device that goes away.
+  virtual long writeInterleaved(const float* frames, unsigned long count);
 
 private:
   [[noreturn]] void fail(const std::string& what, int error) const;
@@ -33,6 +40,7 @@ private:
   std::string device_;
   int sampleRate_;
   _snd_pcm* pcm_ = nullptr;
+  bool failed_ = false;  // nothing left to drain
   std::vector<float> interleaved_;
 };
 

@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "host/HostFailure.h"
+#include "host/OutputFormat.h"
 #include "host/WaveHeader.h"
 
 namespace dronehost {
@@ -35,11 +36,18 @@ int libsndfileFormat(Container container, SampleFormat format) {
   return 0;
 }
 
+// `path`, once a render of `frames` is known to fit in one file of `container`: refused before
+// anything is written, rather than written with sizes that wrap around.
+std::string fitting(std::string path, Container container, SampleFormat format, int64_t frames) {
+  if (frames > maxFrames(container, format)) failOutput(path, tooLongFor(container));
+  return path;
+}
+
 }  // namespace
 
 AudioFileWriter::AudioFileWriter(std::string path, int sampleRate, SampleFormat format,
                                  int64_t plannedFrames, Container container)
-    : output_(std::move(path)),
+    : output_(fitting(std::move(path), container, format, plannedFrames)),
       container_(container),
       format_(format),
       sampleRate_(sampleRate),
@@ -67,12 +75,13 @@ AudioFileWriter::~AudioFileWriter() { closeSoundFile(); }
 
 void AudioFileWriter::write(const float* left, const float* right, size_t frames) {
   if (closed_) output_.fail("the file is already closed");
-  if (encoder_ && !rf64_ &&
-      (framesWritten_ + static_cast<int64_t>(frames)) * waveFrameBytes(format_) > kWaveDataLimit) {
-    // Past the limit a WAVE header would wrap around and the file would read back short.
+  // More than planned: past its limit a header would wrap around and the file read back short.
+  const int64_t total = framesWritten_ + static_cast<int64_t>(frames);
+  if (encoder_ && !rf64_ && total * waveFrameBytes(format_) > kWaveDataLimit) {
     output_.fail("longer than a WAVE file can hold");
   }
-  framesWritten_ += static_cast<int64_t>(frames);
+  if (total > maxFrames(container_, format_)) output_.fail(tooLongFor(container_));
+  framesWritten_ = total;
   while (frames > 0) {
     const size_t n = std::min(frames, kChunkFrames - pendingFrames_);
     float* to = interleaved_.data() + 2 * pendingFrames_;

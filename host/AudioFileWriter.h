@@ -18,9 +18,10 @@ namespace dronehost {
 // renamed over the output by commit(), a FIFO or device written directly, "-" the standard
 // output). WAVE (RF64 when the planned frames would not fit in one) is written with a header of
 // our own and libsndfile's sample conversion, so it streams to a pipe as well; FLAC, AIFF and Ogg
-// Vorbis are written by libsndfile. Samples are gathered and written in large pieces. A writer
-// destroyed without a successful commit leaves the output as it was. Failures throw HostFailure
-// naming the output.
+// Vorbis are written by libsndfile. A render longer than its container can hold (AIFF past
+// 4 GiB) is refused before anything is written. Samples are gathered and written in large
+// pieces. A writer destroyed without a successful commit leaves the output as it was. Failures
+// throw HostFailure naming the output.
 class AudioFileWriter {
 public:
   AudioFileWriter(std::string path, int sampleRate, SampleFormat format, int64_t plannedFrames,

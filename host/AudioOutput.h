@@ -16,7 +16,8 @@ public:
 
   virtual int sampleRate() const = 0;
   // Blocks until the output has taken the frames, or until a signal interrupts the wait; false
-  // when interrupted (the rest of the block is dropped).
+  // when interrupted (the rest of the block is dropped). Throws HostFailure, naming the output,
+  // when it stops for good (a device unplugged, a server shut down).
   virtual bool write(const float* left, const float* right, size_t frames) = 0;
   // Stops at once, dropping what the output still holds.
   virtual void stop() = 0;

@@ -16,10 +16,10 @@
 namespace dronehost {
 namespace {
 
-constexpr int kMinRate = 8000;
-constexpr int kMaxRate = 384000;
+constexpr int kMinRate = HostOptions::kMinRate;
+constexpr int kMaxRate = HostOptions::kMaxRate;
 constexpr int kMaxBlock = 65535;          // the engine counts block frames in 16 bits
-constexpr double kMaxDuration = 86400.0;  // one day
+constexpr double kMaxDuration = HostOptions::kMaxDuration;
 constexpr int kStrings = 5;
 constexpr double kMaxScreenshotDelay = 3600.0;  // an hour
 constexpr const char* kCommands = "list, render, play, state, screenshot, edit (see --help)";

@@ -84,7 +84,9 @@ std::string CommandLine::manualPage() {
           ".TP\n.B LC_ALL, LC_MESSAGES, LANG\nThe editor's language when no \\-\\-lang is "
           "given.\n";
   page += ".SH EXIT STATUS\n0 on success, 1 for a wrong command line, 2 when the work fails, "
-          "128 and the signal's number when SIGINT or SIGTERM stop it.\n";
+          "128 and the signal's number when a signal (SIGINT, SIGTERM, SIGHUP, ...) stops a "
+          "render or a save before it is done; play and edit, which play until they are stopped, "
+          "end with 0 then.\n";
   page += ".SH EXAMPLES\n.nf\n"
           "dronehost render \\-c kelvaro \\-p 2 \\-d 60 \\-o drone.flac\n"
           "dronehost render \\-c miravel \\-o \\- | sox \\- \\-n stat\n"

@@ -1,7 +1,5 @@
 #include "host/DroneSession.h"
 
-#include <signal.h>
-
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
@@ -365,15 +363,23 @@ void openInput(HostOptions& options, std::optional<AudioFileReader>& input) {
   if (!isEffect(options.component)) return;
   input.emplace(options.input, options.rateGiven ? options.rate : 0);
   options.rate = input->rate();
+  input->countFrames(1);  // an input that holds nothing is refused
 }
 
 namespace {
 
-// The frames a render produces: the duration asked, or an effect's input's length.
-int64_t plannedFrames(const HostOptions& options, const std::optional<AudioFileReader>& input) {
+// The frames a render produces: the duration asked, or the frames an effect's input decodes,
+// counted up to the longest render, as its header may declare any length or none.
+int64_t plannedFrames(const HostOptions& options, std::optional<AudioFileReader>& input) {
   if (input && !options.duration) {
-    if (input->frames() <= 0) throw HostFailure(input->path() + ": holds no frames to render");
-    return input->frames();
+    const auto longest = static_cast<int64_t>(HostOptions::kMaxDuration) * options.rate;
+    const int64_t frames = input->countFrames(longest + 1);
+    if (frames > longest) {
+      throw HostFailure(input->path() + ": longer than " +
+                        std::to_string(static_cast<int64_t>(HostOptions::kMaxDuration)) +
+                        " s, the longest render; give -d/--duration");
+    }
+    return frames;
   }
   const int64_t frames = options.renderFrames();
   if (frames <= 0) {
@@ -386,8 +392,7 @@ int64_t plannedFrames(const HostOptions& options, const std::optional<AudioFileR
 
 // A failure that a signal caused (a write or an open it broke) is reported as the interrupt.
 [[noreturn]] void interrupted(const InterruptSignal& interrupt, const std::string& output) {
-  const char* name = interrupt.signal() == SIGTERM ? "SIGTERM" : "SIGINT";
-  throw HostFailure("interrupted by " + std::string(name) + "; " +
+  throw HostFailure("interrupted by " + signalName(interrupt.signal()) + "; " +
                         (output == OutputFile::kStandardOutput
                              ? std::string("the output stops short")
                              : output + " left as it was"),

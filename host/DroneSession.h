@@ -32,9 +32,9 @@ void applyOptions(Session& session, const HostOptions& options);
 void connectInput(Session& session, AudioFileReader* reader);
 
 void listComponents(const HostOptions& options, std::ostream& out);
-// Renders options.renderFrames() frames (an effect without a duration: its input's length) into
-// options.output. SIGINT or SIGTERM stop it with the output left as it was: HostFailure with the
-// signal's exit code.
+// Renders options.renderFrames() frames (an effect without a duration: the frames its input
+// decodes) into options.output. SIGINT or SIGTERM stop it with the output left as it was:
+// HostFailure with the signal's exit code.
 void renderToFile(const HostOptions& options);
 // The same render, each block handed to `sink` as it comes.
 using BlockSink = std::function<void(const float* left, const float* right, size_t frames)>;
@@ -43,7 +43,8 @@ void renderDrone(const HostOptions& options, const BlockSink& sink);
 // on one line what plays where.
 void playDrone(const HostOptions& options);
 // An effect's input, opened before the component so that the render follows its rate: the
-// options get that rate unless -r named one. Nothing for an instrument.
+// options get that rate unless -r named one; an input that decodes no frame is refused. Nothing
+// for an instrument.
 void openInput(HostOptions& options, std::optional<AudioFileReader>& input);
 // The output for live playback, the options given its rate; an effect's input must have it.
 std::unique_ptr<AudioOutput> openPlayback(HostOptions& options,

@@ -50,6 +50,10 @@ struct HostOptions {
   static constexpr int kDefaultRate = 48000;
   static constexpr int kDefaultBlock = 512;
   static constexpr double kDefaultDuration = 30.0;
+  // The rates a render runs at (-r, or an effect's input), and its longest duration: a day.
+  static constexpr int kMinRate = 8000;
+  static constexpr int kMaxRate = 384000;
+  static constexpr double kMaxDuration = 86400.0;
 
   Command command = Command::Render;
   ComponentKind component = ComponentKind::Tampura;

@@ -68,6 +68,7 @@ std::unique_ptr<JackPlayer> JackPlayer::connect(const std::string& ports) {
   if (!player->ring_) throw HostFailure("no memory for the JACK ring buffer");
   player->interleaved_.resize(2 * kChunkFrames);
   jack_set_process_callback(client, process, player.get());
+  jack_on_info_shutdown(client, shutDown, player.get());
   if (jack_activate(client) != 0) throw HostFailure("the JACK server refused to run dronehost");
 
   // Left to the first target, right to the second (a single target takes both).
@@ -83,8 +84,9 @@ std::unique_ptr<JackPlayer> JackPlayer::connect(const std::string& ports) {
 }
 
 JackPlayer::~JackPlayer() {
-  // What is queued plays out before the client goes, unless stopped.
+  // What is queued plays out before the client goes, unless stopped or no server plays it.
   for (int i = 0; i < kDrainWaits && ring_ && !stopped_.load(std::memory_order_relaxed) &&
+                  !serverGone_.load(std::memory_order_acquire) &&
                   jack_ringbuffer_read_space(ring_) >= kFrameBytes;
        ++i) {
     const timespec wait{0, kWaitNanoseconds};
@@ -105,6 +107,7 @@ bool JackPlayer::write(const float* left, const float* right, size_t frames) {
     while (remaining > 0) {
       const size_t room = jack_ringbuffer_write_space(ring_) / kFrameBytes * kFrameBytes;
       if (room == 0) {
+        throwIfServerGone();  // its process thread no longer empties the ring
         // A signal ends the wait early: nanosleep answers EINTR, as the ALSA write does.
         const timespec wait{0, kWaitNanoseconds};
         if (nanosleep(&wait, nullptr) != 0 && errno == EINTR) return false;
@@ -139,6 +142,18 @@ int JackPlayer::process(uint32_t frames, void* self) {
   std::fill(left + done, left + frames, 0.0f);
   std::fill(right + done, right + frames, 0.0f);
   return 0;
+}
+
+// The server went away (shut down, killed, or dropped this client): libjack's own thread says
+// so here, and the writing thread sees it as soon as it waits for room in the ring.
+void JackPlayer::shutDown(jack_status_t, const char*, void* self) {
+  static_cast<JackPlayer*>(self)->serverGone_.store(true, std::memory_order_release);
+}
+
+void JackPlayer::throwIfServerGone() const {
+  if (serverGone_.load(std::memory_order_acquire))
+    throw HostFailure("playback stopped: the JACK server '" + server_ +
+                      "' shut down or dropped dronehost");
 }
 
 void JackPlayer::stop() { stopped_.store(true, std::memory_order_relaxed); }

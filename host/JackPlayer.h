@@ -1,6 +1,7 @@
 #pragma once
 
 #include <jack/ringbuffer.h>
+#include <jack/types.h>
 
 #include <atomic>
 #include <cstddef>
@@ -10,15 +11,13 @@
 
 #include "host/AudioOutput.h"
 
-typedef struct _jack_client jack_client_t;
-typedef struct _jack_port jack_port_t;
-
 namespace dronehost {
 
 // Plays through a running JACK server: two output ports connected to the server's playback
 // ports (or to those `ports` names, a pattern as JACK matches port names). The frames pass from
 // the writing thread to JACK's process thread through a lock-free ring buffer; a late writer
-// gives silence, never a stale block.
+// gives silence, never a stale block. A server that shuts down (or drops the client) ends the
+// playback: a write throws HostFailure instead of waiting for a ring nobody empties.
 class JackPlayer : public AudioOutput {
 public:
   // Nothing when no server runs (none is started), or when `ports` is given and names no port
@@ -34,6 +33,8 @@ public:
 private:
   JackPlayer() = default;
   static int process(uint32_t frames, void* self);  // JACK's process thread
+  static void shutDown(jack_status_t, const char*, void* self);  // a thread of libjack's
+  void throwIfServerGone() const;
   void close();
 
   jack_client_t* client_ = nullptr;
@@ -45,6 +46,7 @@ private:
   int sampleRate_ = 0;
   uint32_t period_ = 0;
   std::atomic<bool> stopped_{false};
+  std::atomic<bool> serverGone_{false};
 };
 
 }  // namespace dronehost

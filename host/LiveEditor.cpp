@@ -47,6 +47,9 @@ void editDrone(const HostOptions& given) {
   applyOptions(session, options);
   if (session.component.isEffect()) connectInput(session, input ? &*input : nullptr);
 
+  // From before the window shows, so that a Ctrl-C while it is there always ends the edit
+  // through the loop, with the save on closing.
+  const InterruptSignal interrupt;
   EventLoop& loop = EventLoop::main();
   X11Window window(400, 300, session.component.name(), 0, nullptr, &loop);
   if (!window.isOpen()) {
@@ -77,7 +80,6 @@ void editDrone(const HostOptions& given) {
   }
   LivePlayback playback(session.component, std::move(output),
                         static_cast<uint32_t>(options.block));
-  const InterruptSignal interrupt;
   const EventLoop::TimerId watch = loop.addTimer(kWatchInterval, kWatchInterval, [&] {
     if (interrupt.requested() || window.closeRequested() || playback.ended()) loop.quit();
   });

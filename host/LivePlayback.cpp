@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "host/HostFailure.h"
 
 namespace dronehost {
 
@@ -29,14 +30,18 @@ void LivePlayback::run(HostedComponent& component, uint32_t block) {
   list.buffers[1].data = right.data();
   for (AudioBuffer& b : list.buffers) b.dataByteSize = block * sizeof(float);
   double sampleTime = 0.0;
-  while (!stopping_.load(std::memory_order_relaxed)) {
-    const OSStatus status = component.render(block, sampleTime, list);
-    if (status != noErr) {
-      failure_ = component.name() + ": render refused (status " + std::to_string(status) + ")";
-      break;
+  try {
+    while (!stopping_.load(std::memory_order_relaxed)) {
+      const OSStatus status = component.render(block, sampleTime, list);
+      if (status != noErr) {
+        failure_ = component.name() + ": render refused (status " + std::to_string(status) + ")";
+        break;
+      }
+      sampleTime += block;
+      if (!player_->write(list.channel(0), list.channel(1), block)) break;  // a signal
     }
-    sampleTime += block;
-    if (!player_->write(list.channel(0), list.channel(1), block)) break;  // a signal
+  } catch (const HostFailure& e) {
+    failure_ = e.what();  // the output stopped for good: the main thread reports it
   }
   ended_.store(!stopping_.load(std::memory_order_relaxed), std::memory_order_release);
 }

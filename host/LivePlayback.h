@@ -24,8 +24,8 @@ public:
   bool playing() const { return player_ != nullptr; }
   // Ends the render thread and silences the device.
   void stop();
-  // Whether the playback ended by itself (a render refused, or a signal broke the write), and
-  // the refusal's message, empty for a signal. Main thread.
+  // Whether the playback ended by itself (a render refused, the output stopped for good, or a
+  // signal broke the write), and why, empty for a signal. Main thread.
   bool ended() const { return ended_.load(std::memory_order_acquire); }
   const std::string& failure() const { return failure_; }
 

@@ -2,15 +2,20 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <random>
 #include <utility>
 
 #include "host/HostFailure.h"
+#include "host/InterruptSignal.h"
+#include "host/SignalCleanup.h"
 
 namespace dronehost {
 namespace {
@@ -42,6 +47,16 @@ mode_t newFileMode() {
 
 std::string errorText(int error) { return std::strerror(error); }
 
+// Temporary names: the target's with six random letters, as mkstemp makes them.
+constexpr char kLetters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+constexpr int kRandomLetters = 6;
+constexpr int kNameAttempts = 100;
+
+constexpr const char* kLeftAsItWas = " for the new contents (left as it was)";
+
+// How long a FIFO's opener waits between looks for a reader.
+constexpr long kReaderPollNanoseconds = 20'000'000;
+
 }  // namespace
 
 OutputFile::OutputFile(std::string path) : path_(std::move(path)) {
@@ -49,6 +64,12 @@ OutputFile::OutputFile(std::string path) : path_(std::move(path)) {
   if (path_ == kStandardOutput) {
     fd_ = STDOUT_FILENO;
     writePath_ = "/dev/stdout";
+    struct stat st {};
+    if (fstat(fd_, &st) == 0 && (S_ISFIFO(st.st_mode) || S_ISSOCK(st.st_mode))) {
+      streamFlags_ = fcntl(fd_, F_GETFL);
+      streaming_ = true;
+      InterruptSignal::streamInto(fd_);
+    }
     return;
   }
   targetPath_ = followLinks(path_, *this);
@@ -57,12 +78,8 @@ OutputFile::OutputFile(std::string path) : path_(std::move(path)) {
   const bool exists = stat(targetPath_.c_str(), &st) == 0;
   if (!exists && errno != ENOENT) fail(errorText(errno));
   if (exists && S_ISDIR(st.st_mode)) fail("is a folder");
-
   if (exists && !S_ISREG(st.st_mode)) {
-    // A FIFO or a device: what the user means is to write into it, not to replace it.
-    fd_ = open(targetPath_.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC);
-    if (fd_ < 0) fail(errorText(errno));
-    writePath_ = targetPath_;
+    openDirectly(st);
     return;
   }
   if (exists) {
@@ -72,15 +89,7 @@ OutputFile::OutputFile(std::string path) : path_(std::move(path)) {
     copyIn_ = st.st_nlink > 1;
   }
 
-  const fs::path target(targetPath_);
-  const fs::path folder = target.has_parent_path() ? target.parent_path() : fs::path(".");
-  temporaryPath_ = (folder / ("." + target.filename().string() + ".XXXXXX")).string();
-  fd_ = mkstemp(temporaryPath_.data());
-  if (fd_ < 0) {
-    const int error = errno;
-    temporaryPath_.clear();
-    fail(errorText(error));
-  }
+  createTemporary();
   if (exists) {
     // The replacement is the same document: same permissions, and the same owner when the
     // process may give it (root, or a group of the user's own); otherwise it stays ours.
@@ -95,44 +104,130 @@ OutputFile::OutputFile(std::string path) : path_(std::move(path)) {
   seekable_ = true;
 }
 
+// A FIFO or a device: what the user means is to write into it, not to replace it. A FIFO is
+// opened without waiting, again and again until a reader comes, so that a stop asked before
+// or meanwhile ends the wait.
+void OutputFile::openDirectly(const struct stat& st) {
+  writePath_ = targetPath_;
+  if (!S_ISFIFO(st.st_mode)) {
+    fd_ = open(targetPath_.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC);
+    if (fd_ < 0) fail(errno == EINTR ? "interrupted" : errorText(errno));
+    return;
+  }
+  for (;;) {
+    fd_ = open(targetPath_.c_str(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd_ >= 0) break;
+    if (errno != ENXIO) fail(errorText(errno));  // ENXIO: no reader yet
+    if (InterruptSignal::pending()) fail("interrupted while waiting for a reader");
+    const timespec pause{0, kReaderPollNanoseconds};
+    nanosleep(&pause, nullptr);
+  }
+  streaming_ = true;
+  // Once a stop is asked, writes no longer wait on the reader either.
+  if (InterruptSignal::pending()) return;
+  const int flags = fcntl(fd_, F_GETFL);
+  if (flags < 0 || fcntl(fd_, F_SETFL, flags & ~O_NONBLOCK) != 0) {
+    const int error = errno;
+    ::close(fd_);
+    fail(errorText(error));
+  }
+  InterruptSignal::streamInto(fd_);
+}
+
+// A new file beside the target, named after it, made through the folder's descriptor.
+void OutputFile::createTemporary() {
+  const fs::path target(targetPath_);
+  const fs::path folder = target.has_parent_path() ? target.parent_path() : fs::path(".");
+  targetName_ = target.filename().string();
+  folder_ = open(folder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+  if (folder_ < 0) fail(errorText(errno));
+  std::random_device random;
+  int error = EEXIST;
+  for (int attempt = 0; attempt < kNameAttempts && error == EEXIST; ++attempt) {
+    std::string name = "." + targetName_ + ".";
+    for (int i = 0; i < kRandomLetters; ++i) name += kLetters[random() % (sizeof kLetters - 1)];
+    fd_ = openat(folder_, name.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    error = fd_ < 0 ? errno : 0;
+    if (fd_ >= 0) temporaryName_ = std::move(name);
+  }
+  if (fd_ < 0) {
+    // The constructor fails, so no destructor closes the folder.
+    ::close(folder_);
+    folder_ = -1;
+    fail(errorText(error));
+  }
+  temporaryPath_ = (folder / temporaryName_).string();
+  guard_ = guardTemporaryFile(folder_, temporaryName_.c_str());
+}
+
 OutputFile::~OutputFile() {
   if (!committed_) discard();
+  if (folder_ >= 0) ::close(folder_);
 }
 
 void OutputFile::write(std::string_view bytes) {
   while (!bytes.empty()) {
     const ssize_t n = ::write(fd_, bytes.data(), bytes.size());
     if (n < 0) {
-      if (errno == EINTR) fail("interrupted");
+      if (errno == EINTR || InterruptSignal::pending()) fail("interrupted");
       fail(errorText(errno));
     }
     bytes.remove_prefix(static_cast<size_t>(n));
+    // A signal cuts a write to a pipe short; the rest would wait on the reader again.
+    if (!bytes.empty() && InterruptSignal::pending()) fail("interrupted");
   }
 }
 
 void OutputFile::commit() {
   if (committed_ || fd_ < 0) fail("the file is already closed");
   if (copyIn_) copyIntoTarget();
+  endStream();
   const int closed = fd_ == STDOUT_FILENO ? 0 : ::close(fd_);
   const int closeError = errno;
   fd_ = -1;
   if (closed != 0) fail(errorText(closeError));
-  if (!temporaryPath_.empty() && !copyIn_ &&
-      std::rename(temporaryPath_.c_str(), targetPath_.c_str()) != 0) {
+  if (!temporaryName_.empty() && !copyIn_ &&
+      renameat(folder_, temporaryName_.c_str(), folder_, targetName_.c_str()) != 0) {
     fail(errorText(errno));
   }
-  if (copyIn_) std::remove(temporaryPath_.c_str());
-  temporaryPath_.clear();
+  if (copyIn_) unlinkat(folder_, temporaryName_.c_str(), 0);
+  forgetTemporary();
   committed_ = true;
 }
 
+// The space the new contents take in the hard-linked target, taken before any old byte is
+// overwritten; its length stays as it is until the copy. Where the file system cannot reserve,
+// its free space must hold what the target does not hold already.
+void OutputFile::reserveInTarget(int target, off_t size) {
+  if (fallocate(target, FALLOC_FL_KEEP_SIZE, 0, size) == 0) return;
+  const int error = errno;
+  if (error != EOPNOTSUPP && error != ENOSYS) fail(errorText(error) + kLeftAsItWas);
+  struct stat held {};
+  struct statvfs space {};
+  if (fstat(target, &held) != 0 || fstatvfs(target, &space) != 0) fail(errorText(errno));
+  const auto have = static_cast<unsigned long long>(held.st_blocks) * 512;
+  const auto need = static_cast<unsigned long long>(size);
+  const auto free = static_cast<unsigned long long>(space.f_bavail) * space.f_frsize;
+  if (need > have && need - have > free) fail(errorText(ENOSPC) + kLeftAsItWas);
+}
+
 // The complete temporary file into the hard-linked target, in place: the one step that is not
-// atomic, taken only once the contents are whole.
+// atomic, taken only once the contents are whole and their space is reserved.
 void OutputFile::copyIntoTarget() {
-  const int target = open(targetPath_.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
+  const int target = openat(folder_, targetName_.c_str(), O_WRONLY | O_CLOEXEC);
   if (target < 0) fail(errorText(errno));
+  struct stat st {};
+  bool ok = fstat(fd_, &st) == 0;
+  if (ok) {
+    try {
+      reserveInTarget(target, st.st_size);
+    } catch (...) {
+      ::close(target);
+      throw;
+    }
+  }
   char block[1 << 16];
-  bool ok = lseek(fd_, 0, SEEK_SET) == 0;
+  ok = ok && lseek(fd_, 0, SEEK_SET) == 0;
   while (ok) {
     const ssize_t got = read(fd_, block, sizeof block);
     if (got <= 0) {
@@ -145,20 +240,41 @@ void OutputFile::copyIntoTarget() {
       done += put > 0 ? put : 0;
     }
   }
+  // Shorter contents than before leave no tail of the old.
+  ok = ok && ftruncate(target, st.st_size) == 0;
   const int error = errno;
   ok = ::close(target) == 0 && ok;
   if (!ok) fail(errorText(error));
 }
 
 void OutputFile::discard() {
+  endStream();
   if (fd_ >= 0 && fd_ != STDOUT_FILENO) ::close(fd_);
   fd_ = -1;
-  if (!temporaryPath_.empty()) std::remove(temporaryPath_.c_str());
+  if (!temporaryName_.empty()) unlinkat(folder_, temporaryName_.c_str(), 0);
+  forgetTemporary();
+}
+
+void OutputFile::forgetTemporary() {
+  releaseTemporaryFile(guard_);
+  guard_ = -1;
+  temporaryName_.clear();
   temporaryPath_.clear();
 }
 
-void OutputFile::fail(const std::string& why) const {
-  const std::string name = path_ == kStandardOutput ? "standard output" : path_;
+// The pipe is no longer this file's to break on a stop, and the standard output gets back the
+// flags it had (a handler may have made it non-blocking; others may share it).
+void OutputFile::endStream() {
+  if (!streaming_) return;
+  streaming_ = false;
+  InterruptSignal::streamInto(-1);
+  if (streamFlags_ >= 0) fcntl(fd_, F_SETFL, streamFlags_);
+}
+
+void OutputFile::fail(const std::string& why) const { failOutput(path_, why); }
+
+void failOutput(const std::string& path, const std::string& why) {
+  const std::string name = path == OutputFile::kStandardOutput ? "standard output" : path;
   throw HostFailure(name + ": cannot be written: " + why);
 }
 

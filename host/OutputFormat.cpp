@@ -2,6 +2,9 @@
 
 #include <array>
 #include <filesystem>
+#include <limits>
+
+#include "host/WaveHeader.h"
 
 namespace dronehost {
 namespace {
@@ -16,6 +19,10 @@ constexpr std::array kExtensions{
     Extension{".aiff", Container::Aiff}, Extension{".aif", Container::Aiff},
     Extension{".ogg", Container::Ogg},
 };
+
+// A 32-bit count of bytes, less room for the header chunks.
+constexpr int64_t kBytesIn32Bits = 0xFFFFFFFFLL - (1 << 20);
+constexpr int64_t kFramesIn36Bits = (int64_t{1} << 36) - 1;
 
 std::string lowercase(std::string text) {
   for (char& c : text)
@@ -60,6 +67,24 @@ bool holdsFormat(Container container, SampleFormat format) {
 
 SampleFormat defaultFormat(Container container) {
   return container == Container::Flac ? SampleFormat::Pcm24 : SampleFormat::Float32;
+}
+
+int64_t maxFrames(Container container, SampleFormat format) {
+  switch (container) {
+    case Container::Aiff: return kBytesIn32Bits / waveFrameBytes(format);
+    case Container::Flac: return kFramesIn36Bits;
+    case Container::Wave:
+    case Container::Ogg: break;
+  }
+  return std::numeric_limits<int64_t>::max();
+}
+
+std::string tooLongFor(Container container) {
+  const std::string article = container == Container::Aiff ? "an " : "a ";
+  const char* instead = container == Container::Aiff ? ".flac" : ".ogg";
+  return "longer than " + article + std::string(containerName(container)) +
+         " file can hold; a .wav (written as RF64 past 4 GiB) or " + instead +
+         " output holds it";
 }
 
 }  // namespace dronehost

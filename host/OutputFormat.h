@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -24,5 +25,11 @@ bool holdsFormat(Container container, SampleFormat format);
 bool hasSampleFormat(Container container);
 // The format a render gets without --format.
 SampleFormat defaultFormat(Container container);
+
+// The most frames of `format` that one file of `container` holds: AIFF counts its bytes in 32
+// bits and FLAC its frames in 36, while WAVE turns to RF64 and Ogg counts in 64 bits.
+int64_t maxFrames(Container container, SampleFormat format);
+// Why more frames are refused, naming the containers that would hold them.
+std::string tooLongFor(Container container);
 
 }  // namespace dronehost

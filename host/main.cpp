@@ -8,6 +8,7 @@
 #include "host/EditorScreenshot.h"
 #include "host/HostFailure.h"
 #include "host/LiveEditor.h"
+#include "host/SignalCleanup.h"
 
 namespace {
 
@@ -42,6 +43,7 @@ void run(const HostOptions& options) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  removeTemporaryFilesOnFatalSignals();
   const CommandLineResult line = CommandLine::parse(argc, argv);
   if (!line.options) {
     (line.exitCode == kExitSuccess ? std::cout : std::cerr) << line.text << '\n';

@@ -5,12 +5,14 @@
 #include <memory>
 #include <sstream>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "lv2/DronesUris.h"
 #include "lv2/FactoryPresets.h"
 #include "params/LevelDecibels.h"
 #include "lv2/OwnControls.h"
+#include "lv2/PortRanges.h"
 #include "params/ParameterTable.h"
 #include "PluginVersion.h"
 #include "params/SaTuning.h"
@@ -30,6 +32,7 @@ constexpr const char* kPrefixes =
     "@prefix midi: <http://lv2plug.in/ns/ext/midi#> .\n"
     "@prefix patch: <http://lv2plug.in/ns/ext/patch#> .\n"
     "@prefix pg: <http://lv2plug.in/ns/ext/port-groups#> .\n"
+    "@prefix pprop: <http://lv2plug.in/ns/ext/port-props#> .\n"
     "@prefix pset: <http://lv2plug.in/ns/ext/presets#> .\n"
     "@prefix rdf: <http://www.w3.org/1999/02/22-rdf-syntax-ns#> .\n"
     "@prefix rdfs: <http://www.w3.org/2000/01/rdf-schema#> .\n"
@@ -45,7 +48,54 @@ constexpr const char* kPrefixes =
 constexpr int kNotifyBufferSize = 8192;
 
 const char* const kTenthsUnit = "urn:ovnr:drones:unit:tenths";
-const char* const kLicense = "urn:ovnr:drones:license";
+const char* const kLicense = "http://spdx.org/licenses/ISC";
+// Placeholders until the project publishes pages of its own. A homepage names one project
+// (doap:homepage is inverse functional), so each plug-in has its own.
+const char* const kBugTracker = "urn:ovnr:drones:bugs";
+std::string homepageOf(const DronePluginKind& kind) { return std::string(kind.uri) + ":homepage"; }
+
+// What a plug-in manager shows under the name, in English and in French.
+struct Description {
+  const char* english;
+  const char* french;
+};
+
+Description describe(const DronePluginKind& kind) {
+  if (kind.family == DroneFamily::Tampura) {
+    return kind.effect
+               ? Description{"A tampura drone added to the audio passing through: five strings "
+                             "plucked one after another in an endless cycle, each with its own "
+                             "pitch, level and gap.",
+                             "Un bourdon de tampura ajout\u00e9 au son qui passe : cinq cordes "
+                             "pinc\u00e9es l\u2019une apr\u00e8s l\u2019autre en un cycle sans "
+                             "fin, chacune avec sa hauteur, son niveau et son intervalle."}
+               : Description{"A tampura drone for practice and concert: five strings plucked "
+                             "one after another in an endless cycle, each with its own pitch, "
+                             "level and gap.",
+                             "Un bourdon de tampura pour l\u2019\u00e9tude et la sc\u00e8ne : "
+                             "cinq cordes pinc\u00e9es l\u2019une apr\u00e8s l\u2019autre en "
+                             "un cycle sans fin, chacune avec sa hauteur, son niveau et son "
+                             "intervalle."};
+  }
+  return kind.effect
+             ? Description{"A shruti box drone added to the audio passing through: up to five "
+                           "reed tones that sustain without end.",
+                           "Un bourdon de shruti box ajout\u00e9 au son qui passe : jusqu\u2019"
+                           "\u00e0 cinq anches qui tiennent sans fin."}
+             : Description{"A shruti box drone for practice and concert: up to five reed tones "
+                           "that sustain without end.",
+                           "Un bourdon de shruti box pour l\u2019\u00e9tude et la sc\u00e8ne : "
+                           "jusqu\u2019\u00e0 cinq anches qui tiennent sans fin."};
+}
+
+// The LV2 version of the project's: hosts read an odd lv2:minorVersion as a development build,
+// so every release maps to an even one, major x 100 + minor x 2 (1.3.0 is 106.0), which keeps
+// the order of the project's versions. The components report kPluginVersion itself.
+constexpr uint32_t kMajor = (kPluginVersion >> 16) & 0xFF;
+constexpr uint32_t kMinor = (kPluginVersion >> 8) & 0xFF;
+static_assert(kMinor < 50, "two minor versions would share an LV2 minor version");
+constexpr uint32_t kLV2MinorVersion = kMajor * 100 + kMinor * 2;
+constexpr uint32_t kLV2MicroVersion = kPluginVersion & 0xFF;
 
 std::string iri(std::string_view uri) { return "<" + std::string(uri) + ">"; }
 
@@ -150,9 +200,15 @@ std::string unitOf(std::string_view label) {
   return "";
 }
 
+// Where a step is heard as the same change across the whole range: a gap from 0.4 to 0.8 s as
+// from 6 to 12 s, the speed likewise.
+bool isHeardLogarithmically(ParameterRoute route) {
+  return route == ParameterRoute::Gap || route == ParameterRoute::Speed;
+}
+
 // The head of a control input port: index, symbol, name, default, range and group.
 std::string controlPortHead(uint32_t index, std::string_view symbol, std::string_view name,
-                            float defaultValue, float minimum, float maximum,
+                            float defaultValue, const PortRange& range,
                             const std::string& group) {
   std::ostringstream out;
   out << "  [\n    a lv2:InputPort , lv2:ControlPort ;\n"
@@ -161,8 +217,8 @@ std::string controlPortHead(uint32_t index, std::string_view symbol, std::string
       << "    lv2:name " << literal(name) << " ;\n"
       << "    pg:group " << iri(group) << " ;\n"
       << "    lv2:default " << number(defaultValue) << " ;\n"
-      << "    lv2:minimum " << number(minimum) << " ;\n"
-      << "    lv2:maximum " << number(maximum);
+      << "    lv2:minimum " << number(range.minimum) << " ;\n"
+      << "    lv2:maximum " << number(range.maximum);
   return out.str();
 }
 
@@ -173,9 +229,7 @@ std::string controlPort(const DronePluginKind& kind, const ParameterTableRow& ro
   const bool isInteger = (row.kind & ParameterInfoRecord::kIntegerValued) != 0;
   const bool isLevel = isLevelRoute(row.route);
   out << controlPortHead(static_cast<uint32_t>(row.index), row.key, portName(kind, row),
-                         decibelValueOfParameter(row, defaultValue),
-                         isLevel ? kLevelFloorDecibels : static_cast<float>(row.minimum),
-                         isLevel ? kLevelTopDecibels : static_cast<float>(row.maximum),
+                         decibelValueOfParameter(row, defaultValue), portRangeOf(row),
                          groupOf(kind, row));
   if (isSwitch) {
     out << " ;\n    lv2:portProperty lv2:toggled";
@@ -186,12 +240,15 @@ std::string controlPort(const DronePluginKind& kind, const ParameterTableRow& ro
         << "      [ rdfs:label \"High\" ; rdf:value 2.0 ]";
   } else if (isInteger) {
     out << " ;\n    lv2:portProperty lv2:integer";
+    if (isHeardLogarithmically(row.route)) out << " , pprop:logarithmic";
   }
   if (isLevel) {
     out << " ;\n    lv2:scalePoint [ rdfs:label \"Silence\" ; rdf:value "
         << number(kLevelFloorDecibels) << " ]";
   }
-  const std::string unit = unitOf(row.unitLabel);
+  // The variation is a share of its range, 0 to 1, with no unit in the table.
+  const std::string unit =
+      row.route == ParameterRoute::SpeedVariation ? "units:coef" : unitOf(row.unitLabel);
   if (!unit.empty()) out << " ;\n    units:unit " << unit;
   out << "\n  ]";
   return out.str();
@@ -201,8 +258,7 @@ std::string controlPort(const DronePluginKind& kind, const ParameterTableRow& ro
 std::string saNotePort(const DronePluginKind& kind, uint32_t index, int32_t defaultNote) {
   std::ostringstream out;
   out << controlPortHead(index, kSaNoteSymbol, "Sa Note", static_cast<float>(defaultNote),
-                         sa_tuning::kLowestNote, sa_tuning::kHighestNote,
-                         groupUri(kind, "tuning"))
+                         kSaNotePortRange, groupUri(kind, "tuning"))
       << " ;\n    lv2:portProperty lv2:integer , lv2:enumeration ;\n    lv2:scalePoint";
   for (int32_t note = sa_tuning::kLowestNote; note <= sa_tuning::kHighestNote; ++note) {
     out << (note == sa_tuning::kLowestNote ? " " : " ,\n      ") << "[ rdfs:label "
@@ -215,15 +271,36 @@ std::string saNotePort(const DronePluginKind& kind, uint32_t index, int32_t defa
 
 std::string a4Port(const DronePluginKind& kind, uint32_t index) {
   return controlPortHead(index, kA4Symbol, "A4 Reference", sa_tuning::kStandardA4,
-                         sa_tuning::kLowestA4, sa_tuning::kHighestA4,
-                         groupUri(kind, "tuning")) +
-         " ;\n    units:unit units:hz\n  ]";
+                         kA4PortRange, groupUri(kind, "tuning")) +
+         " ;\n    lv2:portProperty pprop:logarithmic ;\n    units:unit units:hz\n  ]";
 }
 
 std::string tempoSyncPort(const DronePluginKind& kind, uint32_t index) {
-  return controlPortHead(index, kTempoSyncSymbol, "Tempo Sync", 0.0f, 0.0f, 1.0f,
+  return controlPortHead(index, kTempoSyncSymbol, "Tempo Sync", 0.0f, kTempoSyncPortRange,
                          groupUri(kind, "main")) +
          " ;\n    lv2:portProperty lv2:toggled\n  ]";
+}
+
+// The host's bypass goes through the plug-in, which fades the drone out and in.
+std::string enabledPort(const DronePluginKind& kind, uint32_t index) {
+  return controlPortHead(index, kEnabledSymbol, "Enabled", 1.0f, kEnabledPortRange,
+                         groupUri(kind, "main")) +
+         " ;\n    lv2:designation lv2:enabled ;\n    lv2:portProperty lv2:toggled\n  ]";
+}
+
+// The MIDI channel the instrument listens to for notes and programs: all, or one.
+std::string midiChannelPort(const DronePluginKind& kind, uint32_t index) {
+  std::ostringstream out;
+  out << controlPortHead(index, kMidiChannelSymbol, "MIDI Channel", 0.0f, kMidiChannelPortRange,
+                         groupUri(kind, "main"))
+      << " ;\n    lv2:portProperty lv2:integer , lv2:enumeration ;\n"
+      << "    lv2:scalePoint [ rdfs:label \"All\" ; rdf:value 0.0 ]";
+  for (int channel = 1; channel <= 16; ++channel) {
+    out << " ,\n      [ rdfs:label \"" << channel << "\" ; rdf:value "
+        << number(static_cast<float>(channel)) << " ]";
+  }
+  out << "\n  ]";
+  return out.str();
 }
 
 // The message ports. Hosts that connect neither (lv2apply, lv2file) still run the plug-ins.
@@ -244,12 +321,33 @@ std::string atomPort(const DronePluginKind& kind, uint32_t index, bool input) {
   return out.str();
 }
 
-std::string audioPort(uint32_t index, bool input, const char* symbol, const char* name) {
+// The stereo pairs, main output and (effects) main input, one group of each plug-in's own: an
+// effect's output group names its input as its source, which an instrument's has not.
+std::string audioGroupUri(const DronePluginKind& kind, bool input) {
+  return std::string(drones_uris::kNamespace) + "group:" + kind.fileStem +
+         (input ? ":audio_in" : ":audio_out");
+}
+
+std::string audioGroup(const DronePluginKind& kind, bool input) {
+  std::ostringstream out;
+  out << iri(audioGroupUri(kind, input)) << "\n  a pg:" << (input ? "InputGroup" : "OutputGroup")
+      << " , pg:StereoGroup ;\n  lv2:symbol " << (input ? "\"audio_in\"" : "\"audio_out\"")
+      << " ;\n  rdfs:label " << (input ? "\"Main In\"" : "\"Main Out\"");
+  if (!input && kind.effect) out << " ;\n  pg:source " << iri(audioGroupUri(kind, true));
+  out << " .\n\n";
+  return out.str();
+}
+
+std::string audioPort(const DronePluginKind& kind, uint32_t index, bool input, bool left) {
+  const std::string side = left ? "left" : "right";
+  const std::string name = std::string(left ? "Left" : "Right") + (input ? " In" : " Out");
   std::ostringstream out;
   out << "  [\n    a lv2:" << (input ? "InputPort" : "OutputPort") << " , lv2:AudioPort ;\n"
       << "    lv2:index " << index << " ;\n"
-      << "    lv2:symbol " << literal(symbol) << " ;\n"
-      << "    lv2:name " << literal(name) << "\n  ]";
+      << "    lv2:symbol " << literal((input ? "in_" : "out_") + side) << " ;\n"
+      << "    lv2:name " << literal(name) << " ;\n"
+      << "    pg:group " << iri(audioGroupUri(kind, input)) << " ;\n"
+      << "    lv2:designation pg:" << side << "\n  ]";
   return out.str();
 }
 
@@ -292,7 +390,8 @@ std::string plugin(const DronePluginKind& kind, bool withUserInterface) {
   out << kPrefixes;
   out << iri(kTenthsUnit) << "\n  a units:Unit ;\n  rdfs:label \"tenths of a cent\" ;\n"
       << "  units:symbol \"tenths\" ;\n  units:render \"%d tenths\" .\n\n";
-  out << iri(kLicense) << "\n  rdfs:label \"\\u00A9 2026 Ovnr, all rights reserved\" .\n\n";
+  if (kind.effect) out << audioGroup(kind, true);
+  out << audioGroup(kind, false);
   for (const PortGroup& group : portGroups(kind)) {
     out << iri(groupUri(kind, group.symbol)) << "\n  a pg:Group ;\n  lv2:symbol "
         << literal(group.symbol) << " ;\n  rdfs:label " << literal(group.label) << " .\n\n";
@@ -302,13 +401,25 @@ std::string plugin(const DronePluginKind& kind, bool withUserInterface) {
         << "  rdfs:label \"" << voiceWord(kind) << " " << slot + 1
         << " sound file\" ;\n  rdfs:range atom:Path .\n\n";
   }
+  // What MIDI chose, which the plug-in reports on its notify port.
+  for (const auto& [uri, label] : {std::pair{drones_uris::kMidiSaNote, "Sa note from MIDI"},
+                                   std::pair{drones_uris::kMidiProgram, "Program from MIDI"}}) {
+    out << iri(uri) << "\n  a lv2:Parameter ;\n  rdfs:label " << literal(label)
+        << " ;\n  rdfs:range atom:Int .\n\n";
+  }
   out << iri(kind.uri) << "\n  a lv2:Plugin , doap:Project , " << pluginClass(kind) << " ;\n"
       << "  doap:name " << literal(kind.name) << " ;\n"
+      << "  rdfs:comment " << literal(describe(kind).english) << "@en ,\n    "
+      << literal(describe(kind).french) << "@fr ;\n"
+      << "  doap:homepage " << iri(homepageOf(kind)) << " ;\n"
+      << "  doap:bug-database " << iri(kBugTracker) << " ;\n"
       << "  doap:license " << iri(kLicense) << " ;\n"
       << "  doap:maintainer [ a foaf:Organization ; foaf:name \"Ovnr\" ] ;\n"
-      << "  lv2:minorVersion " << ((kPluginVersion >> 8) & 0xFF) << " ;\n"
-      << "  lv2:microVersion " << (kPluginVersion & 0xFF) << " ;\n"
-      << "  lv2:optionalFeature lv2:hardRTCapable , urid:map , work:schedule , log:log ,\n"
+      << "  lv2:minorVersion " << kLV2MinorVersion << " ;\n"
+      << "  lv2:microVersion " << kLV2MicroVersion << " ;\n"
+      << "  pg:mainOutput " << iri(audioGroupUri(kind, false)) << " ;\n";
+  if (kind.effect) out << "  pg:mainInput " << iri(audioGroupUri(kind, true)) << " ;\n";
+  out << "  lv2:optionalFeature lv2:hardRTCapable , urid:map , work:schedule , log:log ,\n"
       << "    opts:options ;\n"
       << "  lv2:extensionData state:interface , work:interface ;\n"
       << "  opts:supportedOption bufsz:nominalBlockLength , bufsz:maxBlockLength ;\n";
@@ -316,7 +427,8 @@ std::string plugin(const DronePluginKind& kind, bool withUserInterface) {
   for (int32_t slot = 0; slot < table.stringFileCount(); ++slot) {
     out << (slot == 0 ? " " : " ,\n    ") << iri(soundFileParameterUri(table, slot));
   }
-  out << " ;\n";
+  out << " ;\n  patch:readable " << iri(drones_uris::kMidiSaNote) << " , "
+      << iri(drones_uris::kMidiProgram) << " ;\n";
   if (withUserInterface) out << "  ui:ui " << iri(drones_uris::kUserInterface) << " ;\n";
   out << "  lv2:port\n";
   std::vector<std::string> ports;
@@ -325,18 +437,20 @@ std::string plugin(const DronePluginKind& kind, bool withUserInterface) {
   }
   ports.push_back(atomPort(kind, layout.control(), true));
   ports.push_back(atomPort(kind, layout.notify(), false));
-  ports.push_back(audioPort(layout.outLeft(), false, "out_left", "Left Out"));
-  ports.push_back(audioPort(layout.outRight(), false, "out_right", "Right Out"));
+  ports.push_back(audioPort(kind, layout.outLeft(), false, true));
+  ports.push_back(audioPort(kind, layout.outRight(), false, false));
   if (kind.effect) {
-    ports.push_back(audioPort(layout.inLeft(), true, "in_left", "Left In"));
-    ports.push_back(audioPort(layout.inRight(), true, "in_right", "Right In"));
+    ports.push_back(audioPort(kind, layout.inLeft(), true, true));
+    ports.push_back(audioPort(kind, layout.inRight(), true, false));
   }
   ports.push_back(saNotePort(kind, layout.saNote(), first.saNote));
   ports.push_back(a4Port(kind, layout.a4()));
   if (layout.tampura) ports.push_back(tempoSyncPort(kind, layout.tempoSync()));
+  ports.push_back(enabledPort(kind, layout.enabled()));
+  if (!kind.effect) ports.push_back(midiChannelPort(kind, layout.midiChannel()));
   if (layout.tampura) {
     ports.push_back(controlPortHead(layout.pluckVariation(), kPluckVariationSymbol,
-                                    "Pluck Variation", 100.0f, 0.0f, 100.0f,
+                                    "Pluck Variation", 100.0f, kPluckVariationPortRange,
                                     groupUri(kind, "main")) +
                     " ;\n    units:unit units:pc\n  ]");
   }
@@ -387,15 +501,15 @@ std::string presets(const DronePluginKind& kind) {
 std::string userInterface() {
   std::ostringstream out;
   out << kPrefixes;
-  // The panel has one size (times the host's scale factor): hosts are told so, and not to
-  // offer resizing.
+  // The user may resize the window: the panel and the strip then take the largest of their
+  // scales that fits (ui:resize tells the host the size that step has).
   out << iri(drones_uris::kUserInterface) << "\n  a ui:X11UI ;\n"
       << "  lv2:requiredFeature urid:map , ui:parent ;\n"
-      << "  lv2:optionalFeature ui:resize , ui:idleInterface , log:log , opts:options ,\n"
-      << "    ui:fixedSize , ui:noUserResize ;\n"
+      << "  lv2:optionalFeature ui:resize , ui:idleInterface , ui:portMap , log:log ,\n"
+      << "    opts:options ;\n"
       << "  opts:supportedOption ui:scaleFactor ;\n"
-      << "  lv2:extensionData ui:idleInterface";
-  // The sound-file names come back on each plug-in's notify port.
+      << "  lv2:extensionData ui:idleInterface , ui:resize";
+  // The sound-file names and what MIDI chose come back on each plug-in's notify port.
   for (const DronePluginKind& kind : dronePluginKinds()) {
     out << " ;\n  ui:portNotification [ ui:plugin " << iri(kind.uri)
         << " ; lv2:symbol \"notify\" ; ui:protocol atom:eventTransfer ]";

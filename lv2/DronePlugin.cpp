@@ -15,7 +15,8 @@
 #include "samples/AudioResource.h"
 #include "lv2/BundleFolder.h"
 #include "lv2/DronesUris.h"
-#include "params/IntegerRule.h"
+#include "lv2/PortRanges.h"
+#include "lv2/StateFileCopies.h"
 #include "engine/Kelvaro.h"
 #include "params/LevelDecibels.h"
 #include "engine/Miravel.h"
@@ -30,6 +31,9 @@ bool sameBits(float a, float b) { return std::memcmp(&a, &b, sizeof a) == 0; }
 
 // Room a patch:Set of one sound file needs in the notification sequence.
 uint32_t setMessageSize(uint32_t nameLength) { return 128 + nameLength; }
+
+static_assert(kLargestParameterCount <= MidiState::kSaNoteBit,
+              "a bit for every parameter port below the Sa note's and A4's");
 
 // The host's path features of one save or restore call; either may be absent.
 struct StatePathFeatures {
@@ -65,7 +69,10 @@ DroneUrids::DroneUrids(LV2_URID_Map& map)
       timeBeat(mapUri(map, LV2_TIME__beat)),
       timeBar(mapUri(map, LV2_TIME__bar)),
       timeBarBeat(mapUri(map, LV2_TIME__barBeat)),
-      timeBeatsPerBar(mapUri(map, LV2_TIME__beatsPerBar)) {}
+      timeBeatsPerBar(mapUri(map, LV2_TIME__beatsPerBar)),
+      midiSaNote(mapUri(map, drones_uris::kMidiSaNote)),
+      midiProgram(mapUri(map, drones_uris::kMidiProgram)),
+      midiMovedPorts(mapUri(map, drones_uris::kMidiMovedPorts)) {}
 
 template <class Engine>
 DronePlugin<Engine>::DronePlugin(const DronePluginKind& k, double sampleRate,
@@ -84,6 +91,7 @@ DronePlugin<Engine>::DronePlugin(const DronePluginKind& k, double sampleRate,
   // As the Audio Unit does at initialisation: block size first, then the rate.
   renderer.prepare(engine, host.engineBlock());
   engine.changeSampleRate(sampleRate);
+  bypass.prepare(sampleRate);
   // A new instance sounds at once: factory program 0 with its samples, which the ports' defaults
   // are too.
   {
@@ -118,6 +126,10 @@ void DronePlugin<Engine>::connectPort(uint32_t port, void* data) {
     a4Port = static_cast<const float*>(data);
   } else if (layout.tampura && port == layout.tempoSync()) {
     tempoSyncPort = static_cast<const float*>(data);
+  } else if (port == layout.enabled()) {
+    enabledPort = static_cast<const float*>(data);
+  } else if (!layout.effect && port == layout.midiChannel()) {
+    midiChannelPort = static_cast<const float*>(data);
   } else if (layout.tampura && port == layout.pluckVariation()) {
     pluckVariationPort = static_cast<const float*>(data);
   } else if (port == layout.notify()) {
@@ -134,6 +146,7 @@ void DronePlugin<Engine>::activate() {
   active = true;
   renderer.reset();
   unreportedSlots = kAllSlots;
+  midiUnreported = true;
 }
 
 template <class Engine>
@@ -146,20 +159,22 @@ void DronePlugin<Engine>::run(uint32_t frames) {
       freePending = false;
     }
   }
+  if (midiRestored.exchange(false)) applyRestoredMidi();
   readMessages();
   applyParameterPorts();
   placeCycle();
+  bypass.setEnabled(enabledPort == nullptr || !(*enabledPort < 0.5f));
   float* left = outputs[0];
   float* right = outputs[1];
   if (left != nullptr && right != nullptr) {
     if (!layout.effect) {
-      renderer.render(engine, left, right, frames, false);
+      renderer.render(engine, left, right, frames, false, bypass);
     } else if (inputs[0] != nullptr && inputs[1] != nullptr) {
       // The stereo input passes unscaled, the drone is added (in place when the host shares
       // the buffers).
       if (inputs[0] != left) std::memmove(left, inputs[0], frames * sizeof(float));
       if (inputs[1] != right) std::memmove(right, inputs[1], frames * sizeof(float));
-      renderer.render(engine, left, right, frames, true);
+      renderer.render(engine, left, right, frames, true, bypass);
     }
   }
   writeNotifications();
@@ -167,13 +182,15 @@ void DronePlugin<Engine>::run(uint32_t frames) {
 }
 
 template <class Engine>
-void DronePlugin<Engine>::applyParameterPorts() {
+void DronePlugin<Engine>::applyParameterPorts(bool userMoves, bool every) {
   for (const ParameterTableRow& row : table.rows()) {
     const auto i = static_cast<size_t>(row.index);
     const float* port = parameterPorts[i];
-    if (port == nullptr || sameBits(*port, appliedPorts[i])) continue;
+    if (port == nullptr || (!every && sameBits(*port, appliedPorts[i]))) continue;
     appliedPorts[i] = *port;
-    setParameter(static_cast<uint32_t>(i), parameterValueOfDecibelValue(row, *port));
+    setParameter(static_cast<uint32_t>(i),
+                 parameterValueOfDecibelValue(row, portRangeOf(row).hold(*port)));
+    if (userMoves) portMoved(row.index);
   }
   if (namesChanged) {
     namesChanged = false;
@@ -190,6 +207,62 @@ void DronePlugin<Engine>::applyParameterPorts() {
   const float note = saNotePort != nullptr ? *saNotePort : NAN;
   const float a4 = a4Port != nullptr ? *a4Port : NAN;
   if (sa.takePorts(note, a4)) applySaOffset();
+  if (!userMoves) return;
+  if (sa.a4PortMoved()) portMoved(MidiState::kA4Bit);
+  if (sa.saNotePortMoved()) {
+    portMoved(MidiState::kSaNoteBit);
+    if (midi.saNote != MidiState::kNone) {
+      midi.saNote = MidiState::kNone;  // the port rules again
+      publishMidi();
+    }
+  }
+}
+
+template <class Engine>
+void DronePlugin<Engine>::portMoved(int bit) {
+  if (midi.program == MidiState::kNone || (midi.moved & MidiState::bit(bit)) != 0) return;
+  midi.moved |= MidiState::bit(bit);
+  publishMidi();
+}
+
+template <class Engine>
+void DronePlugin<Engine>::publishMidi() {
+  savedSaNote.store(midi.saNote);
+  savedProgram.store(midi.program);
+  savedMoves.store(midi.moved);
+  midiUnreported = true;
+}
+
+template <class Engine>
+void DronePlugin<Engine>::applyRestoredMidi() {
+  const MidiState restored{savedSaNote.load(), savedProgram.load(), savedMoves.load()};
+  // The ports as the host restored them first, all of them: whatever MIDI had set is gone.
+  applyParameterPorts(false, true);
+  if (sa.retakePorts(true, true)) applySaOffset();
+  midi = MidiState{};
+  if (restored.program != MidiState::kNone &&
+      selectPreset(static_cast<uint32_t>(restored.program), false)) {
+    // The program's values, but the ports the user had moved after it as they were.
+    for (const ParameterTableRow& row : table.rows()) {
+      const auto i = static_cast<size_t>(row.index);
+      if ((restored.moved & MidiState::bit(row.index)) == 0 || parameterPorts[i] == nullptr) {
+        continue;
+      }
+      setParameter(static_cast<uint32_t>(i),
+                   parameterValueOfDecibelValue(row, portRangeOf(row).hold(appliedPorts[i])));
+    }
+    if (sa.retakePorts((restored.moved & MidiState::bit(MidiState::kSaNoteBit)) != 0,
+                       (restored.moved & MidiState::bit(MidiState::kA4Bit)) != 0)) {
+      applySaOffset();
+    }
+    midi.program = restored.program;
+    midi.moved = restored.moved;
+  }
+  if (restored.saNote != MidiState::kNone) {
+    if (sa.takeNote(restored.saNote)) applySaOffset();
+    midi.saNote = sa.saNote();
+  }
+  publishMidi();
 }
 
 namespace {
@@ -197,13 +270,6 @@ namespace {
 bool isGeneralTuning(ParameterRoute route) {
   return route == ParameterRoute::GeneralSemitones || route == ParameterRoute::GeneralCents ||
          route == ParameterRoute::GeneralTenths;
-}
-
-// A general tuning row's value with the Sa offset's part added; any other row's as it is.
-float withSaOffset(const ParameterTableRow& row, float value,
-                   const sa_tuning::TuningParts& offset) {
-  const int32_t part = sa_tuning::partOfRoute(offset, row.route);
-  return part == 0 ? value : static_cast<float>(integerRule(value) + part);
 }
 
 }  // namespace
@@ -348,25 +414,32 @@ int32_t DronePlugin<Engine>::referenceNote() const {
 
 template <class Engine>
 void DronePlugin<Engine>::takeMidi(const uint8_t* message, uint32_t size) {
-  if (size == 0) return;
-  const uint8_t status = message[0] & 0xF0;
-  if (status == LV2_MIDI_MSG_NOTE_ON && size >= 3 && message[2] != 0) {
-    if (sa.takeNote(message[1] & 0x7F)) applySaOffset();
-  } else if (status == LV2_MIDI_MSG_PGM_CHANGE && size >= 2) {
-    selectPreset(message[1] & 0x7F);
+  const int32_t channel =
+      midiChannelPort != nullptr && std::isfinite(*midiChannelPort)
+          ? static_cast<int32_t>(std::lround(kMidiChannelPortRange.hold(*midiChannelPort)))
+          : 0;
+  const MidiMessages::Choice choice = midiIn.take(message, size, channel);
+  using Kind = MidiMessages::Choice::Kind;
+  if (choice.kind == Kind::Note) {
+    if (sa.takeNote(choice.value)) applySaOffset();
+    midi.saNote = sa.saNote();
+    publishMidi();
+  } else if (choice.kind == Kind::Program && selectPreset(static_cast<uint32_t>(choice.value))) {
+    midi = MidiState{MidiState::kNone, choice.value, 0};  // the program's Sa, no port moved
+    publishMidi();
   }
 }
 
 template <class Engine>
-void DronePlugin<Engine>::selectPreset(uint32_t number) {
+bool DronePlugin<Engine>::selectPreset(uint32_t number, bool withFiles) {
   const std::vector<FactoryPreset>& presets = factoryPresets(kind.family);
-  if (number >= presets.size()) return;
+  if (number >= presets.size()) return false;
   const FactoryPreset& preset = presets[number];
   sa.takePreset(preset.saNote, sa_tuning::kStandardA4);
   for (const ParameterTableRow& row : table.rows()) {
     setParameter(static_cast<uint32_t>(row.index), preset.values[static_cast<size_t>(row.index)]);
   }
-  for (uint32_t slot = 0; slot < kSoundFileSlots; ++slot) {
+  for (uint32_t slot = 0; withFiles && slot < kSoundFileSlots; ++slot) {
     const std::optional<std::string>& file = preset.files[slot];
     if (!file) continue;
     if (host.schedule == nullptr) {
@@ -374,12 +447,13 @@ void DronePlugin<Engine>::selectPreset(uint32_t number) {
         host.log.warning("the host has no worker: program %u leaves the sound files as they are",
                          number);
       }
-      return;
+      return true;
     }
     if (outgoing.set(SoundFileMessage::SavedState, slot, *file)) {
       host.schedule->schedule_work(host.schedule->handle, outgoing.wireSize(), &outgoing);
     }
   }
+  return true;
 }
 
 template <class Engine>
@@ -396,6 +470,7 @@ void DronePlugin<Engine>::readMessages() {
     const auto& object = reinterpret_cast<const LV2_Atom_Object&>(atom);
     if (object.body.otype == urids.patchGet) {
       unreportedSlots = kAllSlots;
+      midiUnreported = true;
     } else if (object.body.otype == urids.timePosition) {
       takePosition(object, event->time.frames);
     } else if (object.body.otype == urids.patchSet) {
@@ -451,20 +526,29 @@ void DronePlugin<Engine>::writeNotifications() {
   lv2_atom_forge_set_buffer(&forge, reinterpret_cast<uint8_t*>(notify), capacity);
   LV2_Atom_Forge_Frame sequence;
   if (lv2_atom_forge_sequence_head(&forge, &sequence, 0) == 0) return;
+  // One patch:Set of `key`, its value forged by value().
+  const auto set = [this](LV2_URID key, const auto& value) {
+    LV2_Atom_Forge_Frame object;
+    lv2_atom_forge_frame_time(&forge, 0);
+    lv2_atom_forge_object(&forge, &object, 0, urids.patchSet);
+    lv2_atom_forge_key(&forge, urids.patchProperty);
+    lv2_atom_forge_urid(&forge, key);
+    lv2_atom_forge_key(&forge, urids.patchValue);
+    value();
+    lv2_atom_forge_pop(&forge, &object);
+  };
   for (uint32_t slot = 0; slot < kSoundFileSlots; ++slot) {
     if ((unreportedSlots & (1u << slot)) == 0) continue;
     const SoundFileMessage& name = reported[slot];
     // Only whole messages: what does not fit now goes out at the next run.
     if (forge.size - forge.offset < setMessageSize(name.length)) break;
-    LV2_Atom_Forge_Frame object;
-    lv2_atom_forge_frame_time(&forge, 0);
-    lv2_atom_forge_object(&forge, &object, 0, urids.patchSet);
-    lv2_atom_forge_key(&forge, urids.patchProperty);
-    lv2_atom_forge_urid(&forge, urids.soundFiles[slot]);
-    lv2_atom_forge_key(&forge, urids.patchValue);
-    lv2_atom_forge_path(&forge, name.name, name.length);
-    lv2_atom_forge_pop(&forge, &object);
+    set(urids.soundFiles[slot], [&] { lv2_atom_forge_path(&forge, name.name, name.length); });
     unreportedSlots &= ~(1u << slot);
+  }
+  if (midiUnreported && forge.size - forge.offset >= 2 * setMessageSize(0)) {
+    set(urids.midiSaNote, [&] { lv2_atom_forge_int(&forge, midi.saNote); });
+    set(urids.midiProgram, [&] { lv2_atom_forge_int(&forge, midi.program); });
+    midiUnreported = false;
   }
   lv2_atom_forge_pop(&forge, &sequence);
 }
@@ -472,11 +556,11 @@ void DronePlugin<Engine>::writeNotifications() {
 template <class Engine>
 std::optional<typename DronePlugin<Engine>::Load> DronePlugin<Engine>::load(
     uint32_t slot, const std::string& name, bool userChoice) {
+  const char* voice = kind.family == DroneFamily::Tampura ? "string" : "voice";
   if (userChoice && !name.empty()) {
     // Decoded into the cache here; the load below then reads nothing again.
     const SoundFileResult probe = engine.slots.probe(name);
     if (!probe.ok()) {
-      const char* voice = kind.family == DroneFamily::Tampura ? "string" : "voice";
       host.log.warning("%s; %s %u keeps its sound file",
                        soundFileFailureLine(name, probe.reason).c_str(), voice, slot + 1);
       return std::nullopt;
@@ -486,6 +570,12 @@ std::optional<typename DronePlugin<Engine>::Load> DronePlugin<Engine>::load(
   if (loaded.slot < 0) {
     host.log.warning("%s", soundFileFailureLine(name, loaded.result.reason).c_str());
     return std::nullopt;
+  }
+  if (!name.empty() && !loaded.result.ok()) {
+    // A saved state's or a program's file: the slot keeps the name, to be saved again, and
+    // its voice has nothing to play.
+    host.log.warning("%s; %s %u stays silent",
+                     soundFileFailureLine(name, loaded.result.reason).c_str(), voice, slot + 1);
   }
   {
     const std::lock_guard lock(nameLock);
@@ -580,16 +670,28 @@ LV2_State_Status DronePlugin<Engine>::save(LV2_State_Store_Function store,
                                            LV2_State_Handle handle,
                                            const LV2_Feature* const* features) {
   const auto [mapPath, freePath] = statePathFeatures(features);
+  StateFileCopies copies(
+      static_cast<const LV2_State_Make_Path*>(findFeature(features, LV2_STATE__makePath)),
+      freePath, host.log);
   const StateValueTypes types{urids.atomPath, urids.atomString};
   for (int32_t slot = 0; slot < kSoundFileSlots; ++slot) {
-    const SavedSoundFile saved = soundFileForState(slotName(static_cast<uint32_t>(slot)), types,
-                                                   mapPath, freePath);
+    const SavedSoundFile saved = soundFileForState(
+        copies.keep(slotName(static_cast<uint32_t>(slot))), types, mapPath, freePath);
     const LV2_State_Status status =
         store(handle, urids.soundFiles[static_cast<size_t>(slot)], saved.text.c_str(),
               saved.text.size() + 1, saved.type, LV2_STATE_IS_POD | LV2_STATE_IS_PORTABLE);
     if (status != LV2_STATE_SUCCESS) return status;
   }
-  return LV2_STATE_SUCCESS;
+  const int32_t saNote = savedSaNote.load();
+  const int32_t program = savedProgram.load();
+  const auto moves = static_cast<int64_t>(savedMoves.load());
+  const uint32_t flags = LV2_STATE_IS_POD | LV2_STATE_IS_PORTABLE;
+  for (const auto& [key, value] :
+       {std::pair{urids.midiSaNote, &saNote}, std::pair{urids.midiProgram, &program}}) {
+    const LV2_State_Status status = store(handle, key, value, sizeof *value, urids.atomInt, flags);
+    if (status != LV2_STATE_SUCCESS) return status;
+  }
+  return store(handle, urids.midiMovedPorts, &moves, sizeof moves, urids.atomLong, flags);
 }
 
 template <class Engine>
@@ -611,6 +713,35 @@ LV2_State_Status DronePlugin<Engine>::restore(LV2_State_Retrieve_Function retrie
   const SoundFileNames names =
       soundFilesFromState(properties, urids.soundFiles, {urids.atomPath, urids.atomString},
                           mapPath, freePath, host.log);
+  // What MIDI chose; a state without it (a preset) leaves the ports ruling. Applied at the next
+  // run, over the port values the host restores after this call.
+  MidiState restored;
+  const auto retrieved = [&](LV2_URID key, LV2_URID type, size_t size) -> const void* {
+    size_t got = 0;
+    uint32_t gotType = 0;
+    uint32_t flags = 0;
+    const void* value = retrieve(handle, key, &got, &gotType, &flags);
+    return value != nullptr && gotType == type && got == size ? value : nullptr;
+  };
+  if (const void* v = retrieved(urids.midiSaNote, urids.atomInt, sizeof(int32_t))) {
+    int32_t note;
+    std::memcpy(&note, v, sizeof note);
+    if (note >= 0 && note <= 127) restored.saNote = sa_tuning::foldIntoSaRange(note);
+  }
+  if (const void* v = retrieved(urids.midiProgram, urids.atomInt, sizeof(int32_t))) {
+    int32_t program;
+    std::memcpy(&program, v, sizeof program);
+    if (program >= 0 && static_cast<size_t>(program) < factoryPresets(kind.family).size()) {
+      restored.program = program;
+    }
+  }
+  if (const void* v = retrieved(urids.midiMovedPorts, urids.atomLong, sizeof(int64_t))) {
+    if (restored.program != MidiState::kNone) std::memcpy(&restored.moved, v, sizeof(int64_t));
+  }
+  savedSaNote.store(restored.saNote);
+  savedProgram.store(restored.program);
+  savedMoves.store(restored.moved);
+  midiRestored.store(true);
   for (uint32_t slot = 0; slot < kSoundFileSlots; ++slot) {
     const std::optional<std::string>& name = names[slot];
     if (!name) continue;

@@ -14,12 +14,14 @@
 #include <utility>
 #include <vector>
 
+#include "lv2/BypassFade.h"
 #include "lv2/DronePluginKinds.h"
 #include "lv2/EngineBlockRenderer.h"
 #include "lv2/FactoryPresets.h"
 #include "samples/FolderResourceLocator.h"
 #include "engine/SoundFileSlots.h"
 #include "lv2/HostFeatures.h"
+#include "lv2/MidiChoices.h"
 #include "PluginVersion.h"
 #include "lv2/SaControl.h"
 #include "lv2/TempoSync.h"
@@ -36,13 +38,16 @@ struct DroneUrids {
   LV2_URID timePosition, timeBeatsPerMinute, timeSpeed, timeBeat, timeBar, timeBarBeat,
       timeBeatsPerBar;
   std::array<LV2_URID, kSoundFileSlots> soundFiles{};  // the slots' parameters
+  LV2_URID midiSaNote, midiProgram, midiMovedPorts;
 };
 
-// One LV2 instance of a drone generator over its engine (Kelvaro or Miravel): the control ports
-// set the engine's parameters (levels in decibels, the general tuning plus the offset of the Sa
-// note and A4 ports), the render path fills the outputs (the effect adds the drone to its stereo
-// input), sound files arrive as patch:Set messages and load on the host's worker, MIDI note-ons
-// move Sa and program changes select factory presets, and the state carries the sound files.
+// One LV2 instance of a drone generator over its engine (Kelvaro or Miravel): the control ports,
+// each held to the range it declares, set the engine's parameters (levels in decibels, the
+// general tuning plus the offset of the Sa note and A4 ports), the render path fills the
+// outputs (the effect adds the drone to its stereo input), sound files arrive as patch:Set
+// messages and load on the host's worker, MIDI note-ons move Sa and program changes select
+// factory presets (on the MIDI channel the instrument listens to, in bank 0), and the state
+// carries the sound files and what MIDI chose, which the notify port reports too.
 // A new instance starts on factory program 0 with its samples, as the ports' defaults say.
 //
 // Threads: run and workResponse on the render thread; work on the worker thread; save, restore,
@@ -99,13 +104,20 @@ private:
   FolderResourceLocator resources;
   static constexpr uint32_t kAllSlots = (1u << kSoundFileSlots) - 1;
 
-  void applyParameterPorts();
+  // userMoves: a changed port is the user's, which ends a MIDI Sa and rules over a MIDI program
+  // when the state is restored; every: all ports are applied, changed or not.
+  void applyParameterPorts(bool userMoves = true, bool every = false);
+  void portMoved(int bit);
+  // The MIDI choices of a restored state, over the ports the host restored with it.
+  void applyRestoredMidi();
+  void publishMidi();
   // Sets parameter `index` to `value` (engine units) as the instance holds it: the general
   // tuning with the Sa offset added.
   void setParameter(uint32_t index, float value);
   void applySaOffset();
   void takeMidi(const uint8_t* message, uint32_t size);
-  void selectPreset(uint32_t number);
+  // False for a number beyond the factory presets. withFiles false: the sound files stay.
+  bool selectPreset(uint32_t number, bool withFiles = true);
   // The note Sa sounds at in the samples the slots hold now.
   int32_t referenceNote() const;
   // The tampura's tempo sync (nothing for the shruti box): a time:Position `frames` into the
@@ -145,6 +157,18 @@ private:
   const float* a4Port = nullptr;
   SaControl sa;
   const float* tempoSyncPort = nullptr;
+  const float* enabledPort = nullptr;      // null: enabled
+  const float* midiChannelPort = nullptr;  // null: every channel
+  BypassFade bypass;
+  MidiMessages midiIn;
+  MidiState midi;  // the render thread's
+  bool midiUnreported = true;  // to be told on the notify port
+  // What save stores: the render thread's choices, or a restore's, which the next run applies
+  // once midiRestored says so.
+  std::atomic<bool> midiRestored{false};
+  std::atomic<int32_t> savedSaNote{MidiState::kNone};
+  std::atomic<int32_t> savedProgram{MidiState::kNone};
+  std::atomic<uint64_t> savedMoves{0};
   const float* pluckVariationPort = nullptr;  // percent
   bool syncSwitch = false;  // the port, as last seen
   bool syncActive = false;  // switched on and the host told a tempo

@@ -45,9 +45,14 @@ struct DronePortLayout {
   uint32_t saNote() const { return audioEnd(); }         // MIDI note of Sa
   uint32_t a4() const { return audioEnd() + 1; }         // the reference A4, Hz
   uint32_t tempoSync() const { return audioEnd() + 2; }  // tampura only: the cycle on the beat
-  uint32_t pluckVariation() const { return audioEnd() + 3; }  // tampura only: percent
-  uint32_t portCount() const { return audioEnd() + (tampura ? 4u : 2u); }
+  uint32_t enabled() const { return laterEnd(); }        // the host's bypass switch (lv2:enabled)
+  uint32_t midiChannel() const { return laterEnd() + 1; }  // instruments only: 0 all, 1-16
+  // Tampura only: percent. After the bypass and MIDI channel, so that their indices hold.
+  uint32_t pluckVariation() const { return laterEnd() + (effect ? 1u : 2u); }
+  uint32_t portCount() const { return pluckVariation() + (tampura ? 1u : 0u); }
 
 private:
   uint32_t audioEnd() const { return parameterCount + (effect ? 6u : 4u); }
+  // The end of the controls the first LV2 versions had; later ones follow.
+  uint32_t laterEnd() const { return audioEnd() + (tampura ? 3u : 2u); }
 };

@@ -22,6 +22,17 @@ inline std::string soundFileParameter(const std::string& slotKey) {
   return std::string(kNamespace) + "param:" + slotKey;
 }
 
+// What MIDI chose, kept in the plug-in's state and reported on its notify port as patch:Set
+// messages with an atom:Int value, so the user interface shows it: the Sa a note-on set (a MIDI
+// note number, C2-B3) and the factory program a program change selected. -1: nothing chosen, the
+// ports rule.
+inline constexpr const char* kMidiSaNote = "urn:ovnr:drones:state:midiSaNote";
+inline constexpr const char* kMidiProgram = "urn:ovnr:drones:state:midiProgram";
+// Kept in the state only: the ports the user moved after MIDI chose the program (an atom:Long,
+// bit n for parameter port n, bits 62 and 63 for the Sa note and A4 ports), which rule over the
+// program again when the state is restored.
+inline constexpr const char* kMidiMovedPorts = "urn:ovnr:drones:state:midiMovedPorts";
+
 // Factory preset `number` of a plug-in.
 inline std::string factoryPreset(const std::string& pluginUri, int number) {
   return pluginUri + ":preset:" + std::to_string(number);

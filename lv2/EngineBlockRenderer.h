@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "engine/RenderPath.h"
+#include "lv2/BypassFade.h"
 
 // Runs the engine's render path in blocks of one fixed length, whatever lengths the host's run
 // calls have, and hands the drone out frame by frame. LV2 hosts split their cycles freely (at
@@ -31,10 +32,13 @@ public:
   // Frames handed out before the engine renders its next block (0: the next frame starts one).
   uint32_t framesToNextBlock() const { return block - next; }
 
-  // Writes (add false) or adds (add true) `frames` frames of drone to both outputs.
+  // Writes (add false) or adds (add true) `frames` frames of drone to both outputs, scaled by
+  // the bypass fade. While the fade is fully off the engine does not render: the drone goes on
+  // where it stopped when the host enables the plug-in again.
   template <class Engine>
-  void render(Engine& engine, float* outLeft, float* outRight, uint32_t frames, bool add) {
-    if (block == 0) {  // not prepared: silence
+  void render(Engine& engine, float* outLeft, float* outRight, uint32_t frames, bool add,
+              BypassFade& fade) {
+    if (block == 0 || fade.fullyOff()) {  // not prepared, or bypassed: no drone
       if (!add) std::fill(outLeft, outLeft + frames, 0.0f);
       if (!add) std::fill(outRight, outRight + frames, 0.0f);
       return;
@@ -48,7 +52,13 @@ public:
       const uint32_t n = std::min(frames - done, block - next);
       const float* l = left.get() + next;
       const float* r = right.get() + next;
-      if (!add) {
+      if (!fade.fullyOn()) {
+        for (uint32_t i = 0; i < n; ++i) {
+          const float g = fade.next();
+          outLeft[done + i] = (add ? outLeft[done + i] : 0.0f) + l[i] * g;
+          outRight[done + i] = (add ? outRight[done + i] : 0.0f) + r[i] * g;
+        }
+      } else if (!add) {
         std::copy(l, l + n, outLeft + done);
         std::copy(r, r + n, outRight + done);
       } else if (!silent) {

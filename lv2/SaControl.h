@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "params/ParameterTableRow.h"
 #include "params/SaTuning.h"
 
 // The Sa of one instance: the Sa note and A4 ports, a MIDI note-on that moves Sa until the Sa
@@ -14,8 +15,13 @@ public:
       : portNote(static_cast<float>(saNote)), note(saNote), reference(referenceNote) {}
 
   // Each `take` answers whether the offset changed.
-  // The ports' values; only a change of a port counts.
+  // The ports' values, held to their ranges; only a change of a port counts.
   bool takePorts(float saNotePort, float a4Port);
+  // Which ports the last takePorts found changed.
+  bool saNotePortMoved() const { return saNoteMoved; }
+  bool a4PortMoved() const { return a4Moved; }
+  // The named ports' last values again, over what a note or a preset set.
+  bool retakePorts(bool saNotePort, bool a4Port);
   // A MIDI note-on: Sa moves to the note, folded by octaves into the Sa range.
   bool takeNote(int32_t midiNote);
   // A preset or program change: Sa and A4 as the preset says.
@@ -30,9 +36,16 @@ private:
   bool update();
 
   float portNote;  // the ports' values last seen
+  bool saNoteMoved = false;
+  bool a4Moved = false;
   float portA4 = sa_tuning::kStandardA4;
   int32_t note;
   float a4 = sa_tuning::kStandardA4;
   int32_t reference;
   sa_tuning::TuningParts offset_;
 };
+
+// A general tuning row's value with the offset's part added, saturating at the 32-bit range;
+// any other row's value as it is. Render thread.
+float withSaOffset(const ParameterTableRow& row, float value,
+                   const sa_tuning::TuningParts& offset);

@@ -75,6 +75,31 @@ const std::vector<TampuraTone::Settings>& BuiltInSamples::tampuraZoneStrings() {
   return strings;
 }
 
+std::vector<BuiltInSamples::Zone> BuiltInSamples::zones(const BuiltInSample& sample) {
+  if (sample.kind != BuiltInSample::Kind::Reeds) return {};
+  // Every half octave from the named note down to where a low Sa at C2 takes the lowest of the
+  // three names, and one above for a Sa on B3: never more than three semitones from any voice
+  // the factory programs and a Sa from C2 to B3 reach.
+  return {{-30, 7.0}, {-24, -9.0}, {-18, 5.0}, {-12, 11.0}, {-6, -8.0}, {6, 6.0}};
+}
+
+std::string BuiltInSamples::zoneName(const BuiltInSample& sample, size_t index) {
+  return sample.name + "~" + std::to_string(index + 1);
+}
+
+StereoSample BuiltInSamples::renderZone(const BuiltInSample& sample, const Zone& zone) {
+  const double hz = sample.pitchHz * std::pow(2.0, zone.semitones / 12.0 + zone.aside / 1200.0);
+  const auto seed = static_cast<uint64_t>(std::lround(hz * 1000.0));
+  ReedSet::Settings settings = ReedSet::shrutiBox(hz, seed);
+  settings.pulseScale = hz / sample.pitchHz;
+  StereoSample s = ReedSet::render(settings);
+  normaliseRms(s, kReedRmsDb, kPeakDb);
+  // The rate at which this loop's in-tune reed sounds the named note.
+  const double sounds = settings.grid.frequencyOf(settings.grid.cyclesFor(hz));
+  s.rate = settings.grid.rate * sample.pitchHz / sounds;
+  return s;
+}
+
 StereoSample BuiltInSamples::render(const BuiltInSample& sample, std::string* takeTable) {
   if (sample.kind == BuiltInSample::Kind::Reeds) {
     StereoSample s = ReedSet::render(reeds(sample));

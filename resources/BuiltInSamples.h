@@ -36,4 +36,17 @@ public:
   // The finished sound: a tampura set, each take normalised to kPeakDb, with its take table
   // (TampuraSet::tableText) in `takeTable`; reeds normalised to kReedRmsDb, without a table.
   static StereoSample render(const BuiltInSample& sample, std::string* takeTable = nullptr);
+
+  // The other recordings behind a reed name: the same box's reeds at other pitches, so that a
+  // voice far from the named note plays a reed of its own pitch. Written beside the named sample
+  // as "<name>~<n>" (n from 1); each declares the rate at which it sounds the named note, so the
+  // engine plays every zone at the voice's own ratio and finds a zone's pitch from its rate.
+  struct Zone {
+    int semitones;  // from the named note
+    double aside;   // cents the loop's reeds are made apart from that, so no two zones' loops
+                    // last the same and the voices of a drone never repeat together
+  };
+  static std::vector<Zone> zones(const BuiltInSample& sample);
+  static std::string zoneName(const BuiltInSample& sample, size_t index);
+  static StereoSample renderZone(const BuiltInSample& sample, const Zone& zone);
 };

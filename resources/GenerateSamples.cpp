@@ -1,5 +1,6 @@
-// Writes the built-in samples into a resource folder as "<name>.spcmi", and a spectrogram of
-// each into a picture folder, reporting what it made and how long it took.
+// Writes the built-in samples into a resource folder as "<name>.spcmi" (with the other zones of a
+// reed set as "<name>~<n>.spcmi"), and a spectrogram of each named one into a picture folder,
+// reporting what it made and how long it took.
 //
 //   drones_generate_samples <resource folder> <spectrogram folder>
 
@@ -58,19 +59,30 @@ int main(int argc, char** argv) {
     const StereoSample s = BuiltInSamples::render(sample, &takeTable);
     const fs::path file = resources / (sample.name + ".spcmi");
     const fs::path picture = pictures / (sample.name + ".png");
-    // A tampura set in 16 bits (its many takes would not fit the bundle's budget as floats),
-    // with its take table in the header.
-    const bool set = !takeTable.empty();
-    if (!writeSPCMI(file.string(), sample.name, s, set ? 2 : 4, takeTable)) {
+    // A tampura set (its many takes, with its take table in the header) and the reed sets (many
+    // loops) in 16 bits: as floats they would not fit the bundle's budget.
+    const bool sixteenBits = !takeTable.empty() || sample.kind == BuiltInSample::Kind::Reeds;
+    if (!writeSPCMI(file.string(), sample.name, s, sixteenBits, takeTable)) {
       std::fprintf(stderr, "cannot write %s\n", file.c_str());
       return 1;
+    }
+    const std::vector<BuiltInSamples::Zone> zones = BuiltInSamples::zones(sample);
+    for (size_t z = 0; z < zones.size(); ++z) {
+      const std::string name = BuiltInSamples::zoneName(sample, z);
+      const fs::path zoneFile = resources / (name + ".spcmi");
+      const StereoSample zone = BuiltInSamples::renderZone(sample, zones[z]);
+      if (!writeSPCMI(zoneFile.string(), name, zone, true)) {
+        std::fprintf(stderr, "cannot write %s\n", zoneFile.c_str());
+        return 1;
+      }
     }
     if (!writePicture(picture.string(), sample, s)) {
       std::fprintf(stderr, "cannot write %s\n", picture.c_str());
       return 1;
     }
-    std::printf("%-24s %8zu frames %5.1f s  made in %5.2f s\n", sample.name.c_str(), s.frames(),
-                static_cast<double>(s.frames()) / s.rate,
+    std::printf("%-24s %8zu frames %5.1f s, %zu more zones, made in %5.2f s\n",
+                sample.name.c_str(), s.frames(), static_cast<double>(s.frames()) / s.rate,
+                zones.size(),
                 std::chrono::duration<double>(Clock::now() - begun).count());
   }
   releaseSpectrogramResources();

@@ -56,6 +56,7 @@ StereoSample ReedSet::render(const Settings& s) {
   for (const Reed& reed : s.reeds) {
     ReedTone::Voicing v = s.voicing;
     v.openAt += reed.voicingShift;
+    v.pulseScale = s.pulseScale;
     tones.emplace_back(v, harmonics);
   }
 
@@ -109,12 +110,16 @@ ReedSet::Settings ReedSet::shrutiBox(double noteHz, uint64_t seed) {
       {+5.0, 0.65, 0.75, 2.4, 0.37, 0.07},
       {-5.0, 0.7, 0.6, 1.7, 0.71, -0.06},
   };
-  s.bellows = {{3, 0.65, 0.10}, {7, 0.25, 0.55}, {17, 0.10, 0.30}};
+  // Blown steadily: the engine's bellows moves every reed of a drone together. A loop of 5.9 s
+  // holds several beats of the reeds; the bellows keeps its repeats from being heard.
+  s.bellows = {};
+  s.grid.frames = 1u << 18;
   // The tongue snaps the slot shut: the air pulse ends sharply, which keeps the upper partials
   // strong (a nasal, bright tone) for the box to shape.
   s.voicing.openAt = 0.62;
   s.voicing.exponent = 0.6;
-  s.breathDb = -36.0;
+  // Breath a little under the partials everywhere up to 12 kHz, where the reeds grow faint.
+  s.breathDb = -41.0;
   // The box: a formant around 1.5 kHz (the nasal colour), a smaller one higher up.
   // Below it the box's walls take a little out.
   s.leftBox =

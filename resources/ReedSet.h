@@ -33,6 +33,10 @@ public:
     Enclosure leftBox{{}, 4000.0, 80.0};
     Enclosure rightBox{{}, 4000.0, 80.0};
     double highestHz = 16000.0;  // nothing is synthesised above
+    // How long each slot stays open, as a share of the voicing's (ReedTone::Voicing): a reed of
+    // another pitch in the same box lets its pulse of air through in about the same time (the
+    // ratio of its pitch to the voicing's note), so the spectrum's shape stays put in Hz.
+    double pulseScale = 1.0;
     uint64_t seed = 1;
   };
 
@@ -42,7 +46,7 @@ public:
   static StereoSample render(const Settings& settings);
 
   // Typical settings for a note: three reeds a few cents apart (in tune, sharp, flat), each cut
-  // a little differently, three slow bellows movements, a wooden box voiced differently for each
-  // channel.
+  // a little differently, blown steadily (the engine blows the bellows), a wooden box voiced
+  // differently for each channel, on a loop of 2^18 frames.
   static Settings shrutiBox(double noteHz, uint64_t seed);
 };

@@ -1,5 +1,6 @@
 #include "resources/ReedTone.h"
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 
@@ -41,8 +42,13 @@ ReedTone::ReedTone(const Voicing& voicing, int harmonics) : voicing_(voicing) {
 double ReedTone::opening(double phase, double pressure) const {
   const double x = std::cos(2.0 * pi * phase);
   const double shift = voicing_.pressureOpens * pressure;
-  const double front = x - (voicing_.openAt - shift);
-  const double back = -x - (voicing_.backOpenAt - shift);
+  const auto edge = [this](double e) {
+    if (voicing_.pulseScale == 1.0) return e;
+    const double angle = std::acos(std::clamp(e, -1.0, 1.0)) * voicing_.pulseScale;
+    return std::cos(std::min(pi, angle));
+  };
+  const double front = x - edge(voicing_.openAt - shift);
+  const double back = -x - edge(voicing_.backOpenAt - shift);
   double a = 0.0;
   if (front > 0.0) a += std::pow(front, voicing_.exponent);
   if (back > 0.0) a += voicing_.backShare * std::pow(back, voicing_.exponent);

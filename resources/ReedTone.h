@@ -20,6 +20,10 @@ public:
     double backShare = 0.30;      // how much the far side lets through
     double exponent = 1.0;        // how the opening grows past the edge
     double pressureOpens = 0.05;  // the edges move this much per unit of pressure
+    // How long the slot stays open against the edges' own angle: the tongue's position
+    // cos(2 pi phase) passes an edge e at the angle acos(e) either side of its swing's end, and
+    // that angle is scaled (a reed of another pitch letting its pulse through in the same time).
+    double pulseScale = 1.0;
   };
 
   // harmonics: how many to synthesise (the highest must stay below Nyquist).

@@ -17,18 +17,18 @@ void putFloat(std::vector<uint8_t>& bytes, double value) {
 }
 
 void putInt16(std::vector<uint8_t>& bytes, double value) {
-  const double held = std::clamp(std::round(value * 32767.0), -32767.0, 32767.0);
-  const auto bits = static_cast<uint16_t>(static_cast<int16_t>(held));
-  bytes.push_back(static_cast<uint8_t>(bits));
+  // The reader divides by 32767.
+  const double scaled = std::clamp(std::round(value * 32767.0), -32768.0, 32767.0);
+  const auto bits = static_cast<uint16_t>(static_cast<int16_t>(scaled));
+  bytes.push_back(static_cast<uint8_t>(bits & 0xFF));
   bytes.push_back(static_cast<uint8_t>(bits >> 8));
 }
 
 }  // namespace
 
 bool writeSPCMI(const std::string& path, const std::string& name, const StereoSample& sample,
-                int bytesPerSample, const std::string& moreHeader) {
+                bool sixteenBits, const std::string& moreHeader) {
   if (sample.right.size() != sample.left.size()) return false;
-  if (bytesPerSample != 2 && bytesPerSample != 4) return false;
   if (name.empty() || name.size() > 30 || name.find_first_of(" \t\r\n,") != std::string::npos) {
     return false;
   }
@@ -39,23 +39,19 @@ bool writeSPCMI(const std::string& path, const std::string& name, const StereoSa
                          : (1 + (kDataStart + moreHeader.size()) / kDataStart) * kDataStart;
   char header[kDataStart] = {};
   const int length = std::snprintf(header, sizeof header,
-                                   "ver=1,ch=2,bps=%d,sr=%g,frames=%zu,dataStart=%zu,name=%s\n",
-                                   bytesPerSample, sample.rate, sample.frames(), dataStart,
+                                   "ver=1,ch=2,bps=%d,sr=%.9g,frames=%zu,dataStart=%zu,name=%s\n",
+                                   sixteenBits ? 2 : 4, sample.rate, sample.frames(), dataStart,
                                    name.c_str());
   if (length < 0 || static_cast<size_t>(length) >= kDataStart) return false;
   std::vector<uint8_t> bytes(header, header + length);
   bytes.insert(bytes.end(), moreHeader.begin(), moreHeader.end());
   if (bytes.size() >= dataStart) return false;
   bytes.resize(dataStart, 0);
-  bytes.reserve(dataStart + sample.frames() * 2 * static_cast<size_t>(bytesPerSample));
+  bytes.reserve(dataStart + sample.frames() * (sixteenBits ? 4 : 8));
+  const auto put = sixteenBits ? putInt16 : putFloat;
   for (size_t i = 0; i < sample.frames(); ++i) {
-    if (bytesPerSample == 2) {
-      putInt16(bytes, sample.left[i]);
-      putInt16(bytes, sample.right[i]);
-    } else {
-      putFloat(bytes, sample.left[i]);
-      putFloat(bytes, sample.right[i]);
-    }
+    put(bytes, sample.left[i]);
+    put(bytes, sample.right[i]);
   }
   std::FILE* file = std::fopen(path.c_str(), "wb");
   if (!file) return false;

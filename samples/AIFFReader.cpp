@@ -12,12 +12,15 @@ constexpr int64_t kCommFieldBytes = 18;
 
 bool is(const char (&id)[4], const char* text) { return std::memcmp(id, text, 4) == 0; }
 
+// Samples stored one after the other at their full size (an AIFF file has no compression type).
+bool isPlainPcm(const char (&compression)[4]) {
+  return is(compression, "NONE") || is(compression, "twos") || is(compression, "sowt");
+}
+
 // The reason's name of an AIFF or AIFC encoding this reader refuses.
 std::string encodingName(const char (&compression)[4], uint16_t bits) {
   const std::string size = std::to_string(bits) + "-bit ";
-  if (is(compression, "NONE") || is(compression, "twos") || is(compression, "sowt")) {
-    return size + "integer PCM";
-  }
+  if (isPlainPcm(compression)) return size + "integer PCM";
   if (is(compression, "fl32") || is(compression, "FL32")) return "32-bit float";
   if (is(compression, "fl64") || is(compression, "FL64")) return "64-bit float";
   std::string printable;
@@ -59,7 +62,7 @@ bool AIFFReader::parseHeader(AudioData& out) {
   uint32_t formSize = 0;
   if (!readId(id) || !is(id, "FORM") || !readU32BE(formSize) || !readId(id) ||
       (!is(id, "AIFF") && !is(id, "AIFC"))) {
-    return refuse(SoundFileStatus::Malformed, "not an AIFF or AIFC file");
+    return refuseOtherKind("not an AIFF or AIFC file");
   }
 
   bool commonSeen = false;
@@ -98,7 +101,8 @@ bool AIFFReader::parseHeader(AudioData& out) {
         return refuse(SoundFileStatus::Malformed, "malformed AIFF file (sound data before COMM)");
       }
       if (blockSize != 0) {
-        return refuse(SoundFileStatus::Unsupported, "block-aligned AIFF sound data");
+        return refuse(SoundFileStatus::Malformed,
+                      "malformed AIFF file (SSND block size " + std::to_string(blockSize) + ")");
       }
       // The declared size counts the two fields and the offset bytes: one smaller than them
       // would wrap round to a huge size.
@@ -125,6 +129,10 @@ bool AIFFReader::parseHeader(AudioData& out) {
   }
   const uint64_t declaredSamples = uint64_t{frameCount} * channelCount;
   if (dataSize / bytesPerSample < declaredSamples) {
+    // Compressed sound data is shorter than its samples: a matter of the encoding, not a fault.
+    if (!isPlainPcm(compression)) {
+      return refuse(SoundFileStatus::Unsupported, encodingName(compression, sampleBits));
+    }
     return refuse(SoundFileStatus::Malformed,
                   "malformed AIFF file (sound data shorter than COMM declares)");
   }

@@ -149,6 +149,10 @@ bool AUDIOReader::decodeInterleaved(uint32_t& count, float* first, float* second
 }
 
 bool AUDIOReader::decodeRecord(AudioData& out, int16_t channelCount, uint64_t frames) {
+  // A file that holds nothing playable is refused, not loaded as silence.
+  std::string shape = soundFileShapeFailure(out.sampleRate, channelCount);
+  if (!shape.empty()) return refuse(SoundFileStatus::Malformed, std::move(shape));
+  if (frames == 0) return refuse(SoundFileStatus::Malformed, kNoFramesReason);
   std::string tooLong = soundFileLengthFailure(frames, static_cast<uint64_t>(channelCount));
   if (!tooLong.empty()) return refuse(SoundFileStatus::TooLong, std::move(tooLong));
   if (frames > static_cast<uint64_t>(std::numeric_limits<int32_t>::max())) return false;

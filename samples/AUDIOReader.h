@@ -59,8 +59,9 @@ protected:
   // sample size other than 16 or 24 bits.
   bool decodeInterleaved(uint32_t& count, float* first, float* second, bool bigEndian);
 
-  // What both formats do once their header is parsed and the reading state set: sizes the record
-  // for the frames, decodes them with readSamples and marks the record loaded. Whatever the
+  // What both formats do once their header is parsed and the reading state set: refuses a rate,
+  // a channel count or a length the record cannot play (no frames), sizes the record for the
+  // frames, decodes them with readSamples and marks the record loaded. Whatever the
   // stream did not deliver (the planes of a third and further channel, the frames of a read that
   // broke off) is silent.
   bool decodeRecord(AudioData& out, int16_t channelCount, uint64_t frames);
@@ -68,6 +69,12 @@ protected:
   // Records the first reason a load gives for failing; returns false.
   bool refuse(SoundFileStatus status, std::string reason) {
     if (result.ok()) result = SoundFileResult::failed(status, std::move(reason));
+    return false;
+  }
+  // The same for a file that is not of the reader's kind at all.
+  bool refuseOtherKind(std::string reason) {
+    refuse(SoundFileStatus::Malformed, std::move(reason));
+    result.otherKind = true;
     return false;
   }
   void resetResult() { result = SoundFileResult{}; }

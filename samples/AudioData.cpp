@@ -13,6 +13,7 @@ void AudioData::clear() {
   sampleCount = 0;
   data.reset();
   takes.clear();
+  zones.clear();
   firstChannel = left = right = nullptr;
 }
 

@@ -35,6 +35,11 @@ struct AudioData {
   // A built-in set's takes, in the order of its take table; empty for every other sample.
   // Written by the loader before the record is published, then only read.
   std::vector<SampleTake> takes;
+  // A built-in set's other recordings of the same instrument at other pitches, owned with this
+  // one. Each zone's rate is the one at which it sounds this record's note, so a voice plays any
+  // of them at its own ratio; the zone's own pitch lies 12 log2(sampleRate / zone rate)
+  // semitones from this record's. Empty for every other sound.
+  std::vector<std::unique_ptr<AudioData>> zones;
 
   // Empties the record back to "nothing decoded", keeping name and path.
   void clear();

@@ -137,12 +137,33 @@ bool AudioResource::loadBuiltIn(const std::string& resourceName) {
   if (path->empty() || path->size() >= kBuiltInPathCapacity) {
     return refuse(SoundFileStatus::NotFound, "the built-in sample's path is too long");
   }
-  if (!spcmi) return loadWith(sharedAiffReader(), *path, false);
+  if (!spcmi) return loadWith(sharedAiffReader(), *path, false) && loadZones(resourceName);
   if (!loadSPCMI(*path)) return false;
-  // A built-in set lists its takes in its header.
-  if (sample_takes::read(*path, *data)) return true;
-  data.reset();
-  return refuse(SoundFileStatus::Unusable, "the built-in sample's take table is broken");
+  // A built-in tampura set lists its takes in its header.
+  if (!sample_takes::read(*path, *data)) {
+    data.reset();
+    return refuse(SoundFileStatus::Unusable, "the built-in sample's take table is broken");
+  }
+  return loadZones(resourceName);
+}
+
+bool AudioResource::loadZones(const std::string& resourceName) {
+  // More than any set holds; the count only bounds the search.
+  constexpr int kMaxZones = 16;
+  for (int z = 1; z <= kMaxZones; ++z) {
+    const std::string zoneName = resourceName + "~" + std::to_string(z);
+    const std::optional<std::string> path = resources->resourcePath(zoneName, "spcmi");
+    if (!path) return true;
+    auto zone = std::make_unique<AudioData>();
+    zone->name = zone->path = *path;
+    SPCMIReader reader(*path);
+    if (path->empty() || !reader.read(*zone)) {
+      return refuse(SoundFileStatus::Unusable, "the built-in set's recording " + zoneName +
+                                                   " does not load");
+    }
+    data->zones.push_back(std::move(zone));
+  }
+  return true;
 }
 
 bool AudioResource::loadWith(AUDIOReader& reader, const std::string& path, bool fallback) {
@@ -155,9 +176,11 @@ bool AudioResource::loadWith(AUDIOReader& reader, const std::string& path, bool 
     result = reader.lastResult();
   }
   data.reset();
-  if (!fallback || !isFormatFailure(result.status)) return false;
+  if (!fallback || !anotherDecoderMayTake(result)) return false;
   const SoundFileResult refused = result;
   if (loadWithSndfile(path)) return true;
+  // The other decoder knew the encoding but not this file: its reason is the one that holds.
+  if (result.status != SoundFileStatus::Unsupported) return false;
   // Neither decoder took it: the built-in reader's reason says most about the file.
   result = refused;
   if (result.status == SoundFileStatus::Unsupported) {

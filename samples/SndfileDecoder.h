@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "samples/SoundFileStatus.h"
@@ -16,9 +17,17 @@ class SndfileDecoder {
 public:
   // Decodes `path` into `out` (whose name and path the caller set). False with the reason in
   // `result` when the file cannot be opened, is not a regular file, holds no encoding the
-  // library knows, is longer than kMaxSoundFileSamples or memory runs out; `out` is then
-  // cleared.
+  // library knows, has a rate or channel count no record plays, decodes to no frame, declares
+  // more frames than its bytes can hold or than it decodes to, is longer than
+  // kMaxSoundFileSamples or memory runs out; `out` is then cleared. A stream of unknown length
+  // is decoded to its end. What the load allocates follows the frames that truly decode.
   static bool decode(const std::string& path, AudioData& out, SoundFileResult& result);
+
+  // The most frames one byte of any encoding the library decodes can stand for: a FLAC frame of
+  // constant subframes codes 65,536 frames in about 10 bytes, more than a silent Opus packet
+  // (up to 5,760 frames for its lacing byte) or Vorbis packet (4,096 frames for two bytes). A
+  // header that declares more frames than the file's bytes can hold at this ratio lies.
+  static constexpr uint64_t kMostFramesPerByte = 8192;
 
   // The encodings a user file may have, for the reason of a refusal.
   static const char* supportedEncodings();

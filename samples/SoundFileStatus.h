@@ -18,17 +18,21 @@ enum class SoundFileStatus : uint32_t {
   Unusable = 9,     // loaded, but the engine cannot play it (a loop shorter than 128 frames)
 };
 
-// A failure of what the file holds, where a decoder of another kind may still succeed.
-inline bool isFormatFailure(SoundFileStatus status) {
-  return status == SoundFileStatus::Unsupported || status == SoundFileStatus::Malformed;
-}
-
 struct SoundFileResult {
   SoundFileStatus status = SoundFileStatus::Loaded;
   std::string reason;  // why, in a few words, when not loaded ("not found", "32-bit float", ...)
+  // Set by a reader that found no file of its kind at all behind the name (another container),
+  // so that a decoder of another kind may still take it.
+  bool otherKind = false;
 
   bool ok() const { return status == SoundFileStatus::Loaded; }
   static SoundFileResult failed(SoundFileStatus status, std::string reason) {
     return {status, std::move(reason)};
   }
 };
+
+// A refusal for the encoding, or of a file of another kind, where a decoder of another kind may
+// still succeed. A file of the reader's own kind that contradicts itself stays refused.
+inline bool anotherDecoderMayTake(const SoundFileResult& result) {
+  return result.status == SoundFileStatus::Unsupported || result.otherKind;
+}

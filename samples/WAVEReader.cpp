@@ -45,7 +45,7 @@ bool WAVEReader::parseHeader(AudioData& out) {
   uint32_t riffSize = 0;
   if (!readId(id) || !is(id, "RIFF") || !readU32LE(riffSize) || !readId(id) ||
       !is(id, "WAVE")) {
-    return refuse(SoundFileStatus::Malformed, "not a RIFF WAVE file");
+    return refuseOtherKind("not a RIFF WAVE file");
   }
 
   bool formatSeen = false;

@@ -23,7 +23,9 @@
 #include "platform/corefoundation/cf/Bundle.h"
 #include "platform/corefoundation/cf/Locale.h"
 #include "platform/gui/gui/CBitmap.h"
-#include "platform/gui/gui/X11Window.h"
+#include "platform/gui/gui/CFrame.h"
+#include "lv2/ui/PaneStack.h"
+#include "lv2/ui/StripView.h"
 
 
 namespace {
@@ -47,9 +49,8 @@ EngineStart engineStart(DroneFamily family) {
   return start;
 }
 
-// The host's ui:scaleFactor, to the nearest whole number from 1 to 4 (pictures at twice the
-// size from 1.5 on); 1 when the host tells none.
-int32_t scaleOf(const LV2_Feature* const* features, LV2_URID_Map& map) {
+// The host's ui:scaleFactor; nothing when it tells none.
+std::optional<double> hostScaleFactor(const LV2_Feature* const* features, LV2_URID_Map& map) {
   const auto* options =
       static_cast<const LV2_Options_Option*>(findFeature(features, LV2_OPTIONS__options));
   const LV2_URID scaleFactor = map.map(map.handle, LV2_UI__scaleFactor);
@@ -61,10 +62,9 @@ int32_t scaleOf(const LV2_Feature* const* features, LV2_URID_Map& map) {
     }
     float factor;
     std::memcpy(&factor, o->value, sizeof factor);
-    if (!(factor >= 1.0f)) return 1;
-    return factor >= 4.0f ? 4 : static_cast<int32_t>(std::lround(factor));
+    return factor;
   }
-  return 1;
+  return std::nullopt;
 }
 
 }  // namespace
@@ -76,6 +76,10 @@ DroneUI::DroneUI(const DronePluginKind& kind, LV2UI_Write_Function write,
   eventTransfer = uri(LV2_ATOM__eventTransfer);
   atomObject = uri(LV2_ATOM__Object);
   atomPath = uri(LV2_ATOM__Path);
+  atomInt = uri(LV2_ATOM__Int);
+  atomUrid = uri(LV2_ATOM__URID);
+  midiSaNote = uri(drones_uris::kMidiSaNote);
+  midiProgram = uri(drones_uris::kMidiProgram);
   patchSet = uri(LV2_PATCH__Set);
   patchGet = uri(LV2_PATCH__Get);
   patchProperty = uri(LV2_PATCH__property);
@@ -95,6 +99,12 @@ DroneUI::DroneUI(const DronePluginKind& kind, LV2UI_Write_Function write,
         write_(controller_, port, sizeof value, 0, &value);
       },
       [this](int32_t slot, const std::string& name) { sendSoundFile(slot, name); });
+}
+
+void DroneUI::writeControl(uint32_t port, float value) {
+  write_(controller_, port, sizeof value, 0, &value);
+  // The quality is an engine parameter the proxies answer for too.
+  if (port < layout.parameterCount) proxies->portChanged(port, value);
 }
 
 std::unique_ptr<DroneUI> DroneUI::create(const DronePluginKind& kind,
@@ -120,45 +130,90 @@ std::unique_ptr<DroneUI> DroneUI::create(const DronePluginKind& kind,
 
   std::unique_ptr<DroneUI> ui(new DroneUI(kind, write, controller, map));
   const bool tampura = kind.family == DroneFamily::Tampura;
-  const int32_t language = languageFromLocaleIdentifier(cf::Locale::current().str());
+  ui->language = languageFromLocaleIdentifier(cf::Locale::current().str());
   ui->editor = std::make_unique<TampuraVstEditor>(
       nullptr, ui->proxies.get(), ui->proxies.get(), ui->proxies.get(),
       tampura ? static_cast<NoteLengthListener*>(ui->proxies.get()) : nullptr,
-      ui->proxies.get(), ui->proxies.get(), language,
+      ui->proxies.get(), ui->proxies.get(), ui->language,
       tampura ? kKelvaroBackgroundPicture : kMiravelBackgroundPicture, !tampura);
-  ERect* rect = nullptr;
-  ui->editor->getRect(&rect);
-  const int32_t scale = scaleOf(features, *map);
-  ui->window = std::make_unique<X11Window>(rect->right - rect->left, rect->bottom - rect->top,
-                                           kind.name, reinterpret_cast<unsigned long>(parent),
-                                           nullptr, nullptr, scale);
-  if (!ui->window->isOpen()) {
+
+  // The strip's ports by symbol: the plug-in's own layout, else the host's port map (a port
+  // this build's layout does not know yet).
+  const auto* portMap =
+      static_cast<const LV2UI_Port_Map*>(findFeature(features, LV2_UI__portMap));
+  const auto indexOf = [&kind, portMap](const char* symbol) -> std::optional<uint32_t> {
+    if (const std::optional<uint32_t> own = ownPortIndex(kind, symbol)) return own;
+    if (portMap == nullptr) return std::nullopt;
+    const uint32_t index = portMap->port_index(portMap->handle, symbol);
+    if (index == LV2UI_INVALID_PORT_INDEX) return std::nullopt;
+    return index;
+  };
+  float initial[kLargestParameterCount];
+  for (uint32_t i = 0; i < ui->layout.parameterCount; ++i) initial[i] = ui->proxies->portValue(i);
+  DroneUI* self = ui.get();
+  ui->strip = std::make_unique<StripModel>(
+      kind, indexOf, initial,
+      [self](uint32_t port, float value) { self->writeControl(port, value); });
+
+  ui->stack = std::make_unique<PaneStack>(reinterpret_cast<unsigned long>(parent), kind.name);
+  if (!ui->stack->isOpen()) {
     logger.error("%s: cannot open a window on the X display", kind.name);
     return nullptr;
   }
-  ui->editor->open(ui->window.get());
+  const std::optional<double> factor = hostScaleFactor(features, *map);
+  const std::optional<double> dpi = factor ? std::nullopt : PaneStack::displayDpi();
+  ui->hostScale = factor ? UiScale::nearest(*factor) : dpi ? UiScale::ofDpi(*dpi) : UiScale();
+  ui->layOut(ui->hostScale);
   ui->proxies->setEditor(ui->editor.get());
-  *widget = reinterpret_cast<LV2UI_Widget>(ui->window->windowId());
+  *widget = reinterpret_cast<LV2UI_Widget>(ui->stack->windowId());
   ui->resize = static_cast<const LV2UI_Resize*>(findFeature(features, LV2_UI__resize));
-  ui->width = (rect->right - rect->left) * scale;
-  ui->height = (rect->bottom - rect->top) * scale;
   ui->sendGet();
   return ui;
+}
+
+void DroneUI::layOut(UiScale scale) {
+  // The frames go before the panes they are shown in.
+  editor->close();
+  stripFrame_.reset();
+  ERect* rect = nullptr;
+  editor->getRect(&rect);
+  const CPoint panel(rect->right - rect->left, rect->bottom - rect->top);
+  stripView_ = new StripView(panel.h, *strip, language, layout.tampura);
+  stack->layout({panel, CPoint(panel.h, stripView_->getHeight())}, scale);
+  editor->open(stack->pane(0));
+  stripFrame_ = std::make_unique<CFrame>(CRect(0, 0, panel.h, stripView_->getHeight()),
+                                         stack->pane(1), nullptr);
+  stripFrame_->setMode(kOnlyDirtyUpdate);
+  stripFrame_->addView(stripView_);
+  windowSize = stack->size();
+  sizeToTell = true;
+}
+
+void DroneUI::resized(int width, int height) {
+  ERect* rect = nullptr;
+  editor->getRect(&rect);
+  const UiScale fit =
+      UiScale::fitting(rect->right - rect->left, rect->bottom - rect->top + stripView_->getHeight(),
+                       width, height, hostScale);
+  if (fit != stack->scale()) layOut(fit);
 }
 
 DroneUI::~DroneUI() {
   if (proxies) proxies->setEditor(nullptr);
   if (editor) editor->close();
   editor.reset();
-  window.reset();
+  stripFrame_.reset();
+  stack.reset();
 }
 
 void DroneUI::portEvent(uint32_t port, uint32_t size, uint32_t format, const void* buffer) {
   if (buffer == nullptr) return;
-  if (format == 0 && size == sizeof(float) && port < layout.parameterCount) {
+  if (format == 0 && size == sizeof(float)) {
     float value;
     std::memcpy(&value, buffer, sizeof value);
-    proxies->portChanged(port, value);
+    if (port < layout.parameterCount) proxies->portChanged(port, value);
+    strip->portChanged(port, value);
+    if (stripView_ != nullptr) stripView_->refresh();
   } else if (format == eventTransfer && port == layout.notify() && size >= sizeof(LV2_Atom)) {
     const auto* atom = static_cast<const LV2_Atom*>(buffer);
     if (sizeof(LV2_Atom) + atom->size <= size) takeNotification(*atom);
@@ -172,12 +227,23 @@ void DroneUI::takeNotification(const LV2_Atom& atom) {
   const LV2_Atom* property = nullptr;
   const LV2_Atom* value = nullptr;
   lv2_atom_object_get(&object, patchProperty, &property, patchValue, &value, 0);
-  if (property == nullptr || value == nullptr || value->type != atomPath || value->size == 0) return;
+  if (property == nullptr || value == nullptr || property->type != atomUrid) return;
   const LV2_URID key = reinterpret_cast<const LV2_Atom_URID*>(property)->body;
+  if ((key == midiSaNote || key == midiProgram) && value->type == atomInt &&
+      value->size == sizeof(int32_t)) {
+    const int32_t chosen = reinterpret_cast<const LV2_Atom_Int*>(value)->body;
+    key == midiSaNote ? strip->midiSaNoteChanged(chosen) : strip->midiProgramChanged(chosen);
+    stripView_->refresh();
+    return;
+  }
+  if (value->type != atomPath || value->size == 0) return;
   const auto* text = static_cast<const char*>(LV2_ATOM_BODY_CONST(value));
+  const std::string name(text, strnlen(text, value->size));
   for (size_t slot = 0; slot < soundFileKeys.size(); ++slot) {
     if (soundFileKeys[slot] == key) {
-      proxies->soundFileChanged(static_cast<int32_t>(slot), std::string(text, strnlen(text, value->size)));
+      proxies->soundFileChanged(static_cast<int32_t>(slot), name);
+      strip->soundFileChanged(static_cast<int32_t>(slot), name);
+      stripView_->refresh();
     }
   }
 }
@@ -205,12 +271,20 @@ void DroneUI::sendGet() {
 }
 
 int DroneUI::idle() {
-  // Told once the host has wrapped the window: a host may only then take the size.
-  if (resize != nullptr) {
-    resize->ui_resize(resize->handle, width, height);
-    resize = nullptr;
+  stack->processEvents();
+  // A size the host gave the window, other than the one it was laid out at: the user's.
+  const CPoint now = stack->windowSize();
+  if (now.h != windowSize.h || now.v != windowSize.v) {
+    windowSize = now;
+    if (now.h != stack->size().h || now.v != stack->size().v) resized(now.h, now.v);
   }
-  window->processEvents();
+  // Told once the host has wrapped the window (a host may only then take the size), and again
+  // after each new layout.
+  if (resize != nullptr && sizeToTell) {
+    resize->ui_resize(resize->handle, stack->size().h, stack->size().v);
+    sizeToTell = false;
+  }
   editor->doIdleStuff();
-  return window->closeRequested() ? 1 : 0;
+  stripFrame_->idle();
+  return stack->closeRequested() ? 1 : 0;
 }

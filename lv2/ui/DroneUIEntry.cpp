@@ -39,9 +39,17 @@ void portEvent(LV2UI_Handle handle, uint32_t port, uint32_t size, uint32_t forma
 
 int idle(LV2UI_Handle handle) { return ui(handle)->idle(); }
 
+// The host resized the window: its handle is the UI's.
+int resized(LV2UI_Feature_Handle handle, int width, int height) {
+  ui(handle)->resized(width, height);
+  return 0;
+}
+
 const void* extensionData(const char* uri) {
   static const LV2UI_Idle_Interface idleInterface{idle};
+  static const LV2UI_Resize resizeInterface{nullptr, resized};
   if (std::strcmp(uri, LV2_UI__idleInterface) == 0) return &idleInterface;
+  if (std::strcmp(uri, LV2_UI__resize) == 0) return &resizeInterface;
   return nullptr;
 }
 

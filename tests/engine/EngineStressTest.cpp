@@ -16,7 +16,9 @@
 #include "engine/Miravel.h"
 #include "PluginVersion.h"
 #include "engine/RenderPath.h"
+#include "samples/FolderResourceLocator.h"
 #include "tests/support/SoundFixtures.h"
+#include "tests/support/SpcmiFixtures.h"
 #include "tests/support/TempDir.h"
 
 namespace {
@@ -127,11 +129,30 @@ TEST(EngineStress, ShrutiSurvivesChangesDuringRender) {
   fixtures::TempDir dir;
   const auto files = writeSoundFiles(dir);
   ASSERT_FALSE(files.empty());
+  // A built-in set of three zones as well, so retunes move voices between zones and the bellows
+  // blows while everything changes.
+  for (const auto& [name, rate] : {std::pair{"reed", "44100"}, {"reed~1", "88200"},
+                                   {"reed~2", "62366.5"}}) {
+    fixtures::SpcmiHeader h;
+    h.rate = rate;
+    h.frames = 3000;
+    std::vector<int32_t> values;
+    for (int i = 0; i < 2 * h.frames; ++i)
+      values.push_back(static_cast<int32_t>(9000 * std::sin(0.03 * i)));
+    ASSERT_TRUE(fixtures::spcmiFile(h, fixtures::spcmiIntSamples(2, values))
+                    .save(dir.file(std::string(name) + ".spcmi")));
+  }
+  const FolderResourceLocator builtIn({dir.path.string()});
+  std::vector<std::string> names = files;
+  names.insert(names.end(), 3, "::reed");
   Miravel engine(kPluginVersion);
+  engine.setResourceLocator(&builtIn);
   engine.changeSampleRate(44100.0);
+  ASSERT_TRUE(engine.selectFile(0, "::reed"));
+  ASSERT_EQ(engine.soundFiles.find("::reed")->data->zones.size(), 2u);
   std::mt19937 rng(4321);
   const StressResult r = renderWhileChanging(engine, [&] {
-    changeAtRandom(engine, files, rng, [](int) {});
+    changeAtRandom(engine, names, rng, [](int) {});
   });
   EXPECT_EQ(r.nonFinite, 0);
   EXPECT_GE(r.blocks, kBlocks);

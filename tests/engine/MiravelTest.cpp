@@ -1,6 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <optional>
 #include <string>
+#include <vector>
+
+#include "engine/RenderPath.h"
 
 #include "engine/Miravel.h"
 #include "PluginVersion.h"
@@ -20,13 +26,19 @@ std::string writeRamp(const fixtures::TempDir& dir, const std::string& name, int
   return path;
 }
 
-// Puts a loaded built-in sound into the engine's cache, so that selecting it reads no file.
-void addBuiltIn(Miravel& engine, const std::string& name, int32_t frames) {
+// Puts a loaded built-in sound into the engine's cache, so that selecting it reads no file; its
+// frames hold `value` (mono), or `value` and `right` (stereo). A name without "::" stands for a
+// user's file already made into a loop.
+void addBuiltIn(Miravel& engine, const std::string& name, int32_t frames, float value = 0.0f,
+                std::optional<float> right = std::nullopt) {
   TampuraSoundFile& entry = engine.soundFiles.entryFor(name);
   entry.data = std::make_unique<AudioData>();
   entry.data->sampleRate = 44100.0f;
-  entry.data->allocate(1, frames);
+  entry.data->allocate(right ? 2 : 1, frames);
+  std::fill(entry.data->left, entry.data->left + frames, value);
+  if (right) std::fill(entry.data->right, entry.data->right + frames, *right);
   entry.data->loaded = true;
+  entry.data->loopPrepared = !name.starts_with("::");
   entry.loadAttempted = true;
 }
 
@@ -142,4 +154,91 @@ TEST(Miravel, UserFileSharedByVoicesIsPreparedOnce) {
   ASSERT_EQ(v.playback.renderBlock(false, out, nullptr, 2), 1);
   EXPECT_EQ(out[0], d.left[199]);
   EXPECT_EQ(out[1], d.left[0]);
+}
+
+namespace {
+
+// Over `seconds`, in one engine, voice 0 on a built-in reed heard only on the left and voice 1 on
+// one heard only on the right, at two levels; and in another engine voice 2 on a user's file.
+// What each voice contributes, by its channel.
+std::vector<std::vector<float>> blownVoices(double seconds) {
+  std::vector<std::vector<float>> out(3);
+  auto render = [seconds](Miravel& engine, std::vector<float>& left, std::vector<float>& right) {
+    RenderPath path;
+    path.initialize(engine, 256);
+    std::vector<float> l(256), r(256);
+    for (int b = 0; b < static_cast<int>(seconds * 44100.0 / 256); ++b) {
+      path.renderInstrument(engine, l.data(), r.data(), 256);
+      left.insert(left.end(), l.begin(), l.end());
+      right.insert(right.end(), r.begin(), r.end());
+    }
+  };
+  Miravel reeds(kVersion);
+  addBuiltIn(reeds, "::left", 4096, 0.5f, 0.0f);
+  addBuiltIn(reeds, "::right", 4096, 0.0f, 0.5f);
+  reeds.changeSampleRate(44100.0);
+  EXPECT_TRUE(reeds.selectFile(0, "::left") && reeds.selectFile(1, "::right"));
+  reeds.setFader(0, 0.5f);
+  reeds.setFader(1, 0.25f);
+  reeds.setOn(0, true);
+  reeds.setOn(1, true);
+  render(reeds, out[0], out[1]);
+
+  Miravel mine(kVersion);
+  addBuiltIn(mine, "mine.wav", 4096, 0.5f);
+  mine.changeSampleRate(44100.0);
+  EXPECT_TRUE(mine.selectFile(2, "mine.wav"));
+  mine.setFader(2, 0.5f);
+  mine.setOn(2, true);
+  std::vector<float> unused;
+  render(mine, out[2], unused);
+  return out;
+}
+
+}  // namespace
+
+TEST(Miravel, OneBellowsFillsAndBlowsEveryBuiltInReedAndNoUserFile) {
+  const std::vector<std::vector<float>> v = blownVoices(12.0);
+  // The user's file plays as it is: its level times its frames, from the first frame.
+  for (float x : v[2]) ASSERT_EQ(x, 0.5f * 0.5f);
+  // The built-in reeds start from silence and rise as the bellows fills ...
+  EXPECT_LT(std::abs(v[0][0]), 1e-4f);
+  EXPECT_LT(std::abs(v[0][2205]), 0.5f * 0.25f * 0.5f);  // 50 ms
+  // ... and then move together, stroke by stroke: the same curve at both levels, in one engine.
+  float lowest = 1.0f, highest = 0.0f;
+  for (size_t i = 44100; i < v[0].size(); ++i) {
+    ASSERT_NEAR(v[1][i], 0.5f * v[0][i], 1e-6f) << i;
+    lowest = std::min(lowest, v[0][i]);
+    highest = std::max(highest, v[0][i]);
+  }
+  // Strokes and reversals move the level by a few dB, no more.
+  const double swingDb = 20.0 * std::log10(highest / lowest);
+  EXPECT_GE(swingDb, 2.0);
+  EXPECT_LE(swingDb, 9.0);
+}
+
+TEST(Miravel, EveryEngineBlowsTheSameStrokesAndADroneStartedAgainNewOnes) {
+  EXPECT_EQ(blownVoices(3.0)[0], blownVoices(3.0)[0]);
+  // Off, a rest, and on again: the bellows fills again and goes on with strokes of its own.
+  Miravel engine(kVersion);
+  addBuiltIn(engine, "::reed", 4096, 0.5f);
+  engine.changeSampleRate(44100.0);
+  ASSERT_TRUE(engine.selectFile(0, "::reed"));
+  engine.setOn(0, true);
+  RenderPath path;
+  path.initialize(engine, 256);
+  std::vector<float> l(256), r(256), first, again;
+  for (int b = 0; b < 600; ++b) {
+    path.renderInstrument(engine, l.data(), r.data(), 256);
+    first.insert(first.end(), l.begin(), l.end());
+  }
+  engine.setOn(0, false);
+  for (int b = 0; b < 3; ++b) path.renderInstrument(engine, l.data(), r.data(), 256);
+  engine.setOn(0, true);
+  for (int b = 0; b < 600; ++b) {
+    path.renderInstrument(engine, l.data(), r.data(), 256);
+    again.insert(again.end(), l.begin(), l.end());
+  }
+  EXPECT_LT(std::abs(again[0]), 1e-4f);  // filling from rest
+  EXPECT_NE(first, again);
 }

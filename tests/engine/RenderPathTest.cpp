@@ -130,6 +130,38 @@ TEST(RenderPath, ARestartedVoiceFadesOverOneBlock) {
   EXPECT_EQ(out.left[0], m[0]);
 }
 
+// A general level changed between blocks moves linearly across 3 ms (132 frames at 44.1 kHz,
+// longer than these blocks), reaching the new level exactly; then the voices scale as one factor
+// again. The first voice renders in place, the second through the mix buffers.
+TEST(RenderPath, AChangedLevelRampsAcrossThreeMillisecondsAndThenHolds) {
+  FakeEngine engine;
+  RenderPath path;
+  constexpr uint32_t kBlock = 64, kRamp = 132;
+  path.initialize(engine, kBlock);
+  auto mono = fileWith({std::vector<float>(1024, 1.0f)});
+  auto stereo = fileWith({std::vector<float>(1024, 0.5f), std::vector<float>(1024, 0.25f)});
+  sounding(engine.voices[0], *mono, 1.0f);
+  sounding(engine.voices[1], *stereo, 1.0f);
+  std::vector<float> l(kBlock), r(kBlock), left, right;
+  path.renderInstrument(engine, l.data(), r.data(), kBlock);
+  EXPECT_EQ(l, std::vector<float>(kBlock, 1.5f));
+  engine.generalLevel.set(0.5f);
+  for (int b = 0; b < 4; ++b) {
+    path.renderInstrument(engine, l.data(), r.data(), kBlock);
+    left.insert(left.end(), l.begin(), l.end());
+    right.insert(right.end(), r.begin(), r.end());
+  }
+  for (uint32_t k = 0; k < kRamp; ++k) {
+    const float gain = 1.0f - 0.5f * static_cast<float>(k + 1) / kRamp;
+    EXPECT_NEAR(left[k], 1.5f * gain, 1e-6f) << k;
+    EXPECT_NEAR(right[k], 1.25f * gain, 1e-6f) << k;
+  }
+  for (uint32_t k = kRamp; k < left.size(); ++k) {
+    EXPECT_EQ(left[k], 1.0f * 0.5f + 0.5f * 0.5f) << k;
+    EXPECT_EQ(right[k], 1.0f * 0.5f + 0.25f * 0.5f) << k;
+  }
+}
+
 TEST(RenderPath, BlockSizeChangeReachesTheEngineOncePerChange) {
   FakeEngine engine;
   RenderPath path;
@@ -217,5 +249,41 @@ TEST(RenderPath, EffectWorksInPlace) {
   for (uint32_t i = 0; i < kFrames; ++i) {
     EXPECT_EQ(mono[i], original[i] * 0.75f);
     EXPECT_EQ(outRight[i], original[i] * 0.75f);
+  }
+}
+
+TEST(RenderPath, AVoiceSwitchedWhileItSoundsFadesOverOneBlockAndKeepsItsPlace) {
+  // Blocks of 4 with the restart's ramp 3/4, 1/2, 1/4, 0, and its mirror 1/4 ... 1 for a switch
+  // on. A second voice plays throughout, so the switched one goes through the mix buffers too.
+  const float out[] = {0.75f, 0.5f, 0.25f, 0.0f};
+  const float in[] = {0.25f, 0.5f, 0.75f, 1.0f};
+  const auto m = ramp(64, 0.01f, 0.01f), other = ramp(64, -0.5f, 0.001f);
+  for (const bool withOther : {false, true}) {
+    SCOPED_TRACE(withOther);
+    FakeEngine engine;
+    RenderPath path;
+    path.initialize(engine, 4);
+    auto file = fileWith({m});
+    auto second = fileWith({other});
+    if (withOther) sounding(engine.voices[0], *second, 1.0f);
+    sounding(engine.voices[1], *file, 1.0f);
+    Output o;
+    auto block = [&] { path.renderInstrument(engine, o.left.data(), o.right.data(), 4); };
+    auto others = [&](int frame) { return withOther ? other[frame] : 0.0f; };
+    block();  // frames 0..3 as they are
+    engine.voices[1].on.set(false);
+    block();  // frames 4..7 fading out
+    for (int i = 0; i < 4; ++i) {
+      EXPECT_EQ(o.left[i], others(4 + i) + m[4 + i] * out[i]) << i;
+      EXPECT_EQ(o.right[i], o.left[i]) << i;
+    }
+    block();  // off: silent, and the voice stays at frame 8
+    for (int i = 0; i < 4; ++i) EXPECT_EQ(o.left[i], others(8 + i)) << i;
+    EXPECT_EQ(engine.voices[1].playback.position.get(), 8.0);
+    engine.voices[1].on.set(true);
+    block();  // frames 8..11 fading in
+    for (int i = 0; i < 4; ++i) EXPECT_EQ(o.left[i], others(12 + i) + m[8 + i] * in[i]) << i;
+    block();
+    for (int i = 0; i < 4; ++i) EXPECT_EQ(o.left[i], others(16 + i) + m[12 + i]) << i;
   }
 }

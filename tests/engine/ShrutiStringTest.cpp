@@ -288,3 +288,56 @@ TEST(LoopPreparation, RecordsWhosePlanesDoNotHoldTheirFramesAreLeftAlone) {
     }
   }
 }
+
+namespace {
+
+// A built-in set: the named record at 44.1 kHz and zones a fifth below,
+// an octave below and an octave above (each declaring the rate at which it sounds the named note).
+struct ZonedSet {
+  TampuraSoundFile file{"::set"};
+  ZonedSet() {
+    auto record = [](float rate) {
+      auto d = std::make_unique<AudioData>();
+      d->sampleRate = rate;
+      d->allocate(2, 1000);
+      d->loaded = true;
+      return d;
+    };
+    file.data = record(44100.0f);
+    for (float rate : {66075.0f, 88200.0f, 22050.0f}) file.data->zones.push_back(record(rate));
+    file.loadAttempted = true;
+  }
+  const AudioData* zone(size_t i) const { return file.data->zones[i].get(); }
+};
+
+}  // namespace
+
+TEST(ShrutiString, AVoicePlaysTheZoneOfItsSetNearestItsPitch) {
+  ZonedSet set;
+  ShrutiString voice;
+  ASSERT_TRUE(voice.setStringFile(&set.file));
+  EXPECT_EQ(voice.chosenZone(), set.file.data.get());
+  // The voice's semitones and the engine's tuning factor, and the record that plays.
+  struct Case {
+    int16_t semitones;
+    float general;
+    const AudioData* plays;
+  } cases[] = {
+      {-12, 1.0f, set.zone(1)}, {-7, 1.0f, set.zone(0)}, {-3, 1.0f, set.file.data.get()},
+      {-4, 1.0f, set.zone(0)},  {0, 2.0f, set.zone(2)},  {-12, 2.0f, set.file.data.get()},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.semitones);
+    voice.tuningChanged(c.general);
+    voice.setSemitones(c.semitones);
+    EXPECT_EQ(voice.chosenZone(), c.plays);
+    // The ratio stays the voice's own: each zone's rate carries its transposition.
+    EXPECT_FLOAT_EQ(static_cast<float>(voice.playback.ratio.get()),
+                    c.general * std::exp2(c.semitones / 12.0f));
+  }
+  // A string of the tampura plays the named recording alone.
+  TampuraString string;
+  string.setSemitones(-12);
+  ASSERT_TRUE(string.setStringFile(&set.file));
+  EXPECT_EQ(string.playback.sample.get(), set.file.data.get());
+}

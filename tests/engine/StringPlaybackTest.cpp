@@ -880,3 +880,44 @@ TEST(StringPlaybackThreads, ChangesDuringRenderingNeverLeadOutsideTheSample) {
 }
 
 }  // namespace
+
+// A sample whose frame k holds k: interpolated at any position it gives the position back, so
+// the output shows where the kernel read.
+TEST(StringPlaybackGlide, APitchChangedBetweenBlocksBendsAcrossTheNextBlock) {
+  AudioData d;
+  d.sampleRate = kRate;
+  ASSERT_TRUE(d.allocate(1, 8192));
+  for (int32_t k = 0; k < d.frames; ++k) d.data[k] = static_cast<float>(k);
+  d.loaded = true;
+  StringPlayback v;
+  attach(v, d);
+  v.quality.set(InterpolationQuality::Medium);
+  constexpr uint16_t kBlock = 256;
+  render(v, kBlock);  // sounding at the recorded pitch
+
+  setStep(v, 1.5);
+  const Block bend = render(v, kBlock);
+  ASSERT_EQ(bend.result, 1);
+  EXPECT_NEAR(bend.left[0], 256.0f, 0.05f);  // the block goes on where the last one ended
+  double lastStep = 1.0;
+  for (uint16_t k = 1; k < kBlock; ++k) {
+    const double step = bend.left[k] - bend.left[k - 1];
+    EXPECT_GE(step, lastStep - 1e-3) << k;
+    EXPECT_LE(step - lastStep, 0.5 / 7.0 + 1e-3) << k;  // eight pieces of the bend
+    lastStep = step;
+  }
+  EXPECT_NEAR(lastStep, 1.5, 1e-3);
+  EXPECT_GT(bend.left[kBlock - 1] - bend.left[0], kBlock * 1.1);
+  EXPECT_LT(bend.left[kBlock - 1] - bend.left[0], kBlock * 1.4);
+
+  // At the new pitch from then on, and a voice that starts again takes its pitch at once.
+  const Block steady = render(v, kBlock);
+  for (uint16_t k = 1; k < kBlock; ++k) EXPECT_NEAR(steady.left[k] - steady.left[k - 1], 1.5, 1e-3);
+  v.playing.set(0);
+  render(v, kBlock);
+  setStep(v, 0.5);
+  v.position.set(0.0);
+  v.playing.set(1);
+  const Block fresh = render(v, kBlock);
+  for (uint16_t k = 1; k < kBlock; ++k) EXPECT_NEAR(fresh.left[k] - fresh.left[k - 1], 0.5, 1e-3);
+}

@@ -1,12 +1,17 @@
 #include <gtest/gtest.h>
 #include <sndfile.h>
 
+#include <cmath>
 #include <fstream>
+#include <limits>
 #include <string>
 #include <vector>
 
 #include "host/AudioFileReader.h"
 #include "host/HostFailure.h"
+#include "tests/support/MisleadingSoundFiles.h"
+#include "tests/support/SndfileFixtures.h"
+#include "tests/support/SoundFixtures.h"
 #include "tests/support/TempDir.h"
 
 using namespace dronehost;
@@ -57,7 +62,8 @@ TEST(AudioFileReader, DeliversPlanarBlocksThenSilence) {
     writeFile(path, c.format, 48000, c.channels, frames);
     AudioFileReader reader(path, 48000);
     ASSERT_EQ(reader.channels(), c.channels);
-    EXPECT_EQ(reader.frames(), static_cast<int64_t>(frames));
+    // Counting decodes the whole file, and reading starts again from its first frame.
+    EXPECT_EQ(reader.countFrames(int64_t{1} << 40), static_cast<int64_t>(frames));
 
     // Planes start dirty so the test sees what read() wrote.
     std::vector<float> left(block, 9.0f), right(block, 9.0f);
@@ -85,23 +91,50 @@ TEST(AudioFileReader, AFileThatDoesNotFitFailsNamingIt) {
   const std::string wrongRate = dir.file("cd.wav");
   const std::string surround = dir.file("surround.wav");
   const std::string text = dir.file("notes.wav");
+  const std::string empty = dir.file("empty.wav");
   writeFile(wrongRate, SF_FORMAT_WAV | SF_FORMAT_PCM_16, 44100, 2, 100);
   writeFile(surround, SF_FORMAT_WAV | SF_FORMAT_PCM_16, 48000, 3, 100);
+  writeFile(empty, SF_FORMAT_WAV | SF_FORMAT_PCM_16, 48000, 2, 0);
   std::ofstream(text) << "not a sound file\n";
+  // Rates no render runs at, written by hand as libsndfile writes none of them.
+  const auto atRate = [&dir](uint32_t rate) {
+    const std::string path = dir.file(std::to_string(rate) + ".wav");
+    fixtures::Pcm pcm{1, 16, std::vector<int32_t>(100, 1000)};
+    EXPECT_TRUE(fixtures::waveFile(pcm, rate).save(path));
+    return path;
+  };
+  // A Vorbis stream cut after its first page: the decoding library would lose memory on it (the
+  // sanitizer build's leak check).
+  const std::string cutOgg = dir.file("cut.ogg");
+  {
+    const std::string whole = dir.file("whole.ogg");
+    EXPECT_TRUE(fixtures::writeSound(whole, SF_FORMAT_OGG | SF_FORMAT_VORBIS, 2,
+                                     fixtures::buzz(20000, 2)));
+    fixtures::ByteWriter bytes = fixtures::fileBytes(whole);
+    bytes.bytes.resize(58);
+    EXPECT_TRUE(bytes.save(cutOgg));
+  }
   struct Case {
     std::string path;
     const char* why;
   };
   const Case cases[] = {
       {wrongRate, "44100 Hz"},
+      {cutOgg, "malformed Ogg Vorbis file"},
       {surround, "3 channels"},
       {text, "cannot read"},
       {dir.file("absent.wav"), "cannot read"},
+      {empty, "holds no frames"},
+      {atRate(0), "cannot read"},  // libsndfile's own refusal
+      {atRate(1000), "sample rate 1000 Hz; a render runs at 8000 to 384000 Hz"},
+      {atRate(2147483647), "sample rate 2147483647 Hz; a render"},
+      {atRate(4294967295u), "cannot read"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.path);
     try {
       AudioFileReader reader(c.path, 48000);
+      reader.countFrames(1);
       ADD_FAILURE() << "opened";
     } catch (const HostFailure& e) {
       const std::string message = e.what();
@@ -110,4 +143,61 @@ TEST(AudioFileReader, AFileThatDoesNotFitFailsNamingIt) {
       EXPECT_NE(message.find(c.why), std::string::npos) << message;
     }
   }
+}
+
+// The length a header declares is not trusted: an unknown one (a FLAC written to a pipe) or one
+// far beyond the data (an Ogg whose last page claims hours) reads as the frames that decode.
+TEST(AudioFileReader, CountsTheFramesThatDecodeNotTheFramesDeclared) {
+  fixtures::TempDir dir;
+  const size_t frames = 24000;  // Ogg pages after the first, so the last one declares the length
+  const std::string flac = dir.file("unknown.flac");
+  const std::string ogg = dir.file("far.ogg");
+  writeFile(flac, SF_FORMAT_FLAC | SF_FORMAT_PCM_16, 48000, 2, frames);
+  writeFile(ogg, SF_FORMAT_OGG | SF_FORMAT_VORBIS, 48000, 2, frames);
+  ASSERT_TRUE(fixtures::declareFlacLengthUnknown(flac));
+  ASSERT_TRUE(fixtures::declareLastOggGranule(ogg, 691200000));
+  const auto declared = [](const std::string& path) {
+    SF_INFO info{};
+    SNDFILE* file = sf_open(path.c_str(), SFM_READ, &info);
+    sf_close(file);
+    return info.frames;
+  };
+  ASSERT_EQ(declared(flac), SF_COUNT_MAX);  // unknown
+  ASSERT_EQ(declared(ogg), 691200000);
+
+  for (const std::string& path : {flac, ogg}) {
+    SCOPED_TRACE(path);
+    AudioFileReader reader(path, 48000);
+    const int64_t counted = reader.countFrames(int64_t{1} << 40);
+    if (path == flac) {
+      EXPECT_EQ(counted, static_cast<int64_t>(frames));
+    } else {  // the last packet whole, as its page no longer trims it
+      EXPECT_GE(counted, static_cast<int64_t>(frames));
+      EXPECT_LT(counted, static_cast<int64_t>(frames) + 4096);
+    }
+    EXPECT_EQ(reader.countFrames(100), 100);  // the count stops at its limit
+    // Each count starts the file again.
+    std::vector<float> left(frames), right(frames);
+    float* planes[] = {left.data(), right.data()};
+    EXPECT_EQ(reader.read(planes, frames), frames);
+    if (path == flac) {
+      for (size_t i = 0; i < frames; ++i) ASSERT_EQ(left[i], sampleValue(i, 0)) << i;
+    }
+  }
+}
+
+// As a sound file's samples: a non-number or an infinity is silence, the rest is held within
+// full scale, so no input can put either on the output.
+TEST(AudioFileReader, HoldsSamplesWithinFullScale) {
+  const float inf = std::numeric_limits<float>::infinity();
+  const float given[] = {std::nanf(""), inf, -inf, 1e30f, -3.0f, 0.25f, -1.0f, 1.0f};
+  const float held[] = {0.0f, 0.0f, 0.0f, 1.0f, -1.0f, 0.25f, -1.0f, 1.0f};
+  fixtures::TempDir dir;
+  const std::string path = dir.file("float.wav");
+  ASSERT_TRUE(fixtures::floatWaveFile({std::begin(given), std::end(given)}, 1, 48000).save(path));
+  AudioFileReader reader(path, 0);
+  std::vector<float> left(std::size(given), 9.0f);
+  float* planes[] = {left.data(), nullptr};
+  ASSERT_EQ(reader.read(planes, left.size()), left.size());
+  for (size_t i = 0; i < left.size(); ++i) EXPECT_EQ(left[i], held[i]) << "sample " << i;
 }

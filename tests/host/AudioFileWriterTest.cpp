@@ -230,6 +230,42 @@ TEST(AudioFileWriter, AnUnwritableOutputFailsNamingThePath) {
   EXPECT_TRUE(fs::is_empty(dir.path / "folder.wav"));
 }
 
+// A render is held to what one file of its container can count, before anything is written:
+// AIFF's 32-bit byte count (RF64 takes WAVE past it), FLAC's 36-bit frame count; Ogg has none.
+TEST(AudioFileWriter, ARenderLongerThanItsContainerHoldsIsRefusedBeforeWriting) {
+  constexpr int64_t aiffFloatFrames = (0xFFFFFFFFLL - (1 << 20)) / 8;
+  struct Case {
+    const char* name;
+    Container container;
+    SampleFormat format;
+    int64_t frames;
+    bool refused;
+  };
+  const Case cases[] = {
+      {"long.aiff", Container::Aiff, SampleFormat::Float32, aiffFloatFrames + 1, true},
+      {"long.aiff", Container::Aiff, SampleFormat::Float32, aiffFloatFrames, false},
+      {"long.aiff", Container::Aiff, SampleFormat::Pcm16, aiffFloatFrames + 1, false},
+      {"long.flac", Container::Flac, SampleFormat::Pcm24, int64_t{1} << 36, true},
+      {"long.flac", Container::Flac, SampleFormat::Pcm24, (int64_t{1} << 36) - 1, false},
+      {"long.ogg", Container::Ogg, SampleFormat::Float32, int64_t{1} << 40, false},
+      {"long.wav", Container::Wave, SampleFormat::Float32, int64_t{1} << 40, false},
+  };
+  fixtures::TempDir dir;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.name) + " " + std::to_string(c.frames));
+    const std::string path = dir.file(c.name);
+    try {
+      AudioFileWriter w(path, 48000, c.format, c.frames, c.container);
+      EXPECT_FALSE(c.refused) << "opened";
+    } catch (const HostFailure& e) {
+      EXPECT_TRUE(c.refused) << e.what();
+      EXPECT_EQ(std::string(e.what()).rfind(path + ": cannot be written: longer than ", 0), 0u)
+          << e.what();
+    }
+    EXPECT_TRUE(fs::is_empty(dir.path));
+  }
+}
+
 // The samples are libsndfile's own conversion, bit for bit, whether or not they clip; a float
 // header readers take without complaint (the 18-byte format chunk, a fact chunk).
 TEST(AudioFileWriter, SamplesMatchLibsndfilesWaveWriterBitForBit) {

@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <optional>
@@ -14,6 +15,7 @@
 #include <vector>
 
 #include "tests/host/DronehostRun.h"
+#include "tests/host/PrivateJackServer.h"
 #include "host/HostFailure.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/VirtualDisplay.h"
@@ -154,39 +156,86 @@ TEST(DronehostEditor, EditShowsTheEditorInAWindowOfTheDisplay) {
   EXPECT_GT(shot->colours.size(), 100u);  // the panel, not a blank window
 }
 
+// The live editor plays as `play` does; a JACK server that goes away ends both alike.
+TEST(DronehostEditor, AJackServerThatGoesAwayEndsTheEdit) {
+  if (!onPath("Xvfb") || !onPath("jackd")) GTEST_SKIP() << "Xvfb or jackd is not installed";
+  const VirtualDisplay display;
+  ASSERT_TRUE(display.running()) << "Xvfb did not start";
+  PrivateJackServer server(48000);
+  ASSERT_TRUE(server.running()) << "the JACK server did not start";
+  const ScopedVariable useDisplay("DISPLAY", display.name().c_str());
+  const ScopedVariable leakReport("LSAN_OPTIONS", withoutSuppressionReport().c_str());
+  fixtures::TempDir folder;
+  const ProgramRun r = runUntilServerStops(
+      server, SIGKILL, folder, {"edit", "--screenshot-after", "120", "shot.png"},
+      "press Ctrl-C to stop\n");
+  EXPECT_EQ(r.exitCode, kExitFailed) << r.err;
+  const std::string last = "dronehost: playback stopped: the JACK server '" + server.name() +
+                           "' shut down or dropped dronehost\n";
+  EXPECT_EQ(r.err.substr(r.err.size() - std::min(r.err.size(), last.size())), last) << r.err;
+}
+
 namespace {
+
+// The top-level window called `title` on `x`, once it is there; 0 if it never comes.
+Window findWindow(Display* x, const char* title) {
+  Window found = 0;
+  for (int attempt = 0; attempt < 200 && !found; ++attempt) {
+    Window root = 0, parent = 0, *children = nullptr;
+    unsigned int count = 0;
+    XQueryTree(x, DefaultRootWindow(x), &root, &parent, &children, &count);
+    for (unsigned int i = 0; i < count && !found; ++i) {
+      char* name = nullptr;
+      if (XFetchName(x, children[i], &name) && name && std::string(name) == title)
+        found = children[i];
+      if (name) XFree(name);
+    }
+    if (children) XFree(children);
+    if (!found) usleep(20000);
+  }
+  return found;
+}
 
 // Presses Ctrl-S in the top-level window called `title` on `display`, once it is there.
 bool pressControlS(const std::string& display, const char* title) {
   Display* x = XOpenDisplay(display.c_str());
   if (!x) return false;
   bool sent = false;
-  for (int attempt = 0; attempt < 200 && !sent; ++attempt) {
-    Window root = 0, parent = 0, *children = nullptr;
-    unsigned int count = 0;
-    XQueryTree(x, DefaultRootWindow(x), &root, &parent, &children, &count);
-    for (unsigned int i = 0; i < count && !sent; ++i) {
-      char* name = nullptr;
-      if (XFetchName(x, children[i], &name) && name && std::string(name) == title) {
-        XEvent key{};
-        key.xkey.type = KeyPress;
-        key.xkey.display = x;
-        key.xkey.window = children[i];
-        key.xkey.root = root;
-        key.xkey.state = ControlMask;
-        key.xkey.keycode = XKeysymToKeycode(x, XK_s);
-        key.xkey.same_screen = True;
-        sent = XSendEvent(x, children[i], True, KeyPressMask, &key) != 0;
-        XFlush(x);
-      }
-      if (name) XFree(name);
-    }
-    if (children) XFree(children);
-    if (!sent) usleep(20000);
+  if (const Window window = findWindow(x, title)) {
+    XEvent key{};
+    key.xkey.type = KeyPress;
+    key.xkey.display = x;
+    key.xkey.window = window;
+    key.xkey.root = DefaultRootWindow(x);
+    key.xkey.state = ControlMask;
+    key.xkey.keycode = XKeysymToKeycode(x, XK_s);
+    key.xkey.same_screen = True;
+    sent = XSendEvent(x, window, True, KeyPressMask, &key) != 0;
+    XFlush(x);
   }
   XCloseDisplay(x);
   return sent;
 }
+
+// Whether the window called `title` comes up on `display`.
+bool windowShows(const std::string& display, const char* title) {
+  Display* x = XOpenDisplay(display.c_str());
+  if (!x) return false;
+  const bool shown = findWindow(x, title) != 0;
+  XCloseDisplay(x);
+  return shown;
+}
+
+// What a live edit runs in: the virtual display, no JACK server, ALSA's null device, and leak
+// reports without the list of suppressions used.
+struct LiveEditEnvironment {
+  explicit LiveEditEnvironment(const VirtualDisplay& display)
+      : useDisplay("DISPLAY", display.name().c_str()),
+        noServer("JACK_DEFAULT_SERVER", "dronehost-absent"),
+        noSound("AUDIODEV", "null"),
+        leakReport("LSAN_OPTIONS", withoutSuppressionReport().c_str()) {}
+  const ScopedVariable useDisplay, noServer, noSound, leakReport;
+};
 
 }  // namespace
 
@@ -196,10 +245,7 @@ TEST(DronehostEditor, EditSavesItsStateOnControlSAndOnClose) {
   if (!onPath("Xvfb")) GTEST_SKIP() << "Xvfb is not installed";
   const VirtualDisplay display;
   ASSERT_TRUE(display.running()) << "Xvfb did not start";
-  const ScopedVariable useDisplay("DISPLAY", display.name().c_str());
-  const ScopedVariable noServer("JACK_DEFAULT_SERVER", "dronehost-absent");
-  const ScopedVariable noSound("AUDIODEV", "null");
-  const ScopedVariable leakReport("LSAN_OPTIONS", withoutSuppressionReport().c_str());
+  const LiveEditEnvironment environment(display);
   fixtures::TempDir folder, logs;
 
   // The window stays open until the test stops it, so only Ctrl-S can have saved the file.
@@ -239,4 +285,33 @@ TEST(DronehostEditor, EditSavesItsStateOnControlSAndOnClose) {
   EXPECT_NE(unkept.err.find("the edit was not kept; to keep one, run dronehost edit --state"),
             std::string::npos)
       << unkept.err;
+}
+
+// Ctrl-C ends an edit whose state has meanwhile become a FIFO that nobody reads: the save on
+// closing gives up at once, saying so, instead of waiting for a second Ctrl-C.
+TEST(DronehostEditor, AnInterruptedEditDoesNotWaitForAReaderOfItsState) {
+  if (!onPath("Xvfb")) GTEST_SKIP() << "Xvfb is not installed";
+  const VirtualDisplay display;
+  ASSERT_TRUE(display.running()) << "Xvfb did not start";
+  const LiveEditEnvironment environment(display);
+  fixtures::TempDir folder, logs;
+  const pid_t pid = startIn(folder.path, DRONEHOST_PATH, {"edit", "--state", "mine.aupreset"},
+                            logs.file("log"));
+  ASSERT_TRUE(windowShows(display.name(), "Kelvaro"));
+  const fs::path fifo = folder.path / "mine.aupreset";
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  kill(pid, SIGINT);
+  const std::optional<int> ended = endsWithin(pid, 20);
+  int status = ended.value_or(0);
+  if (!ended) {
+    ADD_FAILURE() << "the save still waits for a reader";
+    slurp(fifo);  // the reader it waits for
+    waitpid(pid, &status, 0);
+  }
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == kExitFailed)
+      << status << ": " << slurp(logs.path / "log");
+  EXPECT_NE(slurp(logs.path / "log").find(
+                "mine.aupreset: cannot be written: interrupted while waiting for a reader"),
+            std::string::npos)
+      << slurp(logs.path / "log");
 }

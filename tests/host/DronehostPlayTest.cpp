@@ -6,64 +6,17 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstring>
 #include <string>
 #include <vector>
 
 #include "tests/host/DronehostRun.h"
+#include "tests/host/PrivateJackServer.h"
 #include "host/HostFailure.h"
 #include "tests/support/TempDir.h"
 
 using namespace dronehost;
 using namespace dronehost_run;
-
-namespace {
-
-// A JACK server of the test's own, on the dummy driver, under a name no other server has.
-class PrivateJackServer {
-public:
-  explicit PrivateJackServer(int rate)
-      : name_("dronehost-test-" + std::to_string(getpid())), home_(), logs_() {
-    if (!onPath("jackd") || !onPath("jack_wait")) return;
-    // Whatever the server keeps of its own goes into a home of the test's.
-    const ScopedVariable home("HOME", home_.path.c_str());
-    const ScopedVariable noReservation("JACK_NO_AUDIO_RESERVATION", "1");
-    // A machine runs only a few JACK servers at once, and other tests may hold theirs: a
-    // refused start is tried again for a while.
-    for (int attempt = 0; attempt < 20 && !running_; ++attempt) {
-      if (attempt > 0) sleep(1);
-      pid_ = startIn(home_.path, "jackd",
-                     {"--no-realtime", "-n", name_, "-d", "dummy", "-r", std::to_string(rate),
-                      "-p", "256"},
-                     logs_.file("jackd.log"));
-      const std::string wait = "jack_wait -s '" + name_ + "' -w -t 3 >'" +
-                               logs_.file("wait") + "' 2>&1";
-      running_ = std::system(wait.c_str()) == 0;
-      if (!running_) stop();
-    }
-  }
-  ~PrivateJackServer() { stop(); }
-  PrivateJackServer(const PrivateJackServer&) = delete;
-  PrivateJackServer& operator=(const PrivateJackServer&) = delete;
-
-  bool running() const { return running_; }
-  const std::string& name() const { return name_; }
-
-private:
-  void stop() {
-    if (pid_ <= 0) return;
-    kill(pid_, SIGTERM);
-    int status = 0;
-    waitpid(pid_, &status, 0);
-    pid_ = -1;
-  }
-
-  std::string name_;
-  fixtures::TempDir home_, logs_;
-  pid_t pid_ = -1;
-  bool running_ = false;
-};
-
-}  // namespace
 
 TEST(DronehostPlay, PlaysThroughAJackServerWhenOneRunsAtItsRate) {
   if (!onPath("jackd")) GTEST_SKIP() << "jackd is not installed";
@@ -84,6 +37,24 @@ TEST(DronehostPlay, PlaysThroughAJackServerWhenOneRunsAtItsRate) {
   EXPECT_EQ(wrongRate.exitCode, kExitUsage);
   EXPECT_EQ(wrongRate.err,
             "dronehost: -r 48000: the JACK server runs at 44100 Hz (leave out -r to follow it)\n");
+}
+
+// A server that shuts down or dies mid-play ends the play at once, with one line saying so.
+TEST(DronehostPlay, AJackServerThatGoesAwayStopsThePlay) {
+  if (!onPath("jackd")) GTEST_SKIP() << "jackd is not installed";
+  for (const int signal : {SIGTERM, SIGKILL}) {
+    SCOPED_TRACE(strsignal(signal));
+    PrivateJackServer server(48000);
+    ASSERT_TRUE(server.running()) << "the JACK server did not start";
+    fixtures::TempDir folder;
+    const ProgramRun r = runUntilServerStops(server, signal, folder, {"play", "-d", "120"},
+                                             "; Ctrl-C to stop\n");
+    EXPECT_EQ(r.exitCode, kExitFailed) << r.err;
+    EXPECT_EQ(r.err.substr(r.err.find('\n') + 1),
+              "dronehost: playback stopped: the JACK server '" + server.name() +
+                  "' shut down or dropped dronehost\n")
+        << r.err;
+  }
 }
 
 TEST(DronehostPlay, WithoutJackItPlaysOnTheAlsaDeviceNamed) {

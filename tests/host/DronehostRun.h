@@ -1,6 +1,7 @@
 #pragma once
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -85,15 +86,30 @@ inline bool onPath(const char* program) {
   return false;
 }
 
-// `program` started with `args` in `folder`, its stdout and stderr into `logPath`, not waited
-// for: returns its process id.
+// In a child about to run a program: every signal at its default and none blocked, as in a
+// terminal, whatever the test runner ignores (a runner started in the background ignores
+// SIGINT and SIGQUIT, one under nohup SIGHUP).
+inline void defaultSignals() {
+  for (int number = 1; number < NSIG; ++number) signal(number, SIG_DFL);
+  sigset_t none;
+  sigemptyset(&none);
+  sigprocmask(SIG_SETMASK, &none, nullptr);
+}
+
+// `program` started with `args` in `folder`, its stdout into `outPath` (stderr too unless
+// `errPath` is given), not waited for: returns its process id.
 inline pid_t startIn(const std::filesystem::path& folder, const std::string& program,
-                     const std::vector<std::string>& args, const std::string& logPath) {
+                     const std::vector<std::string>& args, const std::string& outPath,
+                     const std::string& errPath = {}) {
   const pid_t pid = fork();
   if (pid == 0) {
+    defaultSignals();
     if (chdir(folder.c_str()) != 0) _exit(127);
-    const int log = open(logPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    if (log < 0 || dup2(log, STDOUT_FILENO) < 0 || dup2(log, STDERR_FILENO) < 0) _exit(127);
+    const int out = open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    const int err =
+        errPath.empty() ? out : open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    if (out < 0 || err < 0 || dup2(out, STDOUT_FILENO) < 0 || dup2(err, STDERR_FILENO) < 0)
+      _exit(127);
     std::vector<char*> argv{const_cast<char*>(program.c_str())};
     for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
     argv.push_back(nullptr);
@@ -101,6 +117,26 @@ inline pid_t startIn(const std::filesystem::path& folder, const std::string& pro
     _exit(127);
   }
   return pid;
+}
+
+// The wait status of `pid` once it ends, within `seconds`; nothing while it still runs then.
+inline std::optional<int> endsWithin(pid_t pid, double seconds) {
+  for (int waited = 0; waited < seconds * 50; ++waited) {
+    int status = 0;
+    if (waitpid(pid, &status, WNOHANG) == pid) return status;
+    usleep(20000);
+  }
+  return std::nullopt;
+}
+
+// Whether the file at `path` holds `text` within `seconds`.
+inline bool showsWithin(const std::filesystem::path& path, const std::string& text,
+                        double seconds) {
+  for (int waited = 0; waited < seconds * 50; ++waited) {
+    if (slurp(path).find(text) != std::string::npos) return true;
+    usleep(20000);
+  }
+  return false;
 }
 
 }  // namespace dronehost_run

@@ -17,14 +17,20 @@ namespace {
 std::atomic<int> earlierHandlerCalls{0};
 void earlierHandler(int) { earlierHandlerCalls.fetch_add(1); }
 
+// Gives `number` the handler (or SIG_IGN), answering what it had.
+struct sigaction handle(int number, void (*handler)(int)) {
+  struct sigaction action {};
+  action.sa_handler = handler;
+  sigemptyset(&action.sa_mask);
+  struct sigaction saved {};
+  EXPECT_EQ(sigaction(number, &action, &saved), 0);
+  return saved;
+}
+
 }  // namespace
 
 TEST(InterruptSignal, CatchesCtrlCAndHandsBackTheEarlierHandler) {
-  struct sigaction earlier {};
-  earlier.sa_handler = earlierHandler;
-  sigemptyset(&earlier.sa_mask);
-  struct sigaction saved {};
-  ASSERT_EQ(sigaction(SIGINT, &earlier, &saved), 0);
+  const struct sigaction saved = handle(SIGINT, earlierHandler);
   {
     InterruptSignal stop;
     EXPECT_FALSE(stop.requested());
@@ -68,4 +74,23 @@ TEST(InterruptSignal, WakesABlockingCall) {
   EXPECT_TRUE(stop.requested());
   close(fds[0]);
   close(fds[1]);
+}
+
+// Every signal that would end the process by default asks it to stop, except the faults; one
+// that something ignored already (nohup's SIGHUP) stays ignored.
+TEST(InterruptSignal, CatchesEveryRequestToStopAndLeavesAnIgnoredOneAlone) {
+  const struct sigaction savedHup = handle(SIGHUP, SIG_IGN);
+  {
+    InterruptSignal stop;
+    raise(SIGHUP);
+    EXPECT_FALSE(stop.requested());
+    for (const int number : {SIGUSR1, SIGALRM, SIGRTMIN + 1}) {
+      InterruptSignal again;
+      raise(number);
+      EXPECT_EQ(again.signal(), number) << signalName(number);
+    }
+  }
+  sigaction(SIGHUP, &savedHup, nullptr);
+  EXPECT_EQ(signalName(SIGHUP), "SIGHUP");
+  EXPECT_EQ(signalName(SIGRTMIN + 1), "SIGRTMIN+1");
 }

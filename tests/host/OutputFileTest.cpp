@@ -2,10 +2,12 @@
 // target becomes, and what is refused.
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <future>
@@ -14,7 +16,9 @@
 
 #include "host/HostFailure.h"
 #include "host/InputFile.h"
+#include "host/InterruptSignal.h"
 #include "host/OutputFile.h"
+#include "tests/support/SmallDisk.h"
 #include "tests/support/TempDir.h"
 
 using namespace dronehost;
@@ -110,6 +114,104 @@ TEST(OutputFile, AHardLinkedFileIsWrittenInPlaceSoEveryNameSeesIt) {
   EXPECT_EQ(statOf(dir.path / "a.wav").st_ino, inode);
   EXPECT_EQ(statOf(dir.path / "a.wav").st_nlink, 2u);
   expectOnly(dir.path, {"a.wav", "b.wav"});
+}
+
+// New contents that do not fit leave every name as it was: a single name is never replaced by the
+// partial temporary file, and a hard-linked file is not overwritten before the space for all of
+// it is reserved. Contents that fit replace longer ones without a tail of the old.
+TEST(OutputFile, OnAFullDiskEveryNameKeepsItsContents) {
+  fixtures::TempDir dir;
+  const fixtures::SmallDisk disk(dir.path / "disk", 1 << 20);
+  if (!disk.mounted()) GTEST_SKIP() << disk.why();
+  const std::string before(100 << 10, 'o');
+  struct Case {
+    const char* what;
+    bool linked;
+    size_t newBytes;
+    bool fits;
+  };
+  const Case cases[] = {
+      {"one name, too big to write", false, 1000 << 10, false},
+      {"hard-linked, written but too big to copy in", true, 600 << 10, false},
+      {"hard-linked, shorter than before", true, 50 << 10, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const fs::path a = disk.path / "a.wav", b = disk.path / "b.wav";
+    put(a, before);
+    if (c.linked) fs::create_hard_link(a, b);
+    const std::string after(c.newBytes, 'n');
+    try {
+      writeOutputFile(a.string(), after);
+      EXPECT_TRUE(c.fits) << "written";
+    } catch (const HostFailure& e) {
+      EXPECT_FALSE(c.fits) << e.what();
+      const std::string message = e.what();
+      EXPECT_EQ(message.rfind(a.string() + ": cannot be written: No space left on device", 0), 0u)
+          << message;
+    }
+    const std::string& expected = c.fits ? after : before;
+    EXPECT_TRUE(contents(a) == expected);  // not printed: 100 KiB
+    if (c.linked) {
+      EXPECT_TRUE(contents(b) == expected);
+    }
+    expectOnly(disk.path, c.linked ? std::vector<std::string>{"a.wav", "b.wav"}
+                                   : std::vector<std::string>{"a.wav"});
+    fs::remove(a);
+    fs::remove(b);
+  }
+}
+
+// The temporary file is reached through its folder, wherever the folder goes meanwhile.
+TEST(OutputFile, AFolderRenamedWhileWritingStrandsNothing) {
+  for (const bool commit : {true, false}) {
+    SCOPED_TRACE(commit ? "committed" : "abandoned");
+    fixtures::TempDir dir;
+    fs::create_directory(dir.path / "takes");
+    {
+      OutputFile file((dir.path / "takes" / "a.wav").string());
+      file.write("new");
+      fs::rename(dir.path / "takes", dir.path / "moved");
+      if (commit) file.commit();
+    }
+    expectOnly(dir.path / "moved", commit ? std::vector<std::string>{"a.wav"}
+                                          : std::vector<std::string>{});
+    if (commit) {
+      EXPECT_EQ(contents(dir.path / "moved" / "a.wav"), "new");
+    }
+  }
+}
+
+// A FIFO is waited on only until a stop is asked: a save at the end of an interrupted edit gives
+// up at once, whether nobody opened the FIFO or its reader takes nothing, instead of waiting for
+// a second Ctrl-C.
+TEST(OutputFile, AFifoIsGivenUpOnceAStopIsAsked) {
+  for (const bool readerOpen : {false, true}) {
+    SCOPED_TRACE(readerOpen ? "a reader that takes nothing" : "no reader");
+    fixtures::TempDir dir;
+    const fs::path fifo = dir.path / "state.aupreset";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    const int reader = readerOpen ? open(fifo.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC) : -1;
+    const InterruptSignal interrupt;
+    raise(SIGINT);
+    ASSERT_TRUE(interrupt.requested());
+    auto save = std::async(std::launch::async, [&fifo]() -> std::string {
+      try {
+        writeOutputFile(fifo.string(), std::string(1 << 20, 's'));  // more than a pipe holds
+        return "written";
+      } catch (const HostFailure& e) {
+        return e.what();
+      }
+    });
+    std::future<std::string> drain;  // what lets a save still waiting end
+    if (save.wait_for(std::chrono::seconds(20)) != std::future_status::ready) {
+      ADD_FAILURE() << "still waiting on the reader";
+      drain = std::async(std::launch::async, [&fifo] { return contents(fifo); });
+    }
+    EXPECT_EQ(save.get(), fifo.string() + ": cannot be written: interrupted" +
+                              (readerOpen ? "" : " while waiting for a reader"));
+    if (reader >= 0) close(reader);
+  }
 }
 
 TEST(OutputFile, AFifoIsWrittenDirectly) {

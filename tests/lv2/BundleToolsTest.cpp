@@ -87,8 +87,9 @@ TEST_F(ToolsFixture, Lv2infoShowsEveryParameterAndPresetOfTheEngines) {
     const std::vector<std::string> maximums = field(info, "Maximum");
     const std::vector<std::string> defaults = field(info, "Default");
     const size_t count = static_cast<size_t>(table.parameterCount());
-    // Sa note, A4, and the tampura's tempo sync and pluck variation.
-    const size_t own = tampura ? 4 : 2;
+    // Sa note, A4, the tampura's tempo sync, the bypass switch, the instruments' MIDI channel
+    // and the tampura's pluck variation.
+    const size_t own = (tampura ? 4 : 2) + (kind.effect ? 1 : 2);
     ASSERT_EQ(symbols.size(), count + (kind.effect ? 6 : 4) + own);
     ASSERT_GE(defaults.size(), count);
     for (const ParameterTableRow& row : table.rows()) {
@@ -124,6 +125,77 @@ TEST_F(ToolsFixture, Lv2infoShowsEveryParameterAndPresetOfTheEngines) {
     }
     EXPECT_EQ(presets, programNames);
   }
+}
+
+// What a plug-in manager shows beyond the ports: the description in both languages, where to
+// look and report, the licence, a version that reads as a release, and the stereo pairs.
+TEST_F(ToolsFixture, EachPluginCarriesTheMetadataAManagerShows) {
+  for (const DronePluginKind& kind : dronePluginKinds()) {
+    SCOPED_TRACE(kind.uri);
+    const std::string triples = run("sordi " + std::string(DRONES_LV2_BUNDLE) + "/" +
+                                    kind.fileStem + ".ttl");
+    const std::string subject = "<" + std::string(kind.uri) + "> ";
+    const auto has = [&](const std::string& predicate, const std::string& object) {
+      return triples.find(subject + "<" + predicate + "> " + object) != std::string::npos;
+    };
+    const std::string rdfs = "http://www.w3.org/2000/01/rdf-schema#";
+    const std::string doap = "http://usefulinc.com/ns/doap#";
+    const std::string lv2 = "http://lv2plug.in/ns/lv2core#";
+    const std::string pg = "http://lv2plug.in/ns/ext/port-groups#";
+    EXPECT_NE(triples.find("\"@en ."), std::string::npos);
+    EXPECT_NE(triples.find("\"@fr ."), std::string::npos);
+    EXPECT_TRUE(has(rdfs + "comment", "\"A "));
+    EXPECT_TRUE(has(rdfs + "comment", "\"Un bourdon"));
+    EXPECT_TRUE(has(doap + "license", "<http://spdx.org/licenses/ISC>"));
+    EXPECT_TRUE(has(doap + "homepage", "<urn:ovnr:drones:"));
+    EXPECT_TRUE(has(doap + "bug-database", "<urn:ovnr:drones:"));
+    // An odd minor version is a development build to LV2 hosts.
+    const std::string minor = lv2 + "minorVersion> \"";
+    const size_t at = triples.find(subject + "<" + minor);
+    ASSERT_NE(at, std::string::npos);
+    const int lv2Minor = std::stoi(triples.substr(at + subject.size() + 1 + minor.size()));
+    EXPECT_EQ(lv2Minor % 2, 0);
+    EXPECT_EQ(lv2Minor, ((kPluginVersion >> 16) & 0xFF) * 100 + ((kPluginVersion >> 8) & 0xFF) * 2);
+    EXPECT_TRUE(has(lv2 + "microVersion", "\"" + std::to_string(kPluginVersion & 0xFF) + "\""));
+    EXPECT_TRUE(has(pg + "mainOutput", "<"));
+    EXPECT_EQ(has(pg + "mainInput", "<"), kind.effect);
+  }
+}
+
+TEST_F(ToolsFixture, Lv2infoShowsStereoGroupsAndLogarithmicControls) {
+  for (const DronePluginKind& kind : dronePluginKinds()) {
+    SCOPED_TRACE(kind.uri);
+    const std::string info = run(std::string("lv2info ") + kind.uri);
+    // Port blocks by symbol: from "Symbol: x" to the next port.
+    const auto block = [&](const std::string& symbol) {
+      const size_t at = info.find("Symbol:      " + symbol + "\n");
+      return at == std::string::npos ? std::string() : info.substr(at, info.find("Port ", at) - at);
+    };
+    for (const char* side : {"left", "right"}) {
+      for (const char* way : kind.effect ? std::vector<const char*>{"in_", "out_"}
+                                         : std::vector<const char*>{"out_"}) {
+        const std::string port = block(std::string(way) + side);
+        EXPECT_NE(port.find(std::string("port-groups#") + side), std::string::npos) << port;
+        EXPECT_NE(port.find(std::string("Group:       urn:ovnr:drones:group:") + kind.fileStem),
+                  std::string::npos)
+            << port;
+      }
+    }
+    const bool tampura = kind.family == DroneFamily::Tampura;
+    std::vector<std::string> logarithmic = {"a4_reference"};
+    if (tampura) logarithmic.insert(logarithmic.end(), {"PR_S_GAP_1", "PR_S_GAP_5", "PR_G_SPEED"});
+    for (const std::string& symbol : logarithmic) {
+      EXPECT_NE(block(symbol).find("port-props#logarithmic"), std::string::npos) << symbol;
+    }
+    for (const std::string linear : {"sa_note", parameterTableOf(kind.family).row(0)->key}) {
+      const std::string port = block(linear);
+      EXPECT_FALSE(port.empty()) << linear;
+      EXPECT_EQ(port.find("logarithmic"), std::string::npos) << linear;
+    }
+  }
+  const std::string variation =
+      run(std::string("sordi ") + DRONES_LV2_BUNDLE + "/kelvaro.ttl | grep -c units#coef");
+  EXPECT_EQ(variation, "1\n");
 }
 
 }  // namespace

@@ -117,6 +117,39 @@ TEST(LV2Levels, PortsReadDecibelsWithAFloorOfSilence) {
   }
 }
 
+// A host that hands a control port a value beyond its lv2:minimum or lv2:maximum plays as if
+// it had handed the limit, as hosts that keep to the declaration do.
+TEST(LV2Ports, ValuesBeyondTheDeclaredRangeAreHeldToIt) {
+  struct Case {
+    const char* uri;
+    const char* symbol;
+    float beyond;
+    float limit;
+  };
+  const Case cases[] = {
+      {"urn:ovnr:drones:miravel", "PR_MV_G_CENTS", -1e6f, -50.0f},  // once silenced the reeds
+      {"urn:ovnr:drones:miravel-effect", "PR_MV_S_2_SEMI", 1e9f, 24.0f},
+      {"urn:ovnr:drones:kelvaro", "PR_G_SEMI", 2147483648.0f, 24.0f},
+      {"urn:ovnr:drones:kelvaro", "sa_note", 100.0f, 59.0f},
+      {"urn:ovnr:drones:miravel", "sa_note", -1e6f, 36.0f},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.uri) + " " + c.symbol + " = " + std::to_string(c.beyond));
+    Instance beyond(c.uri), limit(c.uri);
+    for (Instance* instance : {&beyond, &limit}) {
+      // Sa at B3: the general semitones then carry an offset of their own. The tampura's
+      // plucks play alike in both (a shruti box has no such port).
+      instance->setControl("sa_note", 59.0f);
+      instance->setControl("pluck_variation", 0.0f);
+    }
+    beyond.setControl(c.symbol, c.beyond);
+    limit.setControl(c.symbol, c.limit);
+    const std::vector<float> out = render(beyond, 24000);
+    EXPECT_GT(rms(out, 4800), 1e-3);
+    EXPECT_TRUE(out == render(limit, 24000));
+  }
+}
+
 TEST(LV2Midi, ANoteOnMovesSaToTheNotesPitch) {
   struct Case {
     const char* uri;

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -126,14 +127,16 @@ TEST_P(EachPlugin, RendersTheSameDroneWhateverTheHostsBlockLengths) {
   EXPECT_GT(rms(a), 1e-3);
 }
 
-TEST_P(EachPlugin, AnswersPatchGetWithEverySlotsFile) {
+TEST_P(EachPlugin, AnswersPatchGetWithEverySlotsFileAndWhatMidiChose) {
   Instance instance(GetParam().uri);
   instance.applyPreset(0);
   instance.run(64);
   instance.sendGet();
   instance.run(64);
   const auto told = instance.notifications();
-  EXPECT_EQ(told.size(), 5u);
+  EXPECT_EQ(told.size(), 7u);
+  EXPECT_EQ(told.at("urn:ovnr:drones:state:midiSaNote"), "-1");
+  EXPECT_EQ(told.at("urn:ovnr:drones:state:midiProgram"), "-1");
   const std::string first = "urn:ovnr:drones:param:" + slotKey(GetParam(), 0);
   ASSERT_TRUE(told.count(first));
   EXPECT_TRUE(told.at(first).starts_with("::")) << told.at(first);
@@ -267,8 +270,8 @@ bool openProject(const std::string& project, Instance& restored) {
   return true;
 }
 
-// A project folder saved, moved elsewhere and opened again: the user's file is found through
-// the paths the host mapped.
+// A project folder saved, moved elsewhere and opened again where the user's file is no more
+// (another machine): the project holds the file itself.
 TEST(LV2State, RoundTripsThroughAFolderThatIsMoved) {
   fixtures::TempDir dir;
   const std::string path = writeToneFile(dir, "tone.wav");
@@ -276,6 +279,8 @@ TEST(LV2State, RoundTripsThroughAFolderThatIsMoved) {
   ASSERT_TRUE(saveProjectWithFileOnString3(path, saved));
   const std::string moved = (dir.path / "moved").string();
   std::filesystem::rename(saved, moved);
+  const auto size = std::filesystem::file_size(path);
+  std::filesystem::remove(path);
 
   Instance restored("urn:ovnr:drones:kelvaro");
   ASSERT_TRUE(openProject(moved, restored));
@@ -283,8 +288,56 @@ TEST(LV2State, RoundTripsThroughAFolderThatIsMoved) {
   const std::string file = savedFile(restored, "STRING_FILE_3");
   EXPECT_TRUE(file.starts_with(moved)) << file;
   EXPECT_TRUE(std::filesystem::exists(file)) << file;
-  EXPECT_EQ(std::filesystem::file_size(file), std::filesystem::file_size(path));
+  EXPECT_EQ(std::filesystem::file_size(file), size);
   EXPECT_EQ(restored.control("PR_S_GAP_1"), 1200.0f);
+  EXPECT_GT(rms(render(restored, 48000, {256})), 1e-3);
+}
+
+// Each file once in the project, under its own name; two files of the same name both; and the
+// project saved again from where it was opened keeps them.
+TEST(LV2State, AProjectHoldsEachOfTheUsersFilesOnce) {
+  fixtures::TempDir dir;
+  std::filesystem::create_directories(dir.path / "other");
+  const std::string tone = writeToneFile(dir, "tone.wav");
+  const std::string sameName = writeToneFile(dir, "other/tone.wav");
+  Instance source("urn:ovnr:drones:kelvaro");
+  source.sendSoundFile("STRING_FILE_2", tone, source.map(LV2_ATOM__Path));
+  source.sendSoundFile("STRING_FILE_3", tone, source.map(LV2_ATOM__Path));
+  source.sendSoundFile("STRING_FILE_4", sameName, source.map(LV2_ATOM__Path));
+  source.run(256);
+  const std::string project = (dir.path / "project").string();
+  LilvState* state = source.saveState(project);
+  ASSERT_NE(state, nullptr);
+  lilv_state_free(state);
+  std::set<std::string> held;
+  for (const auto& entry : std::filesystem::directory_iterator(project + "/save/sounds")) {
+    held.insert(entry.path().filename().string());
+  }
+  EXPECT_EQ(held, (std::set<std::string>{"tone.wav", "2-tone.wav"}));
+
+  Instance reopened("urn:ovnr:drones:kelvaro");
+  ASSERT_TRUE(openProject(project, reopened));
+  EXPECT_EQ(savedFile(reopened, "STRING_FILE_2"), project + "/save/sounds/tone.wav");
+  EXPECT_EQ(savedFile(reopened, "STRING_FILE_4"), project + "/save/sounds/2-tone.wav");
+  // A shorter file of the same name, chosen on string 1 (saved first), takes a name of its own.
+  std::filesystem::create_directories(dir.path / "third");
+  fixtures::Pcm shortTone;
+  shortTone.samples.assign(4410, 1000);
+  const std::string third = dir.file("third/tone.wav");
+  fixtures::waveFile(shortTone).save(third);
+  reopened.sendSoundFile("STRING_FILE_1", third, reopened.map(LV2_ATOM__Path));
+  reopened.run(256);
+  reopened.run(256);
+  state = reopened.saveState(project);
+  ASSERT_NE(state, nullptr);
+  lilv_state_free(state);
+  for (const auto& [name, original] :
+       {std::pair{"tone.wav", tone}, std::pair{"2-tone.wav", sameName},
+        std::pair{"3-tone.wav", third}}) {
+    EXPECT_EQ(std::filesystem::file_size(project + "/save/sounds/" + name),
+              std::filesystem::file_size(original))
+        << name;
+  }
 }
 
 TEST(LV2State, AMissingFileKeepsItsNameAndEverythingElseIsRestored) {
@@ -292,10 +345,17 @@ TEST(LV2State, AMissingFileKeepsItsNameAndEverythingElseIsRestored) {
   const std::string path = writeToneFile(dir, "tone.wav");
   const std::string saved = (dir.path / "project").string();
   saveProjectWithFileOnString3(path, saved);
-  std::filesystem::remove(path);  // the state's link to it now leads nowhere
+  // The file and the project's own copy of it are gone.
+  std::filesystem::remove(path);
+  std::filesystem::remove_all(saved + "/save/sounds");
   Instance restored("urn:ovnr:drones:kelvaro");
+  testing::internal::CaptureStderr();
   ASSERT_TRUE(openProject(saved, restored));
-  EXPECT_FALSE(savedFile(restored, "STRING_FILE_3").empty());
+  // The host's log (here the standard error stream) tells which file and why, once.
+  const std::string log = testing::internal::GetCapturedStderr();
+  const std::string file3 = savedFile(restored, "STRING_FILE_3");
+  EXPECT_EQ(log, "Drones: warning: " + file3 + ": not found; string 3 stays silent\n");
+  EXPECT_FALSE(file3.empty());
   for (const char* key : {"STRING_FILE_1", "STRING_FILE_2", "STRING_FILE_4", "STRING_FILE_5"}) {
     EXPECT_EQ(savedFile(restored, key), "::Pancham-20040724-Sa") << key;
   }

@@ -190,9 +190,13 @@ std::map<std::string, std::string> Instance::notifications() const {
     const LV2_Atom* value = nullptr;
     lv2_atom_object_get(object, u.map(LV2_PATCH__property), &property,
                         u.map(LV2_PATCH__value), &value, 0);
-    if (property == nullptr || value == nullptr || value->type != u.map(LV2_ATOM__Path)) continue;
-    found[u.unmap(reinterpret_cast<const LV2_Atom_URID*>(property)->body)] =
-        static_cast<const char*>(LV2_ATOM_BODY_CONST(value));
+    if (property == nullptr || value == nullptr) continue;
+    const std::string key = u.unmap(reinterpret_cast<const LV2_Atom_URID*>(property)->body);
+    if (value->type == u.map(LV2_ATOM__Path)) {
+      found[key] = static_cast<const char*>(LV2_ATOM_BODY_CONST(value));
+    } else if (value->type == u.map(LV2_ATOM__Int)) {
+      found[key] = std::to_string(reinterpret_cast<const LV2_Atom_Int*>(value)->body);
+    }
   }
   return found;
 }

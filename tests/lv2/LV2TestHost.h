@@ -89,7 +89,8 @@ public:
   void sendGet();
   // A MIDI message, sent with the next run.
   void sendMidi(const std::vector<uint8_t>& message);
-  // The patch:Set notifications of the last run: parameter URI to value.
+  // The patch:Set notifications of the last run: parameter URI to value (a path, or an integer
+  // in decimal).
   std::map<std::string, std::string> notifications() const;
 
   // The plug-in's state with the host's files in `dir` (scratch, copy, link and save folders),

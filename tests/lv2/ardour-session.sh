@@ -3,6 +3,8 @@
 # track playing Kelvaro and an audio track through Miravel Effect, chooses a preset on each,
 # saves, opens the session again and checks that the presets and their sound files came back,
 # then exports a few seconds that must sound, at the level dronehost renders the same settings.
+# Last, a user's sound file on a string travels with the session: saved into it, the session
+# folder moved and the file deleted, the session opened and saved again still holds the sound.
 # Usage: ardour-session.sh BUNDLE DRONEHOST
 set -u
 bundle=$1 dronehost=$2
@@ -67,4 +69,26 @@ difference=$(awk -v a="$exported" -v b="$rendered" \
 echo "export RMS $exported, dronehost RMS $rendered, $difference dB apart"
 # No two renders pluck alike (each pluck its own take, a little louder or softer): 2 dB.
 awk -v d="$difference" 'BEGIN { exit !(d > -2 && d < 2) }' || fail "levels differ by $difference dB"
-echo "PASS: Ardour saves, reopens and exports the drones at dronehost's level"
+
+# The user's file named in Kelvaro's saved state, as if chosen in the session.
+sox -n -r 48000 -c 1 -b 16 "$work/user-tone.wav" synth 2 sine 200 vol 0.3 || fail "sox"
+# shellcheck disable=SC2086
+kelvaro_state=$(grep -l "kelvaro>" $states)
+plugin_dir=$(dirname "$(dirname "$kelvaro_state")")
+sed -i "s|\(STRING_FILE_3>\) \"::Pancham-20040724-SaSoft\"|\1 <file://$work/user-tone.wav>|" \
+  "$kelvaro_state"
+grep -q "user-tone.wav" "$kelvaro_state" || fail "no user's file in $kelvaro_state"
+"$lua" "$here/ardour/save-session.lua" >"$work/save.log" 2>&1
+grep -q "^SAVED" "$work/save.log" || { cat "$work/save.log"; fail "the session was not saved"; }
+mv "$SESSION_DIR" "$work/moved"
+rm "$work/user-tone.wav"
+SESSION_DIR="$work/moved" "$lua" "$here/ardour/save-session.lua" >"$work/moved.log" 2>&1
+grep -q "^SAVED" "$work/moved.log" || { cat "$work/moved.log"; fail "the moved session failed"; }
+# Opened from its new place, the state found the file inside the session and kept it again.
+latest=$(ls -d "$work/moved/${plugin_dir#"$SESSION_DIR/"}"/state* | sort -V | tail -n 1)
+grep -qF "STRING_FILE_3> <sounds/user-tone.wav>" "$latest/state.ttl" ||
+  { cat "$work/moved.log" "$latest/state.ttl"; fail "the moved session lost the user's file"; }
+[ -s "$latest/sounds/user-tone.wav" ] || fail "the moved session holds no user's file"
+! grep -q "Drones: warning" "$work/moved.log" || { cat "$work/moved.log"; fail "warnings"; }
+echo "PASS: Ardour saves, reopens and exports the drones at dronehost's level, and a moved" \
+  "session keeps the user's sound file"

@@ -1,6 +1,7 @@
 // The LV2 plug-ins' run, once warmed up, allocates nothing, frees nothing, waits on no lock and
-// opens no file, also while the host's control thread moves every control port and the user
-// chooses sound files, which arrive as patch:Set messages and load on the host's worker thread.
+// opens no file, also while the host's control thread moves every control port (now and then
+// far beyond its range) and the user chooses sound files, which arrive as patch:Set messages
+// and load on the host's worker thread.
 // The host here keeps to what an LV2 host does on its render thread: it copies the control
 // values, forges the messages and passes worker jobs and answers through queues made up front.
 #include <gtest/gtest.h>
@@ -13,6 +14,7 @@
 
 #include <atomic>
 #include <cmath>
+#include <iterator>
 #include <map>
 #include <memory>
 #include <random>
@@ -84,6 +86,7 @@ public:
       plugin->connectPort(i, &controls[i]);
     }
     if (layout.tampura) plugin->connectPort(layout.tempoSync(), &tempoSync);
+    plugin->connectPort(layout.enabled(), &enabled);
     plugin->connectPort(layout.control(), control);
     plugin->connectPort(layout.notify(), notify);
     plugin->connectPort(layout.outLeft(), outLeft);
@@ -139,6 +142,15 @@ public:
       lv2_atom_forge_atom(&forge, step % 2 ? 3 : 2, midiEvent);
       lv2_atom_forge_write(&forge, message, step % 2 ? 3 : 2);
     }
+    // A bank select now and then, mostly back to bank 0, and the host's bypass switched.
+    if (blocks % 11 == 0) {
+      const uint8_t select[3] = {0xB0, static_cast<uint8_t>(blocks % 2 ? 0 : 32),
+                                 static_cast<uint8_t>(blocks % 3 == 0 ? 1 : 0)};
+      lv2_atom_forge_frame_time(&forge, 0);
+      lv2_atom_forge_atom(&forge, 3, midiEvent);
+      lv2_atom_forge_write(&forge, select, 3);
+    }
+    enabled = blocks % 60 < 50 ? 1.0f : 0.0f;
     // And the host's transport: tempo, rolling, and now and then a jump.
     if (blocks % 5 == 0) {
       LV2_Atom_Forge_Frame position;
@@ -195,6 +207,7 @@ private:
   LV2_URID timePosition = 0, timeBeatsPerMinute = 0, timeSpeed = 0, timeBeat = 0;
   long blocks = 0;
   float tempoSync = 1.0f;
+  float enabled = 1.0f;
   LV2_URID slotKeys[kSoundFileSlots] = {};
   std::vector<float> controls;
   alignas(8) uint8_t control[kAtomCapacity];
@@ -202,9 +215,12 @@ private:
   float outLeft[kFrames], outRight[kFrames], inLeft[kFrames], inRight[kFrames];
 };
 
-// A value in the published range of parameter `index`.
+// A value in the published range of parameter `index`; one time in ten, one far beyond any
+// range, as a careless host may send.
 template <class Engine>
 float randomValue(int32_t index, std::mt19937& rng) {
+  constexpr float kBeyond[] = {2147483648.0f, -2147483648.0f, 1e9f, -1e6f, 1e30f};
+  if (rng() % 10 == 0) return kBeyond[rng() % std::size(kBeyond)];
   ParameterInfoRecord record;
   Engine::getParameterInfo(index, record);
   if ((record.kind & ParameterInfoRecord::kHasIntegerRange) != 0 &&

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <string>
 #include <vector>
 
 #include "tests/resources/BuiltInSampleFiles.h"
@@ -110,6 +111,28 @@ TEST(BuiltInSamples, EverySampleSoundsItsNoteWithinACent) {
   }
 }
 
+TEST(BuiltInSamples, EveryZoneOfAReedSetSoundsTheNamedNoteAtItsOwnRate) {
+  // Played at the rate it declares, each zone sounds the set's note, so a voice plays any zone
+  // at its own ratio; its own pitch lies a whole number of semitones from the note.
+  for (const builtin::Expected& e : builtin::expected()) {
+    if (!e.loops) continue;
+    int zones = 0;
+    for (int z = 1; const AudioData* d = builtin::load(e.name + "~" + std::to_string(z)); ++z) {
+      SCOPED_TRACE(e.name + "~" + std::to_string(z));
+      const std::vector<float> x = builtin::channel(*d, 0);
+      const double hz = spectralPeakHz(slice(x, 0.0, d->frames / kRate), d->sampleRate,
+                                       0.97 * e.pitchHz, 1.03 * e.pitchHz);
+      const double semitones = 12.0 * std::log2(kRate / d->sampleRate);
+      EXPECT_NEAR(cents(hz, e.pitchHz), 0.0, 1.0);
+      EXPECT_NEAR(semitones, std::round(semitones), 0.15);
+      EXPECT_EQ(d->frames, builtin::load(e.name)->frames);
+      ++zones;
+    }
+    std::printf("zones %-24s: %d besides the named one\n", e.name.c_str(), zones);
+    EXPECT_EQ(zones, 6);
+  }
+}
+
 TEST(BuiltInSamples, ReedNotesLoopWithoutASeam) {
   for (const builtin::Expected& e : builtin::expected()) {
     if (!e.loops) continue;
@@ -133,12 +156,12 @@ TEST(BuiltInSamples, ReedNotesLoopWithoutASeam) {
                   e.name.c_str(), c, seamStep, step, seamBend, bend);
       EXPECT_LE(seamStep, step);
       EXPECT_LE(seamBend, bend);
-      // Nor does its level jump: the last 50 ms against the first, as any two neighbours inside.
+      // Nor does its level jump: the last 50 ms against the first, as any two neighbours inside
+      // (taken at every seventh of a block, so the seam is not the only pair at its offset).
       const size_t block = 2205;
       double jump = 0.0;
-      for (size_t b = 0; (b + 2) * block <= n; ++b) {
-        jump =
-            std::max(jump, std::abs(rmsDb(x, b * block, block) - rmsDb(x, (b + 1) * block, block)));
+      for (size_t b = 0; b + 2 * block <= n; b += block / 7) {
+        jump = std::max(jump, std::abs(rmsDb(x, b, block) - rmsDb(x, b + block, block)));
       }
       EXPECT_LE(std::abs(rmsDb(x, n - block, block) - rmsDb(x, 0, block)), jump);
     }
@@ -174,9 +197,21 @@ TEST(BuiltInSamples, ReedsAreBrightWithABoxFormantAndBreathUnderTheHarmonics) {
       for (int h = formant + 1; h <= std::min(top, 2 * formant); ++h)
         above = std::min(above, envelope[h]);
       const double standsOut = envelope[formant] - std::max(below, above);
-      // Each partial from 3 to 12 kHz against the breath between it and the next.
+      // Each partial from 3 to 12 kHz against the breath between it and the next; and all of
+      // them by energy, within a quarter of the fundamental of each against the rest (in windows
+      // long enough that the window's own spread stays inside that quarter).
       std::vector<double> overNoise;
       const double bin = a.binHz();
+      const ToneAnalysis fine(builtin::channel(d, c), kRate, e.pitchHz, 0.743);
+      const std::vector<double> sf = fine.meanSpectrum(0.4, d.frames / kRate - 0.4);
+      double inLines = 0.0, between = 0.0;
+      for (size_t k = 0; k < sf.size(); ++k) {
+        const double hz = static_cast<double>(k) * fine.binHz();
+        if (hz < 3000.0 || hz > 12000.0) continue;
+        const double off = std::abs(hz / e.pitchHz - std::round(hz / e.pitchHz));
+        (off <= 0.25 ? inLines : between) += sf[k];
+      }
+      const double energyOverNoise = 10.0 * std::log10(inLines / between);
       for (int h = 1; h <= top; ++h) {
         const double hz = h * e.pitchHz;
         if (hz < 3000.0 || hz > 12000.0) continue;
@@ -194,12 +229,13 @@ TEST(BuiltInSamples, ReedsAreBrightWithABoxFormantAndBreathUnderTheHarmonics) {
       const double medianOverNoise = overNoise[overNoise.size() / 2];
       std::printf(
           "reeds %-24s ch %d: centroid %.1f f0, formant at partial %d (%.0f Hz) %.1f dB clear, "
-          "partials 3-12 kHz %.1f dB over the breath (lowest %.1f)\n",
+          "partials 3-12 kHz %.1f dB over the breath (lowest %.1f), by energy %.1f dB\n",
           e.name.c_str(), c, centroid, formant, formant * e.pitchHz, standsOut, medianOverNoise,
-          overNoise.front());
+          overNoise.front(), energyOverNoise);
       EXPECT_GE(centroid, 5.0);
       EXPECT_GE(standsOut, 3.0);
       EXPECT_GE(medianOverNoise, 30.0);
+      EXPECT_GE(energyOverNoise, 30.0);
     }
   }
 }

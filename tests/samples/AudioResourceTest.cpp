@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "samples/AudioResource.h"
+#include "samples/FolderResourceLocator.h"
 #include "tests/support/BundleFixtures.h"
 #include "plugin/BundleResourceLocator.h"
 #include "plugin/OwnBundle.h"
@@ -288,4 +289,35 @@ TEST_F(SoundFilePath, FailedLoadIsTriedAgainOnlyAfterUnloading) {
   EXPECT_EQ(file.unload(), nullptr);
   ASSERT_NE(file.obtainData(), nullptr);
   EXPECT_EQ(file.data->left[0], kByWaveOrAiff);
+}
+
+TEST(AudioResource, ABuiltInSetBringsItsZonesAndABrokenZoneFailsTheLoad) {
+  fixtures::TempDir dir;
+  const auto write = [&](const std::string& name, const std::string& rate, int frames) {
+    fixtures::SpcmiHeader h;
+    h.rate = rate;
+    h.frames = frames;
+    const std::vector<int32_t> values(static_cast<size_t>(2 * frames), 1000);
+    ASSERT_TRUE(fixtures::spcmiFile(h, fixtures::spcmiIntSamples(2, values)).save(dir.file(name)));
+  };
+  write("reed.spcmi", "44100", 300);
+  write("reed~1.spcmi", "88200", 300);
+  write("reed~2.spcmi", "31183.9", 300);
+  write("reed~4.spcmi", "22050", 300);  // after a gap: not part of the set
+  const FolderResourceLocator folder({dir.path.string()});
+
+  AudioResource set("::reed", &folder);
+  ASSERT_TRUE(set.ok);
+  ASSERT_EQ(set.data->zones.size(), 2u);
+  EXPECT_EQ(set.data->zones[0]->sampleRate, 88200.0f);
+  EXPECT_EQ(set.data->zones[1]->sampleRate, 31183.9f);
+  EXPECT_EQ(set.data->zones[1]->frames, 300);
+  // A user's file is one recording, whatever lies beside it.
+  EXPECT_TRUE(AudioResource(dir.file("reed.spcmi")).data->zones.empty());
+
+  std::filesystem::resize_file(dir.file("reed~2.spcmi"), 100);
+  AudioResource broken("::reed", &folder);
+  EXPECT_FALSE(broken.ok);
+  EXPECT_EQ(broken.result.status, SoundFileStatus::Unusable);
+  EXPECT_NE(broken.result.reason.find("reed~2"), std::string::npos) << broken.result.reason;
 }

@@ -12,33 +12,13 @@
 #include "samples/AudioData.h"
 #include "samples/AudioResource.h"
 #include "samples/SPCMIReader.h"
+#include "tests/support/SndfileFixtures.h"
 #include "tests/support/SoundFixtures.h"
 #include "tests/support/TempDir.h"
 
 namespace {
 
-constexpr int kFrames = 20000;  // more than one chunk of the decoder
-
-bool write(const std::string& path, int format, int channels, const std::vector<float>& samples) {
-  SF_INFO info{};
-  info.samplerate = 48000;
-  info.channels = channels;
-  info.format = format;
-  SNDFILE* f = sf_open(path.c_str(), SFM_WRITE, &info);
-  if (f == nullptr) return false;
-  const sf_count_t frames = static_cast<sf_count_t>(samples.size()) / channels;
-  const bool ok = sf_writef_float(f, samples.data(), frames) == frames;
-  return sf_close(f) == 0 && ok;
-}
-
-std::vector<float> tone(int channels) {
-  std::vector<float> s(static_cast<size_t>(kFrames * channels));
-  for (int i = 0; i < kFrames; ++i)
-    for (int c = 0; c < channels; ++c)
-      s[static_cast<size_t>(i * channels + c)] =
-          static_cast<float>(0.9 * std::sin(0.013 * i * (c + 1) + c));
-  return s;
-}
+constexpr int kFrames = 20000;  // more than one chunk of the decoder in stereo
 
 // What libsndfile itself decodes from the file, channel by channel.
 std::vector<std::vector<float>> referenceOf(const std::string& path) {
@@ -97,7 +77,8 @@ TEST(SndfileFallback, CommonFilesTheBuiltInReadersRefuseLoad) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.file);
     const std::string path = dir.file(c.file);
-    ASSERT_TRUE(write(path, c.format, c.channels, tone(c.channels)));
+    ASSERT_TRUE(
+        fixtures::writeSound(path, c.format, c.channels, fixtures::tone(kFrames, c.channels)));
     expectMatchesReference(path, c.channels);
   }
 }
@@ -116,7 +97,7 @@ TEST(SndfileFallback, FloatSamplesAreHeldAsTheSpcmiReaderHoldsThem) {
   const float big = 1e9f;
   const std::vector<float> wild{std::numeric_limits<float>::quiet_NaN(),
                                 std::numeric_limits<float>::infinity(), -big, 1e-40f, 0.25f};
-  ASSERT_TRUE(write(path, SF_FORMAT_WAV | SF_FORMAT_FLOAT, 1, wild));
+  ASSERT_TRUE(fixtures::writeSound(path, SF_FORMAT_WAV | SF_FORMAT_FLOAT, 1, wild));
   const AudioResource resource(path);
   ASSERT_TRUE(resource.ok) << resource.result.reason;
   const float* s = resource.data->left;

@@ -8,9 +8,10 @@ namespace {
 
 const cf::Bundle* resourceBundle = nullptr;
 
-// The PNG resource of this name, "" when the bundle has none.
-std::string pngResourcePath(const std::string& stem) {
-  const cf::Bundle& bundle = resourceBundle ? *resourceBundle : cf::Bundle::main();
+const cf::Bundle& currentBundle() { return resourceBundle ? *resourceBundle : cf::Bundle::main(); }
+
+// The PNG resource of this name in `bundle`, "" when the bundle has none.
+std::string pngResourcePath(const cf::Bundle& bundle, const std::string& stem) {
   const auto name = cf::String::fromASCII(stem.c_str());
   const auto type = cf::String::fromASCII("png");
   if (!name || !type) return {};
@@ -30,19 +31,26 @@ cairo_surface_t* loadPng(const std::string& path) {
 
 }  // namespace
 
-CBitmap::CBitmap(int32_t resourceId) : resourceId_(resourceId) {
-  surface_ = loadPng(resourcePath(resourceId));
+CBitmap::CBitmap(int32_t resourceId) : resourceId_(resourceId), bundle_(&currentBundle()) {
+  surface_ = loadPng(pngResourcePath(*bundle_, "bmp" + std::to_string(resourceId)));
   if (!surface_) return;
   width_ = cairo_image_surface_get_width(surface_);
   height_ = cairo_image_surface_get_height(surface_);
-  // The same picture drawn at twice the size, for screens of double density; only one of
-  // exactly that size is taken.
-  double2x_ = loadPng(pngResourcePath("bmp" + std::to_string(resourceId) + "@2x"));
+}
+
+cairo_surface_t* CBitmap::doubleDensity() {
+  // Decoded on the first draw that wants it, not with the picture: it holds four times the
+  // pixels, and a panel drawn at single density (every host view) never needs it.
+  if (doubleLooked_ || bundle_ == nullptr) return double2x_;
+  doubleLooked_ = true;
+  // Only a picture of exactly twice the size is taken.
+  double2x_ = loadPng(pngResourcePath(*bundle_, "bmp" + std::to_string(resourceId_) + "@2x"));
   if (double2x_ && (cairo_image_surface_get_width(double2x_) != 2 * width_ ||
                     cairo_image_surface_get_height(double2x_) != 2 * height_)) {
     cairo_surface_destroy(double2x_);
     double2x_ = nullptr;
   }
+  return double2x_;
 }
 
 CBitmap::CBitmap(CCoord width, CCoord height) {
@@ -75,9 +83,10 @@ void CBitmap::draw(CDrawContext* context, const CRect& destination, const CPoint
   cairo_save(cr);
   cairo_matrix_t device;
   cairo_get_matrix(cr, &device);
-  if (double2x_ && device.xx >= 1.5) {
+  cairo_surface_t* doubled = device.xx >= 1.5 ? doubleDensity() : nullptr;
+  if (doubled) {
     // Two picture pixels to each panel pixel, so each lands on its own screen pixel.
-    cairo_pattern_t* picture = cairo_pattern_create_for_surface(double2x_);
+    cairo_pattern_t* picture = cairo_pattern_create_for_surface(doubled);
     cairo_matrix_t toPicture;
     cairo_matrix_init_scale(&toPicture, 2.0, 2.0);
     cairo_matrix_translate(&toPicture, -(x - offset.h), -(y - offset.v));
@@ -95,5 +104,5 @@ void CBitmap::draw(CDrawContext* context, const CRect& destination, const CPoint
 void CBitmap::setResourceBundle(const cf::Bundle* bundle) { resourceBundle = bundle; }
 
 std::string CBitmap::resourcePath(int32_t resourceId) {
-  return pngResourcePath("bmp" + std::to_string(resourceId));
+  return pngResourcePath(currentBundle(), "bmp" + std::to_string(resourceId));
 }

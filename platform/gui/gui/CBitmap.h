@@ -14,9 +14,11 @@ class Bundle;
 
 // A picture: an image surface loaded from the PNG resource `bmp<id>.png` of the resource bundle
 // (or made blank for tests), with `bmp<id>@2x.png`, the same picture at twice the size, drawn
-// instead into a context that is scaled 2x or more (a high-density screen). Reference counted the kit's way: made with a count of 1; remember()
-// adds a holder, forget() drops one and deletes the bitmap at zero. A resource that cannot be
-// found or decoded gives a bitmap of size 0 × 0 that draws nothing (isLoaded false).
+// instead into a context that is scaled 2x or more (a high-density screen); that one is read
+// from the same bundle at the first such draw. Reference counted the kit's way: made with a
+// count of 1; remember() adds a holder, forget() drops one and deletes the bitmap at zero. A
+// resource that cannot be found or decoded gives a bitmap of size 0 × 0 that draws nothing
+// (isLoaded false).
 class CBitmap {
 public:
   explicit CBitmap(int32_t resourceId);
@@ -46,11 +48,15 @@ public:
 
 private:
   ~CBitmap();
+  // The double-density picture, read on the first call; null when there is none.
+  cairo_surface_t* doubleDensity();
 
   int32_t references_ = 1;
   int32_t resourceId_ = -1;
   CCoord width_ = 0;
   CCoord height_ = 0;
   cairo_surface_t* surface_ = nullptr;
+  const cf::Bundle* bundle_ = nullptr;  // where a resource's pictures are read
   cairo_surface_t* double2x_ = nullptr;
+  bool doubleLooked_ = false;
 };

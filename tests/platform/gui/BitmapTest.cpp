@@ -95,6 +95,51 @@ TEST_F(BitmapBundle, DrawsThePartAtTheOffset) {
   bitmap->forget();
 }
 
+// The picture's colour at the middle of a 12 x 16 target drawn at the given scale, after the
+// file `doubled` (the whole picture green, at `doubledWidth` x 16) was put in place.
+struct ScaledDraw {
+  float scale;
+  int doubledWidth;  // 0: no doubled picture at all
+  uint8_t red, green, blue;
+};
+
+TEST_F(BitmapBundle, TheDoubledPictureIsReadAtTheFirstDrawThatWantsIt) {
+  const ScaledDraw cases[] = {
+      {2.0f, 12, 0, 255, 0},   // drawn from the doubled picture
+      {1.0f, 12, 255, 0, 0},   // a single-density context keeps the picture itself
+      {2.0f, 10, 255, 0, 0},   // not exactly twice the size: not taken
+      {2.0f, 0, 255, 0, 0},    // none: the picture scaled up
+  };
+  for (const ScaledDraw& c : cases) {
+    SCOPED_TRACE(testing::Message() << "scale " << c.scale << ", doubled width " << c.doubledWidth);
+    const std::filesystem::path doubled = dir_.path / "Resources/bmp42@2x.png";
+    std::filesystem::remove(doubled);
+    CBitmap* bitmap = new CBitmap(42);
+    // Only now does the doubled picture appear: making the bitmap read nothing of it.
+    if (c.doubledWidth > 0) {
+      cairo_surface_t* png = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, c.doubledWidth, 16);
+      cairo_t* cr = cairo_create(png);
+      cairo_set_source_rgb(cr, 0, 1, 0);
+      cairo_paint(cr);
+      cairo_destroy(cr);
+      ASSERT_EQ(cairo_surface_write_to_png(png, doubled.c_str()), CAIRO_STATUS_SUCCESS);
+      cairo_surface_destroy(png);
+    }
+    cairo_surface_t* target = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 12, 16);
+    cairo_t* cr = cairo_create(target);
+    cairo_scale(cr, c.scale, c.scale);
+    CDrawContext context(cr);
+    bitmap->draw(&context, CRect(0, 0, 6, 8));
+    cairo_destroy(cr);
+    const auto top = pixelAt(target, 2, 2);
+    EXPECT_EQ(top.r, c.red);
+    EXPECT_EQ(top.g, c.green);
+    EXPECT_EQ(top.b, c.blue);
+    cairo_surface_destroy(target);
+    bitmap->forget();
+  }
+}
+
 TEST(Bitmap, CountsItsHolders) {
   CBitmap* bitmap = new CBitmap(3, 2);
   EXPECT_TRUE(bitmap->isLoaded());

@@ -8,7 +8,7 @@ XClient::~XClient() {
   if (display_) XCloseDisplay(static_cast<Display*>(display_));
 }
 
-void XClient::click(unsigned long window, int x, int y) {
+void XClient::click(unsigned long window, int x, int y, unsigned int modifiers) {
   auto* display = static_cast<Display*>(display_);
   XEvent press{};
   press.xbutton.type = ButtonPress;
@@ -16,13 +16,14 @@ void XClient::click(unsigned long window, int x, int y) {
   press.xbutton.x = x;
   press.xbutton.y = y;
   press.xbutton.button = Button1;
+  press.xbutton.state = modifiers;
   press.xbutton.same_screen = True;
   XSendEvent(display, window, False, ButtonPressMask, &press);
   XEvent release = press;
   release.xbutton.type = ButtonRelease;
-  release.xbutton.state = Button1Mask;
+  release.xbutton.state = modifiers | Button1Mask;
   XSendEvent(display, window, False, ButtonReleaseMask, &release);
-  XFlush(display);
+  XSync(display, False);
 }
 
 void XClient::pressControlKey(unsigned long window, unsigned long keysym) {

@@ -13,8 +13,9 @@ public:
   XClient& operator=(const XClient&) = delete;
 
   bool isOpen() const { return display_ != nullptr; }
-  // A left press and release at (x, y) of the window.
-  void click(unsigned long window, int x, int y);
+  // A left press and release at (x, y) of the window, with X's modifier mask (ShiftMask, ...).
+  // Returns once the server has delivered them.
+  void click(unsigned long window, int x, int y, unsigned int modifiers = 0);
   // A press of the key `keysym` with the Control key held, as a window of its own receives it.
   // Returns once the server has delivered it.
   void pressControlKey(unsigned long window, unsigned long keysym);
