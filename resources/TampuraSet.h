@@ -26,7 +26,7 @@ public:
   // the nominal string and longer than the others.
   static const std::vector<Zone>& zones();
   static constexpr double kFirstTakeSeconds = 13.0;
-  static constexpr double kTakeSeconds = 8.0;
+  static constexpr double kTakeSeconds = 6.5;
 
   // The string of a zone: the nominal one, retuned to noteHz times the zone's pitch; the low
   // strings heavier, as a set is strung.

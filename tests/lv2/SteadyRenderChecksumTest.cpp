@@ -62,7 +62,7 @@ TEST(SteadyRender, KeepsItsBitsWithTheBuiltInSamples) {
     uint64_t expected;
   };
   const Case cases[] = {
-      {"urn:ovnr:drones:kelvaro", 6661222450507233554ull},
+      {"urn:ovnr:drones:kelvaro", 10867852020429074811ull},
       // (The shruti box's built-in reeds are blown by its bellows, whose level moves by design.)
   };
   for (const Case& c : cases) {
