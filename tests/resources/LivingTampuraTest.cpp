@@ -5,7 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <vector>
 
@@ -271,4 +273,23 @@ TEST(LivingTampura, EveryProgramIsBalancedLeftAndRight) {
   }
   std::printf("\n");
   EXPECT_LE(std::abs(worst), 0.3);
+}
+
+// A drone whose levels and pitches hold renders its plucks at full variation (another take,
+// level and detune every time) exactly as it did before levels ramped and pitches glided: each
+// pluck starts at its own level and step.
+TEST(LivingTampura, PlucksAtFullVariationKeepTheirBitsWhileNothingMoves) {
+  const Drone d = render(0, 12.0);
+  uint64_t h = 1469598103934665603ull;  // FNV-1a over the bits of both channels
+  for (const std::vector<float>* channel : {&d.left, &d.right}) {
+    for (const float v : *channel) {
+      const auto bits = std::bit_cast<uint32_t>(v);
+      for (int b = 0; b < 4; ++b) {
+        h ^= (bits >> (8 * b)) & 0xFF;
+        h *= 1099511628211ull;
+      }
+    }
+  }
+  std::printf("program 0 at seed 1: %lluull\n", static_cast<unsigned long long>(h));
+  EXPECT_EQ(h, 4824817169029665404ull);
 }
