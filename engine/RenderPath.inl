@@ -147,8 +147,10 @@ bool RenderPath::renderVoices(Engine& engine, float* left, float* right, uint32_
       level.silence();
       continue;
     }
-    // A set's pluck carries its own level change; 1.0 for any other sample, the same bits.
+    // A set's pluck carries its own level change; 1.0 for any other sample, the same bits. A new
+    // take starts at its level at once, not ramped from the last one's.
     const float target = voice.level.get() * voice.pluckLevel.get() * general;
+    if (voice.takeStarted()) level.silence();
     level.aim(target, frames, minRamp);
 
     const bool stereoOut = sample->channels == 2;
@@ -177,7 +179,6 @@ bool RenderPath::renderVoices(Engine& engine, float* left, float* right, uint32_
     // ramp, or blown by the bellows, scales frame by frame.
     float* l = *into ? engine.mixLeft.get() : outLeft;
     float* r = *into ? engine.mixRight.get() : outRight;
-    const bool restarts = voice.playback.restart.pending();
     const int channels = voice.playback.renderBlock(stereoOut, l, r, n);
     if (channels == 0) continue;
     voice.applyPendingRestart(channels, l, r, frames);
@@ -191,9 +192,6 @@ bool RenderPath::renderVoices(Engine& engine, float* left, float* right, uint32_
     else
       applyLevel(!*into, channels, l, r, outLeft, outRight, target, frames);
     level.advance(frames);
-    // A set's next pluck starts after this block faded the last one out: at its own level at
-    // once, not ramped from the last one's.
-    if (restarts && !sample->takes.empty()) level.silence();
     *into = true;
   }
   if constexpr (kRoom) {

@@ -151,6 +151,7 @@ void TampuraString::useTake(const AudioData& set, const Pluck& pluck) {
   playback.setEnd(t.begin + t.frames);
   playback.takeStep.set(t.step * pluck.detune);
   playback.startAtStep();
+  takeStarted_ = true;
   pluckLevel.set(pluck.level);
   lastTake_ = pluck.take;
 }

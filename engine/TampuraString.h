@@ -78,6 +78,14 @@ public:
   void applySwitchFade(SwitchFade fade, int channels, float* left, float* right,
                        uint32_t frames) const;
 
+  // Render thread, once per block before the voice's level is taken: true once after a pluck of
+  // a built-in set chose its take (the take sounds from this block on).
+  bool takeStarted() {
+    const bool started = takeStarted_;
+    takeStarted_ = false;
+    return started;
+  }
+
   const char* fileName() const { return fileName_; }
   float globalFactor() const { return globalFactor_; }
 
@@ -123,6 +131,7 @@ private:
 
   int32_t lastTake_ = -1;  // render thread; -1 before the first pluck of a set
   Pluck pending_;          // render thread: what a deferred restart plays (take -1: none)
+  bool takeStarted_ = false;  // render thread: useTake ran since the last takeStarted()
 
   float globalFactor_ = 1.0f;
   bool heard_ = false;     // render thread: rendered switched on last block
