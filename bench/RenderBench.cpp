@@ -3,9 +3,11 @@
 // 44.1 kHz sample (so every voice interpolates), in blocks of 512 frames, and of 64 at "High";
 // and, at "High", with the general level and tuning changed at every block, so that every voice
 // ramps its level and glides its pitch all the time. Reports how many times faster than real
-// time one core renders. Then five shruti voices at "High" in blocks of 512, on a user's file
-// (played as it is) and on the same sound as a built-in sample (blown by the engine's bellows):
-// the bellows' cost against the plain path, in one run.
+// time one core renders. The built-in set's rows play the bundle's own tampura set on the same
+// five strings: its takes, and its room after them, steady and moving. Then five shruti voices
+// at "High" in blocks of 512, on a user's file (played as it is) and on the same sound as a
+// built-in sample (blown by the engine's bellows): the bellows' cost against the plain path, in
+// one run.
 #include <benchmark/benchmark.h>
 #include <sndfile.h>
 #include <unistd.h>
@@ -76,7 +78,9 @@ void measureBlocks(benchmark::State& state, Engine& engine, uint32_t block,
 
 // Arguments: block frames, quality (0 "Medium", 1 "Correct", 2 "High"), kernel set (0 portable,
 // 1 AVX2, 2 AVX-512; skipped when this processor lacks it), and 1 to move level and pitch.
-void fiveStereoVoices(benchmark::State& state) {
+// `sample`: the file every string plays.
+void renderFiveStrings(benchmark::State& state, const std::string& sample,
+                       const ResourceLocator* locator) {
   const auto block = static_cast<uint32_t>(state.range(0));
   const auto quality = static_cast<int>(state.range(1));
   const auto set = static_cast<InstructionSet>(state.range(2));
@@ -88,11 +92,12 @@ void fiveStereoVoices(benchmark::State& state) {
   state.SetLabel(std::string(interpolationQualityText(static_cast<InterpolationQuality>(quality))) +
                  ", " + instructionSetName(set) + (moving ? ", moving" : ""));
   Kelvaro engine(kPluginVersion);
+  engine.setResourceLocator(locator);
   engine.changeSampleRate(kOutputRate);
   engine.setQuality(quality);
   const int semitones[] = {-5, 0, 0, 0, -12};
   for (int s = 0; s < 5; ++s) {
-    if (!engine.selectFile(s, gSample)) state.SkipWithError("sample did not load");
+    if (!engine.selectFile(s, sample)) state.SkipWithError("sample did not load");
     engine.setOn(s, true);
     engine.setNoteLength(s, 400);
     engine.setSemitones(s, semitones[s]);
@@ -105,7 +110,14 @@ void fiveStereoVoices(benchmark::State& state) {
     engine.setGeneralLevel(up ? 0.6f : 0.5f);
     engine.setGeneralCents(up ? 10 : 0);
   });
-  useKernels(detectedInstructionSet());
+  useChosenKernels();
+}
+
+void fiveStereoVoices(benchmark::State& state) { renderFiveStrings(state, gSample, nullptr); }
+
+void fiveStringsOfTheBuiltInSet(benchmark::State& state) {
+  static const FolderResourceLocator bundle({DRONES_BUNDLE_RESOURCES});
+  renderFiveStrings(state, "::Pancham-20040724-Sa", &bundle);
 }
 
 // Argument: 0 a user's file, 1 the built-in sample.
@@ -133,6 +145,7 @@ BENCHMARK(fiveShrutiVoices)->Arg(0)->Arg(1);
 BENCHMARK(fiveStereoVoices)->ArgsProduct({{512}, {0, 1, 2}, {0, 1, 2}, {0}});
 BENCHMARK(fiveStereoVoices)->ArgsProduct({{64}, {2}, {1, 2}, {0}});
 BENCHMARK(fiveStereoVoices)->ArgsProduct({{512, 64}, {2}, {1, 2}, {1}});
+BENCHMARK(fiveStringsOfTheBuiltInSet)->ArgsProduct({{512}, {2}, {0, 1, 2}, {0, 1}});
 
 int main(int argc, char** argv) {
   char dir[] = "/tmp/render-bench-XXXXXX";

@@ -73,7 +73,7 @@ void BM_RenderBlock(benchmark::State& state) {
   state.SetLabel(std::string(interpolationQualityText(quality)) +
                  (channels == 2 ? " stereo" : " mono") + (exact ? " step 1.0" : stepCase == 2 ? " step 0.49" : " step 0.97") +
                  ", " + instructionSetName(set));
-  useKernels(detectedInstructionSet());
+  useChosenKernels();
 }
 
 // The copy path's yardstick: memcpy of the same bytes, walking through the sample the same way.

@@ -42,10 +42,16 @@ void Kelvaro::setFuzz(float amount) { scheduler.setFuzz(amount); }
 
 float Kelvaro::getFuzz() const { return scheduler.fuzzAmount.get(); }
 
+void Kelvaro::setPluckVariation(float amount) {
+  const float held = amount >= 0.0f ? std::min(amount, 1.0f) : 0.0f;  // NaN too
+  for (TampuraString& v : voices) v.variation.set(held);
+}
+
 void Kelvaro::prepare() {
   const int32_t block = std::clamp(scheduler.blockSize.get(), 0, 65535);
   prepareVoices(static_cast<float>(scheduler.sampleRate.get()),
                 static_cast<uint16_t>(block));
+  room.prepare(scheduler.sampleRate.get(), static_cast<uint32_t>(std::max(bufferFrames, block)));
 }
 
 void Kelvaro::changeSampleRate(double rate) {

@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "engine/DroneEngine.h"
+#include "engine/RoomStage.h"
 #include "listeners/NoteLengthListener.h"
 #include "params/ParameterInfoRecord.h"
 #include "engine/TSP.h"
@@ -36,6 +37,12 @@ public:
   void setFuzz(float amount) override;
   float getFuzz() const override;
 
+  // How much the plucks of a built-in set vary, 0 ... 1 (held there; 1 the natural amount, as
+  // an engine starts): an extension beside the parameter table, so programs and states leave it
+  // alone. Control thread; the next pluck of each string plays it.
+  void setPluckVariation(float amount);
+  float getPluckVariation() const { return voices[0].variation.get(); }
+
   // Voices prepared for the scheduler's rate and block size; mix buffers grown to bufferFrames
   // and cleared. Control thread at a rate change, render thread at a block-size change.
   void prepare();
@@ -51,6 +58,8 @@ public:
   void advanceScheduler() { scheduler.advance(); }
 
   TSP scheduler{voices};
+  // The room the voices of the built-in sets sound in (the render path's bus for them).
+  RoomStage room;
 
 private:
   int32_t gaps[kVoiceCount] = {1000, 1000, 1000, 1000, 1000};  // ms

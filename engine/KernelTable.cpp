@@ -33,9 +33,24 @@ const KernelTable* builtTable(InstructionSet set) {
   return nullptr;
 }
 
+// The widest set, each quality from the set that renders it fastest: the linear kernel's few
+// taps gain nothing from AVX-512's wider lanes and lose to its slower start, so "Medium" plays
+// with the AVX2 kernels wherever both run (the bits are the same).
 const KernelTable& widest() {
-  for (InstructionSet set : {InstructionSet::Avx512, InstructionSet::Avx2})
-    if (const KernelTable* t = kernelTable(set)) return *t;
+  const KernelTable* avx512 = kernelTable(InstructionSet::Avx512);
+  const KernelTable* avx2 = kernelTable(InstructionSet::Avx2);
+  if (avx512 != nullptr && avx2 != nullptr) {
+    static const KernelTable fastest = [&] {
+      KernelTable t = *avx512;
+      const auto medium = static_cast<size_t>(InterpolationQuality::Medium);
+      for (int stereo = 0; stereo < 2; ++stereo)
+        t.kernels[medium][stereo] = avx2->kernels[medium][stereo];
+      return t;
+    }();
+    return fastest;
+  }
+  if (avx512 != nullptr) return *avx512;
+  if (avx2 != nullptr) return *avx2;
   return portableKernels;
 }
 
@@ -81,5 +96,7 @@ bool useKernels(InstructionSet set) {
   gActive.store(t, std::memory_order_relaxed);
   return true;
 }
+
+void useChosenKernels() { gActive.store(&chosenAtLoad(), std::memory_order_relaxed); }
 
 InstructionSet detectedInstructionSet() { return gDetected->set; }

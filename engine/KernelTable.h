@@ -8,7 +8,8 @@
 
 // The interpolating kernels come in one set per instruction set; all sets render the same bits.
 // The set renderBlock uses is chosen once, when the library is loaded: the widest this processor
-// runs, unless the environment variable DRONES_KERNELS names a narrower one (see KernelTable.cpp).
+// runs (each quality from the set fastest at it), unless the environment variable DRONES_KERNELS
+// names one set (see KernelTable.cpp).
 enum class InstructionSet : uint8_t { Portable, Avx2, Avx512 };
 
 constexpr InstructionSet kInstructionSets[] = {InstructionSet::Portable, InstructionSet::Avx2,
@@ -49,6 +50,8 @@ const KernelTable& activeKernels();
 // Benchmarks and tests: renders with the given set from now on; false, and nothing changes, when
 // it is not available. Control thread.
 bool useKernels(InstructionSet set);
+// Back to the kernels chosen when the library loaded. Control thread.
+void useChosenKernels();
 
 // The widest set this processor runs.
 InstructionSet detectedInstructionSet();

@@ -131,7 +131,10 @@ bool RenderPath::renderVoices(Engine& engine, float* left, float* right, uint32_
   engine.advanceScheduler();
   const float general = engine.generalLevel.get();
   const uint32_t minRamp = minimumRampFrames(engine.voices[0].playback.outputRate.get());
-  bool sounded = false;
+  // The voices of a built-in set go to the room's bus (an engine with a room), the others
+  // straight to the output: each target has its own first voice, which it takes unmixed.
+  constexpr bool kRoom = requires { engine.room; };
+  bool sounded = false, roomFed = false;
   LevelRamp* ramp = levels_;
   for (auto& voice : engine.voices) {
     LevelRamp& level = *ramp++;
@@ -144,39 +147,55 @@ bool RenderPath::renderVoices(Engine& engine, float* left, float* right, uint32_
       level.silence();
       continue;
     }
-    const float target = voice.level.get() * general;
+    // A set's pluck carries its own level change; 1.0 for any other sample, the same bits. A new
+    // take starts at its level at once, not ramped from the last one's.
+    const float target = voice.level.get() * voice.pluckLevel.get() * general;
+    if (voice.takeStarted()) level.silence();
     level.aim(target, frames, minRamp);
 
     const bool stereoOut = sample->channels == 2;
+    bool* into = &sounded;
+    float* outLeft = left;
+    float* outRight = right;
+    if constexpr (kRoom) {
+      if (!sample->takes.empty()) {
+        into = &roomFed;
+        outLeft = engine.room.busLeft();
+        outRight = engine.room.busRight();
+      }
+    }
     const BellowsBlock* blown = bellowsFor(engine, voice, frames);
     voice.playback.bend = blown != nullptr ? blown->pitch : 1.0;
     if (!voice.playback.restart.pending() && fade == TampuraString::SwitchFade::None &&
         blown == nullptr && !level.moving()) {
       // The kernel scales the voice, or adds it scaled, as it stores each frame: the same float
       // operations as the passes below, without them.
-      const BlockOutput mix{sounded ? BlockMix::Add : BlockMix::Scale, target, true};
-      if (voice.playback.renderBlock(stereoOut, left, right, n, mix) != 0) sounded = true;
+      const BlockOutput mix{*into ? BlockMix::Add : BlockMix::Scale, target, true};
+      if (voice.playback.renderBlock(stereoOut, outLeft, outRight, n, mix) != 0) *into = true;
       continue;
     }
 
     // A restart or a switch fades what the voice rendered before it is scaled; a level on its
     // ramp, or blown by the bellows, scales frame by frame.
-    float* l = sounded ? engine.mixLeft.get() : left;
-    float* r = sounded ? engine.mixRight.get() : right;
+    float* l = *into ? engine.mixLeft.get() : outLeft;
+    float* r = *into ? engine.mixRight.get() : outRight;
     const int channels = voice.playback.renderBlock(stereoOut, l, r, n);
     if (channels == 0) continue;
     voice.applyPendingRestart(channels, l, r, frames);
     voice.applySwitchFade(fade, channels, l, r, frames);
     if (blown != nullptr && level.moving())
-      applyBlownLevel(!sounded, channels, l, r, left, right, level, *blown, frames);
+      applyBlownLevel(!*into, channels, l, r, outLeft, outRight, level, *blown, frames);
     else if (blown != nullptr)
-      applyBlownLevel(!sounded, channels, l, r, left, right, target, *blown, frames);
+      applyBlownLevel(!*into, channels, l, r, outLeft, outRight, target, *blown, frames);
     else if (level.moving())
-      applyLevel(!sounded, channels, l, r, left, right, level, frames);
+      applyLevel(!*into, channels, l, r, outLeft, outRight, level, frames);
     else
-      applyLevel(!sounded, channels, l, r, left, right, target, frames);
+      applyLevel(!*into, channels, l, r, outLeft, outRight, target, frames);
     level.advance(frames);
-    sounded = true;
+    *into = true;
+  }
+  if constexpr (kRoom) {
+    if (engine.room.process(roomFed, left, right, frames, sounded)) sounded = true;
   }
   finishBlock(engine);
   return sounded;

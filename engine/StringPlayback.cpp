@@ -70,8 +70,10 @@ int StringPlayback::renderBlock(bool stereoOut, float* left, float* right, uint1
     return 0;
   }
 
-  // A bend of 1.0 leaves the step's bits as they were without one.
-  const double currentStep = static_cast<double>(s->sampleRate) * ratio.get() * bend /
+  // A take's factor and a bend of 1.0 (every sample but a built-in set's, no bellows) leave the
+  // step's bits as they were without them.
+  const double currentStep = static_cast<double>(s->sampleRate) * ratio.get() * takeStep.get() *
+                             bend /
                              static_cast<double>(outputRate.get());
   step.set(currentStep);
 

@@ -37,6 +37,8 @@ public:
   // its integer part modulo end (0 for an empty region), one below a new begin moves to begin.
   void setBegin(int32_t frame);
   void setEnd(int32_t frame);
+  // Render thread: the next block starts a new take at its own step, not gliding from the last.
+  void startAtStep() { renderedStep_ = 0.0; }
   int32_t begin() const { return begin_.get(); }
   int32_t end() const { return end_.get(); }
 
@@ -48,6 +50,8 @@ public:
                                                   // control at a pluck or region change
   uint16_t blockSize = 0;                         // frames per host block; sizes the fade ramp
   LatestValue<double> ratio{1.0};                 // pitch ratio, > 0; 1.0 = recorded pitch; control
+  LatestValue<double> takeStep{1.0};              // a set's take: its zone to the set's note;
+                                                  // 1.0 for any other sample; render at a pluck
   LatestValue<double> step{1.0};                  // frames read per output frame; render per block
   LatestValue<InterpolationQuality> quality{InterpolationQuality::Correct};  // control
   LatestValue<bool> loopEnabled{false};           // false: play the region once; control

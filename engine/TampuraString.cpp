@@ -1,7 +1,10 @@
 #include "engine/TampuraString.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
+
+#include "engine/ProcessRandom.h"
 
 #include "samples/TampuraSoundFile.h"
 
@@ -61,10 +64,16 @@ bool TampuraString::attach(const Attachment& attachment) {
 
   const AudioData* data = attachment.data;
   const bool usable = data != nullptr && data->loaded;
+  // A set sounds one take at a time: until its first pluck, the first. The set the string
+  // already plays goes on with its take.
+  const bool set = usable && !data->takes.empty();
+  if (set && playback.sample.get() == data) return true;
   // Region first, then the sample: a render in between sees the old sample with a region that
   // its own length cut, never a region longer than what it reads.
-  playback.setBegin(0);
-  playback.setEnd(usable ? data->frames : 0);
+  playback.setBegin(set ? data->takes[0].begin : 0);
+  playback.setEnd(set ? data->takes[0].begin + data->takes[0].frames : usable ? data->frames : 0);
+  playback.takeStep.set(set ? data->takes[0].step : 1.0);
+  pluckLevel.set(1.0f);
   playback.loopEnabled.set(false);
   // Sequentially consistent (see RenderGuard), which also releases the decoded and prepared
   // samples to a render that sees the pointer.
@@ -77,7 +86,8 @@ void TampuraString::prepare(float outputRate, uint16_t blockSize) {
   playback.blockSize = blockSize;
   const AudioData* s = playback.sample.get();
   const double step = s != nullptr && s->loaded && outputRate > 0.0f
-                          ? playback.ratio.get() * s->sampleRate / outputRate
+                          ? playback.ratio.get() * playback.takeStep.get() * s->sampleRate /
+                                outputRate
                           : 0.0;
   playback.step.set(step);
   // entry k = (N - 1 - k) / N: from (N - 1) / N down to 0 over one block.
@@ -98,7 +108,78 @@ void TampuraString::start() {
   }
 }
 
-void TampuraString::pluck() { start(); }
+int32_t TampuraString::chooseTake(const AudioData& set) const {
+  const std::vector<SampleTake>& takes = set.takes;
+  // The zone nearest the string's pitch, in cents from the set's note.
+  const double cents = 1200.0 * std::log2(playback.ratio.get());
+  int32_t zone = takes[0].zoneCents;
+  for (const SampleTake& t : takes) {
+    if (std::abs(t.zoneCents - cents) < std::abs(zone - cents)) zone = t.zoneCents;
+  }
+  int32_t first = -1, count = 0, lastInZone = -1;
+  for (size_t i = 0; i < takes.size(); ++i) {
+    if (takes[i].zoneCents != zone) continue;
+    if (first < 0) first = static_cast<int32_t>(i);
+    if (static_cast<int32_t>(i) == lastTake_) lastInZone = count;
+    ++count;
+  }
+  const float v = std::clamp(variation.get(), 0.0f, 1.0f);
+  if (v <= 0.0f || count == 1) return first;
+  // Kept (when it is of this zone) with the chance 1 - v; otherwise any other of the zone.
+  if (lastInZone >= 0 && static_cast<float>(ProcessRandom::next()) * 0x1.0p-31f >= v)
+    return first + lastInZone;
+  const int32_t others = lastInZone >= 0 ? count - 1 : count;
+  int32_t pick = ProcessRandom::next() % others;
+  if (lastInZone >= 0 && pick >= lastInZone) ++pick;
+  return first + pick;
+}
+
+TampuraString::Pluck TampuraString::choosePluck(const AudioData& set) const {
+  Pluck p;
+  p.take = chooseTake(set);
+  const float v = std::clamp(variation.get(), 0.0f, 1.0f);
+  if (v <= 0.0f) return p;
+  auto signedUniform = [] { return static_cast<double>(ProcessRandom::next()) * 0x1.0p-30 - 1.0; };
+  p.level = std::pow(10.0f, v * kPluckLevelRangeDb * static_cast<float>(signedUniform()) / 20.0f);
+  p.detune = std::exp2(v * kPluckDetuneCents * signedUniform() / 1200.0);
+  return p;
+}
+
+void TampuraString::useTake(const AudioData& set, const Pluck& pluck) {
+  const SampleTake& t = set.takes[static_cast<size_t>(pluck.take)];
+  playback.setBegin(t.begin);
+  playback.setEnd(t.begin + t.frames);
+  playback.takeStep.set(t.step * pluck.detune);
+  playback.startAtStep();
+  takeStarted_ = true;
+  pluckLevel.set(pluck.level);
+  lastTake_ = pluck.take;
+}
+
+void TampuraString::pluck() {
+  const AudioData* s = playback.sample.get();
+  if (s == nullptr || !s->loaded || s->takes.empty()) {
+    // Any other sample plays at its own step and level (a set attached before may have left
+    // its own while this block's pluck raced with the attach).
+    if (playback.takeStep.get() != 1.0) playback.takeStep.set(1.0);
+    if (pluckLevel.get() != 1.0f) pluckLevel.set(1.0f);
+    start();
+    return;
+  }
+  const Pluck next = choosePluck(*s);
+  const int32_t from = s->takes[static_cast<size_t>(next.take)].begin;
+  if (playback.playing.get() != 0) {
+    // The sounding take fades over the next block; the new one starts after it.
+    pending_ = next;
+    playback.restart.post(from);
+  } else {
+    playback.restart.cancel();
+    pending_ = Pluck{};
+    useTake(*s, next);
+    playback.position.set(from);
+    playback.playing.set(1);
+  }
+}
 
 void TampuraString::applyPendingRestart(int channels, float* left, float* right,
                                         uint32_t frames) {
@@ -110,6 +191,13 @@ void TampuraString::applyPendingRestart(int channels, float* left, float* right,
     if (channels == 2) {
       for (uint32_t k = 0; k < n; ++k) right[k] *= ramp[k];
     }
+  }
+  if (pending_.take >= 0) {
+    // The set may have been replaced since the pluck: only a take it still holds is used.
+    const AudioData* s = playback.sample.get();
+    if (s != nullptr && static_cast<size_t>(pending_.take) < s->takes.size())
+      useTake(*s, pending_);
+    pending_ = Pluck{};
   }
   playback.position.set(playback.restart.take());
   playback.playing.set(1);

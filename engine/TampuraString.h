@@ -56,7 +56,9 @@ public:
   void prepare(float outputRate, uint16_t blockSize);
 
   // Render thread: the scheduler plucks the string. A sounding string is restarted one block
-  // later, after a fade over the block in between.
+  // later, after a fade over the block in between. A built-in set's string plays a take of the
+  // zone nearest its pitch, drawn by the engine's random numbers (never the one it played last
+  // while variation is up), at a level a little up or down.
   void pluck();
 
   // Render thread, right after this voice's block was rendered into left (and right when
@@ -76,16 +78,37 @@ public:
   void applySwitchFade(SwitchFade fade, int channels, float* left, float* right,
                        uint32_t frames) const;
 
+  // Render thread, once per block before the voice's level is taken: true once after a pluck of
+  // a built-in set chose its take (the take sounds from this block on).
+  bool takeStarted() {
+    const bool started = takeStarted_;
+    takeStarted_ = false;
+    return started;
+  }
+
   const char* fileName() const { return fileName_; }
   float globalFactor() const { return globalFactor_; }
 
   // Control thread: switches the voice on or off.
   virtual void setSwitch(bool value) { on.set(value); }
 
+  // How much a built-in set's plucks vary, 0 ... 1 (1, the natural amount, as a voice starts):
+  // the chance that a pluck takes another take, and the size of its level change and detune; 0
+  // plays the zone's first take every time, in tune, at a fixed level. Control sets, render
+  // reads.
+  LatestValue<float> variation{1.0f};
+  // The largest level change of a pluck at full variation: +-this many dB; and its largest
+  // detune, +-this many cents (a string never comes back exactly in tune, and a take played
+  // again so sounds another pluck).
+  static constexpr float kPluckLevelRangeDb = 1.2f;
+  static constexpr double kPluckDetuneCents = 2.5;
+
   LatestValue<bool> on{false};     // control sets, render reads
   // Whether the last block heard the voice: render sets, control reads.
   LatestValue<bool> audible{false};
   LatestValue<float> level{0.5f};  // linear; control sets, render reads
+  // The level change of the current pluck (linear); 1.0 for every sample but a set's. Render.
+  LatestValue<float> pluckLevel{1.0f};
   Tuning pitch;
   StringPlayback playback;
 
@@ -99,6 +122,22 @@ protected:
   virtual void recomputeRatio();
 
 private:
+  // Render thread: the index of the take the next pluck of `set` plays, and the pluck drawn at
+  // once with its level and detune (so the draws keep their order whatever the host's blocks);
+  // and playing it: its region, its zone's step with the detune, and the level.
+  struct Pluck {
+    int32_t take = -1;
+    float level = 1.0f;
+    double detune = 1.0;  // a factor of the take's step
+  };
+  int32_t chooseTake(const AudioData& set) const;
+  Pluck choosePluck(const AudioData& set) const;
+  void useTake(const AudioData& set, const Pluck& pluck);
+
+  int32_t lastTake_ = -1;  // render thread; -1 before the first pluck of a set
+  Pluck pending_;          // render thread: what a deferred restart plays (take -1: none)
+  bool takeStarted_ = false;  // render thread: useTake ran since the last takeStarted()
+
   float globalFactor_ = 1.0f;
   bool heard_ = false;     // render thread: rendered switched on last block
   bool sounding_ = false;  // render thread: ready last block

@@ -198,6 +198,12 @@ HostOptions convert(const RawOptions& raw, const CLI::App& sub, Command command)
     if (!seed) fail("--seed", raw.seed, "not a whole number from 0 to 4294967295");
     o.seed = *seed;
   }
+  if (given("--variation")) {
+    const auto percent = finiteNumber(raw.variation);
+    if (!percent || *percent < 0.0 || *percent > 100.0)
+      fail("--variation", raw.variation, "not a percentage from 0 to 100");
+    o.variation = static_cast<float>(*percent);
+  }
   o.quiet = raw.quiet;
   o.device = raw.device;
   if (given("--device") && raw.device.empty()) fail("--device", raw.device, "empty device name");

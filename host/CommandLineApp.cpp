@@ -74,8 +74,13 @@ CommandLineApp::CommandLineApp(RawOptions& raw) : app(kSummary, kName) {
     sub->add_option("-B,--block", raw.block, "frames per render call (default 512)")
         ->type_name("FRAMES");
     sub->add_option("-i,--input", raw.input, "the effect's input")->type_name("SOUNDFILE");
-    sub->add_option("--seed", raw.seed, "seed of the speed variation, for repeatable renders")
+    sub->add_option("--seed", raw.seed,
+                    "seed of the speed variation and of the plucks, for repeatable renders")
         ->type_name("N");
+    sub->add_option("--variation", raw.variation,
+                    "how much the tampura's plucks differ, 0 to 100 (default 100, the natural "
+                    "amount; 0 plays the same pluck every time)")
+        ->type_name("PERCENT");
   };
   auto addDevice = [&raw](CLI::App* sub) {
     sub->add_option("--device", raw.device,

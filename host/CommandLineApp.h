@@ -30,6 +30,7 @@ struct RawOptions {
   std::string stateFile;
   std::string input;
   std::string seed;
+  std::string variation;
   std::string output;
   bool quiet = false;
   std::string bundle;

@@ -332,6 +332,14 @@ void seedRandom(HostedComponent& component, uint32_t seed) {
   }
 }
 
+void setVariation(HostedComponent& component, float percent) {
+  if (component.setGlobalProperty(kDronesProperty_PluckVariation, &percent, sizeof percent) !=
+      noErr) {
+    throw HostFailure("--variation: the " + component.name() +
+                      " component has no pluck variation (only the tampura's plucks vary)");
+  }
+}
+
 void printComponent(const BundleLoader& bundle, ComponentKind kind, const HostOptions& options,
                     std::ostream& out) {
   HostedComponent component(bundle, catalogueEntry(bundle, kind));
@@ -383,6 +391,7 @@ Session::Session(const HostOptions& options, uint32_t inputChannels)
 void applyOptions(Session& session, const HostOptions& options) {
   HostedComponent& component = session.component;
   if (options.seed) seedRandom(component, *options.seed);
+  if (options.variation) setVariation(component, *options.variation);
   if (!options.stateFile.empty()) loadState(component, options);
   std::optional<int32_t> program;
   if (options.preset) {

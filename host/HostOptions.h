@@ -84,6 +84,7 @@ struct HostOptions {
   std::string stateFile;                   // --state: the .aupreset to start from
   std::string input;                       // -i: the effect's input
   std::optional<uint32_t> seed;
+  std::optional<float> variation;  // percent, the tampura's pluck variation
   std::string output;  // render: the sound file; state: the .aupreset; screenshot: the PNG
   bool quiet = false;
   std::string bundle;  // --bundle: the plug-in bundle; empty for the one built beside dronehost

@@ -492,6 +492,12 @@ std::string plugin(const DronePluginKind& kind, bool withUserInterface) {
     ports.push_back(swaraPort(kind, layout.swara(voice), voice));
   ports.push_back(intonationPort(kind, layout.intonation()));
   if (layout.effect) ports.push_back(findSaPort(kind, layout.findSa()));
+  if (layout.tampura) {
+    ports.push_back(controlPortHead(layout.pluckVariation(), kPluckVariationSymbol,
+                                    "Pluck Variation", 100.0f, kPluckVariationPortRange,
+                                    groupUri(kind, "main")) +
+                    " ;\n    units:unit units:pc\n  ]");
+  }
   for (size_t i = 0; i < ports.size(); ++i) {
     out << ports[i] << (i + 1 < ports.size() ? " ,\n" : " .\n");
   }

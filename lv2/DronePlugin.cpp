@@ -144,6 +144,8 @@ void DronePlugin<Engine>::connectPort(uint32_t port, void* data) {
     intonationPort = static_cast<const float*>(data);
   } else if (layout.effect && port == layout.findSa()) {
     findSaPort = static_cast<const float*>(data);
+  } else if (layout.tampura && port == layout.pluckVariation()) {
+    pluckVariationPort = static_cast<const float*>(data);
   } else if (port == layout.notify()) {
     notify = static_cast<LV2_Atom_Sequence*>(data);
   } else if (port == layout.outLeft() || port == layout.outRight()) {
@@ -215,6 +217,9 @@ void DronePlugin<Engine>::applyParameterPorts(bool userMoves, bool every) {
   if (sync != syncSwitch) {
     syncSwitch = sync;
     updateSync();
+  }
+  if constexpr (requires { engine.setPluckVariation(1.0f); }) {
+    if (pluckVariationPort != nullptr) engine.setPluckVariation(*pluckVariationPort / 100.0f);
   }
   const float note = saNotePort != nullptr ? *saNotePort : NAN;
   const float a4 = a4Port != nullptr ? *a4Port : NAN;

@@ -203,6 +203,7 @@ private:
   std::atomic<double> savedFound{NAN};
   std::atomic<bool> foundRestored{false};
   FoundSaMessage restoredFound{};
+  const float* pluckVariationPort = nullptr;  // percent
   bool syncSwitch = false;  // the port, as last seen
   bool syncActive = false;  // switched on and the host told a tempo
   TempoSync tempo;

@@ -46,13 +46,14 @@ struct DronePortLayout {
   uint32_t a4() const { return audioEnd() + 1; }         // the reference A4, Hz
   uint32_t tempoSync() const { return audioEnd() + 2; }  // tampura only: the cycle on the beat
   // After those, so that every earlier index stays: the host's bypass switch, the MIDI channel,
-  // each string's swara, the intonation, Find Sa.
-  uint32_t enabled() const { return ownEnd(); }            // the host's bypass switch (lv2:enabled)
-  uint32_t midiChannel() const { return ownEnd() + 1; }    // instruments only: 0 all, 1-16
+  // each string's swara, the intonation, Find Sa, the pluck variation.
+  uint32_t enabled() const { return ownEnd(); }          // the host's bypass switch (lv2:enabled)
+  uint32_t midiChannel() const { return ownEnd() + 1; }  // instruments only: 0 all, 1-16
   uint32_t swara(uint32_t voice) const { return swaraStart() + voice; }  // voice 0 ... 4
   uint32_t intonation() const { return swaraStart() + kSwaraPorts; }
   uint32_t findSa() const { return intonation() + 1; }  // effects only: Sa from the input
-  uint32_t portCount() const { return intonation() + (effect ? 2u : 1u); }
+  uint32_t pluckVariation() const { return intonation() + (effect ? 2u : 1u); }  // tampura, %
+  uint32_t portCount() const { return pluckVariation() + (tampura ? 1u : 0u); }
 
   static constexpr uint32_t kSwaraPorts = 5;
 

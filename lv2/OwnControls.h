@@ -16,3 +16,4 @@ inline constexpr const char* kFindSaSymbol = "find_sa";  // effects only
 inline std::string swaraSymbol(uint32_t voice) {
   return "string_" + std::to_string(voice + 1) + "_swara";
 }
+inline constexpr const char* kPluckVariationSymbol = "pluck_variation";

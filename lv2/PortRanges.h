@@ -30,3 +30,4 @@ inline constexpr PortRange kA4PortRange{sa_tuning::kLowestA4, sa_tuning::kHighes
 inline constexpr PortRange kTempoSyncPortRange{0.0f, 1.0f};
 inline constexpr PortRange kEnabledPortRange{0.0f, 1.0f};
 inline constexpr PortRange kMidiChannelPortRange{0.0f, 16.0f};  // 0: every channel
+inline constexpr PortRange kPluckVariationPortRange{0.0f, 100.0f};  // percent

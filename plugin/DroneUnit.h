@@ -32,6 +32,9 @@ class DroneUnit : public UnitBase, public AbstractAU {
 public:
   static constexpr const char* kSoundFilesKey = "vstdata";
   static constexpr uint32_t kSoundFileNameBytes = 1024;
+  // The tampura's engine plucks built-in sets, whose variation is a property of its own.
+  static constexpr bool kPlucks =
+      requires(decltype(AbstractAU::engine)& e) { e.setPluckVariation(1.0f); };
 
   OSStatus Version() override { return AbstractAU::kVersion; }
 
@@ -86,6 +89,13 @@ public:
       outWritable = false;
       return noErr;
     }
+    if constexpr (kPlucks) {
+      if (inScope == kAudioUnitScope_Global && inID == kDronesProperty_PluckVariation) {
+        outDataSize = sizeof(float);
+        outWritable = true;
+        return noErr;
+      }
+    }
     if (inID != kDronesProperty_RandomSeed || inScope != kAudioUnitScope_Global) {
       return UnitBase::GetPropertyInfo(inID, inScope, inElement, outDataSize, outWritable);
     }
@@ -104,6 +114,14 @@ public:
       std::snprintf(static_cast<char*>(outData), kSoundFileNameBytes, "%s", name.c_str());
       return noErr;
     }
+    if constexpr (kPlucks) {
+      if (inID == kDronesProperty_PluckVariation && inScope == kAudioUnitScope_Global) {
+        if (outData == nullptr) return kAudioUnitErr_InvalidPropertyValue;
+        const float percent = this->engine.getPluckVariation() * 100.0f;
+        std::memcpy(outData, &percent, sizeof percent);
+        return noErr;
+      }
+    }
     if (inID != kDronesProperty_SoundFile || inScope != kAudioUnitScope_Global) {
       return UnitBase::GetProperty(inID, inScope, inElement, outData);
     }
@@ -117,6 +135,18 @@ public:
                        uint32_t inDataSize) override {
     if (inID == kDronesProperty_SoundFile && inScope == kAudioUnitScope_Global) {
       return requestSoundFile(inData, inDataSize);
+    }
+    if constexpr (kPlucks) {
+      if (inID == kDronesProperty_PluckVariation && inScope == kAudioUnitScope_Global) {
+        float percent = 0.0f;
+        if (inData == nullptr || inDataSize != sizeof percent) {
+          return kAudioUnitErr_InvalidPropertyValue;
+        }
+        std::memcpy(&percent, inData, sizeof percent);
+        if (!(percent >= 0.0f && percent <= 100.0f)) return kAudioUnitErr_InvalidPropertyValue;
+        this->engine.setPluckVariation(percent / 100.0f);
+        return noErr;
+      }
     }
     if (inID != kDronesProperty_RandomSeed || inScope != kAudioUnitScope_Global) {
       return UnitBase::SetProperty(inID, inScope, inElement, inData, inDataSize);

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "resources/SampleLevels.h"
+#include "resources/TampuraSet.h"
 
 namespace {
 
@@ -64,6 +65,16 @@ ReedSet::Settings BuiltInSamples::reeds(const BuiltInSample& sample) {
   return ReedSet::shrutiBox(sample.pitchHz, seed);
 }
 
+const std::vector<TampuraTone::Settings>& BuiltInSamples::tampuraZoneStrings() {
+  static const std::vector<TampuraTone::Settings> strings = [] {
+    std::vector<TampuraTone::Settings> s;
+    for (const TampuraSet::Zone& z : TampuraSet::zones())
+      s.push_back(TampuraSet::zoneString(tampura(false), kSa, z));
+    return s;
+  }();
+  return strings;
+}
+
 std::vector<BuiltInSamples::Zone> BuiltInSamples::zones(const BuiltInSample& sample) {
   if (sample.kind != BuiltInSample::Kind::Reeds) return {};
   // Every half octave from the named note down to where a low Sa at C2 takes the lowest of the
@@ -89,13 +100,17 @@ StereoSample BuiltInSamples::renderZone(const BuiltInSample& sample, const Zone&
   return s;
 }
 
-StereoSample BuiltInSamples::render(const BuiltInSample& sample) {
+StereoSample BuiltInSamples::render(const BuiltInSample& sample, std::string* takeTable) {
   if (sample.kind == BuiltInSample::Kind::Reeds) {
     StereoSample s = ReedSet::render(reeds(sample));
     normaliseRms(s, kReedRmsDb, kPeakDb);
     return s;
   }
-  StereoSample s = TampuraTone::render(tampura(sample.softPluck));
-  normalisePeak(s, kPeakDb);
+  // Each set its own draws of the takes.
+  const uint64_t seed = sample.softPluck ? 2 : 1;
+  std::vector<TampuraSet::Take> takes;
+  StereoSample s = TampuraSet::render(tampuraZoneStrings(), tampura(sample.softPluck).pluck, seed,
+                                      kPeakDb, takes);
+  if (takeTable != nullptr) *takeTable = TampuraSet::tableText(takes);
   return s;
 }

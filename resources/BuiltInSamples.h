@@ -29,10 +29,13 @@ public:
 
   // The tampura string tuned to Sa, plucked normally or softly.
   static TampuraTone::Settings tampura(bool softPluck);
+  // The strings of the tampura sets' zones (TampuraSet::zones()), tuned once for both plucks.
+  static const std::vector<TampuraTone::Settings>& tampuraZoneStrings();
   static ReedSet::Settings reeds(const BuiltInSample& sample);
 
-  // The finished sound: a pluck normalised to kPeakDb, reeds to kReedRmsDb.
-  static StereoSample render(const BuiltInSample& sample);
+  // The finished sound: a tampura set, each take normalised to kPeakDb, with its take table
+  // (TampuraSet::tableText) in `takeTable`; reeds normalised to kReedRmsDb, without a table.
+  static StereoSample render(const BuiltInSample& sample, std::string* takeTable = nullptr);
 
   // The other recordings behind a reed name: the same box's reeds at other pitches, so that a
   // voice far from the named note plays a reed of its own pitch. Written beside the named sample

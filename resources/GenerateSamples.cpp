@@ -55,12 +55,14 @@ int main(int argc, char** argv) {
   const auto start = Clock::now();
   for (const BuiltInSample& sample : BuiltInSamples::all()) {
     const auto begun = Clock::now();
-    const StereoSample s = BuiltInSamples::render(sample);
+    std::string takeTable;
+    const StereoSample s = BuiltInSamples::render(sample, &takeTable);
     const fs::path file = resources / (sample.name + ".spcmi");
     const fs::path picture = pictures / (sample.name + ".png");
-    // The reed sets are many loops: 16 bits keep the bundle small.
-    const bool reeds = sample.kind == BuiltInSample::Kind::Reeds;
-    if (!writeSPCMI(file.string(), sample.name, s, reeds)) {
+    // A tampura set (its many takes, with its take table in the header) and the reed sets (many
+    // loops) in 16 bits: as floats they would not fit the bundle's budget.
+    const bool sixteenBits = !takeTable.empty() || sample.kind == BuiltInSample::Kind::Reeds;
+    if (!writeSPCMI(file.string(), sample.name, s, sixteenBits, takeTable)) {
       std::fprintf(stderr, "cannot write %s\n", file.c_str());
       return 1;
     }

@@ -32,6 +32,21 @@ void solveLinear(double* a, double* r, size_t n) {
   }
 }
 
+// sum a[i] b[i] in four interleaved partial sums: the fixed order of the source (the same bits in
+// every build), with four independent chains instead of one.
+double dot(const double* a, const double* b, size_t n) {
+  double s0 = 0.0, s1 = 0.0, s2 = 0.0, s3 = 0.0;
+  size_t i = 0;
+  for (; i + 4 <= n; i += 4) {
+    s0 += a[i] * b[i];
+    s1 += a[i + 1] * b[i + 1];
+    s2 += a[i + 2] * b[i + 2];
+    s3 += a[i + 3] * b[i + 3];
+  }
+  for (; i < n; ++i) s0 += a[i] * b[i];
+  return (s0 + s1) + (s2 + s3);
+}
+
 }  // namespace
 
 ModalString::ModalString(const Material& material, std::optional<Bridge> bridge,
@@ -95,6 +110,21 @@ ModalString::ModalString(const Material& material, std::optional<Bridge> bridge,
   }
   const size_t n = modes_.size(), points = contacts_.size();
   for (const std::vector<double>& g : gBridge) gBridge_.insert(gBridge_.end(), g.begin(), g.end());
+  cBridge_.resize(gBridge_.size());
+  for (size_t p = 0; p < points; ++p) {
+    for (size_t i = 0; i < n; ++i) cBridge_[p * n + i] = modes_[i].c * gBridge_[p * n + i];
+  }
+  for (size_t i = 0; i < n; ++i) {
+    const Mode& m = modes_[i];
+    a_.push_back(m.a);
+    b_.push_back(m.b);
+    cPluck_.push_back(m.c * m.gPluck);
+    gThread_.push_back(m.gThread);
+    cThread_.push_back(m.c * m.gThread);
+    endWeight_.push_back(m.endWeight);
+    // Mode i + 1 meets the nut with the slope cos((i + 1) pi) = (-1)^(i + 1).
+    nutWeight_.push_back(i % 2 == 0 ? -m.endWeight : m.endWeight);
+  }
   std::vector<double> mBB(points * points, 0.0);
   mBC_.assign(points, 0.0);
   for (size_t p = 0; p < points; ++p) {
@@ -187,16 +217,14 @@ void ModalString::solveContacts() {
 void ModalString::step(double pluckForce) {
   const size_t n = modes_.size(), points = contacts_.size();
   // Free motion with the pluck, and where it would put the bridge and thread contacts.
-  double yC = 0.0, end = 0.0, nut = 0.0;
-  for (size_t i = 0; i < n; ++i) {
-    const Mode& m = modes_[i];
-    const double free = m.a * q_[i] - m.b * qPrev_[i] + m.c * m.gPluck * pluckForce;
-    qNext_[i] = free;
-    yC += m.gThread * free;
-    end += m.endWeight * q_[i];
-    // Mode i + 1 meets the nut with the slope cos((i + 1) pi) = (-1)^(i + 1).
-    nut += (i % 2 == 0 ? -m.endWeight : m.endWeight) * q_[i];
-  }
+  double* next = qNext_.data();
+  const double* q = q_.data();
+  const double* qPrev = qPrev_.data();
+  for (size_t i = 0; i < n; ++i)
+    next[i] = a_[i] * q[i] - b_[i] * qPrev[i] + cPluck_[i] * pluckForce;
+  const double yC = dot(gThread_.data(), next, n);
+  const double end = dot(endWeight_.data(), q, n);
+  const double nut = dot(nutWeight_.data(), q, n);
   // Thread: F_c = -k_c (y+ + y-)/2 - r_c (y+ - y-)/(2k) = -tA y+ + tB, linear in y+.
   const double tA = 0.5 * threadStiffness_ + 0.5 * threadDamping_ / k_;
   const double tB = (-0.5 * threadStiffness_ + 0.5 * threadDamping_ / k_) * yThreadPrev_;
@@ -204,11 +232,8 @@ void ModalString::step(double pluckForce) {
   const double threadScale = 1.0 / (1.0 + tA * mCC_);
   const double yThreadFree = (yC + mCC_ * tB) * threadScale;
   for (size_t p = 0; p < points; ++p) {
-    const double* g = &gBridge_[p * n];
-    double y = 0.0;
-    for (size_t i = 0; i < n; ++i) y += g[i] * qNext_[i];
     // y_p+ = this + sum_r mEff_pr F_r once the thread has taken its share.
-    yBridgeFree_[p] = y + mBC_[p] * (-tA * yThreadFree + tB);
+    yBridgeFree_[p] = dot(&gBridge_[p * n], next, n) + mBC_[p] * (-tA * yThreadFree + tB);
   }
   solveContacts();
   double yCNext = yThreadFree, fBridge = 0.0;
@@ -217,11 +242,11 @@ void ModalString::step(double pluckForce) {
     fBridge += force_[p];
   }
   const double fC = -tA * yCNext + tB;
-  for (size_t i = 0; i < n; ++i) {
-    const Mode& m = modes_[i];
-    double f = m.gThread * fC;
-    for (size_t p = 0; p < points; ++p) f += gBridge_[p * n + i] * force_[p];
-    qNext_[i] += m.c * f;
+  for (size_t i = 0; i < n; ++i) next[i] += cThread_[i] * fC;
+  for (size_t p = 0; p < points; ++p) {
+    const double* cb = &cBridge_[p * n];
+    const double f = force_[p];
+    for (size_t i = 0; i < n; ++i) next[i] += cb[i] * f;
   }
   qPrev_.swap(q_);
   q_.swap(qNext_);

@@ -92,8 +92,11 @@ private:
   double threadStiffness_ = 0.0;
   double threadDamping_ = 0.0;
   std::vector<Mode> modes_;
-  // gBridge_[p * modes + i]: how mode i feels contact point p.
-  std::vector<double> gBridge_;
+  // gBridge_[p * modes + i]: how mode i feels contact point p; cBridge_ the same times the
+  // mode's response c. The per-step loops read these mode-contiguous arrays (structure of
+  // arrays) so that each is a dot product or an axpy over the modes.
+  std::vector<double> gBridge_, cBridge_;
+  std::vector<double> a_, b_, cPluck_, gThread_, cThread_, endWeight_, nutWeight_;
   // Modal displacements after the last step and the one before it; qNext_ is the step's scratch.
   std::vector<double> q_, qPrev_, qNext_;
   // Couplings sum_i c_i g_x,i g_y,i: contact point and thread (mBC_[p]), thread and thread;

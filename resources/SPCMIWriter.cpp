@@ -27,19 +27,27 @@ void putInt16(std::vector<uint8_t>& bytes, double value) {
 }  // namespace
 
 bool writeSPCMI(const std::string& path, const std::string& name, const StereoSample& sample,
-                bool sixteenBits) {
+                bool sixteenBits, const std::string& moreHeader) {
   if (sample.right.size() != sample.left.size()) return false;
   if (name.empty() || name.size() > 30 || name.find_first_of(" \t\r\n,") != std::string::npos) {
     return false;
   }
+  // The header line takes less than 128 bytes: the data starts at the first multiple of 128
+  // past that room and the lines after it.
+  const size_t dataStart =
+      moreHeader.empty() ? kDataStart
+                         : (1 + (kDataStart + moreHeader.size()) / kDataStart) * kDataStart;
   char header[kDataStart] = {};
   const int length = std::snprintf(header, sizeof header,
                                    "ver=1,ch=2,bps=%d,sr=%.9g,frames=%zu,dataStart=%zu,name=%s\n",
-                                   sixteenBits ? 2 : 4, sample.rate, sample.frames(), kDataStart,
+                                   sixteenBits ? 2 : 4, sample.rate, sample.frames(), dataStart,
                                    name.c_str());
   if (length < 0 || static_cast<size_t>(length) >= kDataStart) return false;
-  std::vector<uint8_t> bytes(header, header + kDataStart);
-  bytes.reserve(kDataStart + sample.frames() * 8);
+  std::vector<uint8_t> bytes(header, header + length);
+  bytes.insert(bytes.end(), moreHeader.begin(), moreHeader.end());
+  if (bytes.size() >= dataStart) return false;
+  bytes.resize(dataStart, 0);
+  bytes.reserve(dataStart + sample.frames() * (sixteenBits ? 4 : 8));
   const auto put = sixteenBits ? putInt16 : putFloat;
   for (size_t i = 0; i < sample.frames(); ++i) {
     put(bytes, sample.left[i]);

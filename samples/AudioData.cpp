@@ -12,6 +12,7 @@ void AudioData::clear() {
   channelStride = 0;
   sampleCount = 0;
   data.reset();
+  takes.clear();
   zones.clear();
   firstChannel = left = right = nullptr;
 }

@@ -5,6 +5,15 @@
 #include <string>
 #include <vector>
 
+// One take of a built-in set: a stretch of the record's frames, recorded at a pitch `zoneCents`
+// from the set's note; played `step` times faster (2^(-zoneCents / 1200)) it sounds that note.
+struct SampleTake {
+  int32_t begin = 0;
+  int32_t frames = 0;
+  int32_t zoneCents = 0;
+  double step = 1.0;
+};
+
 // A decoded sample: 32-bit float samples, one plane per channel, the planes one after the other
 // in `data`. Filled by the readers, read by the voices.
 struct AudioData {
@@ -23,6 +32,9 @@ struct AudioData {
   // Set once the shruti engine has made the record into a seamless loop, so that a second voice
   // using the same record does not shorten it again.
   bool loopPrepared = false;
+  // A built-in set's takes, in the order of its take table; empty for every other sample.
+  // Written by the loader before the record is published, then only read.
+  std::vector<SampleTake> takes;
   // A built-in set's other recordings of the same instrument at other pitches, owned with this
   // one. Each zone's rate is the one at which it sounds this record's note, so a voice plays any
   // of them at its own ratio; the zone's own pitch lies 12 log2(sampleRate / zone rate)

@@ -11,6 +11,7 @@
 #include "samples/AIFFReader_File.h"
 #include "samples/ResourceLocator.h"
 #include "samples/SPCMIReader.h"
+#include "samples/SampleTakes.h"
 #include "samples/SharedReaders.h"
 #include "samples/SndfileDecoder.h"
 #include "samples/WAVEReader_File.h"
@@ -136,8 +137,14 @@ bool AudioResource::loadBuiltIn(const std::string& resourceName) {
   if (path->empty() || path->size() >= kBuiltInPathCapacity) {
     return refuse(SoundFileStatus::NotFound, "the built-in sample's path is too long");
   }
-  const bool loaded = spcmi ? loadSPCMI(*path) : loadWith(sharedAiffReader(), *path, false);
-  return loaded && loadZones(resourceName);
+  if (!spcmi) return loadWith(sharedAiffReader(), *path, false) && loadZones(resourceName);
+  if (!loadSPCMI(*path)) return false;
+  // A built-in tampura set lists its takes in its header.
+  if (!sample_takes::read(*path, *data)) {
+    data.reset();
+    return refuse(SoundFileStatus::Unusable, "the built-in sample's take table is broken");
+  }
+  return loadZones(resourceName);
 }
 
 bool AudioResource::loadZones(const std::string& resourceName) {

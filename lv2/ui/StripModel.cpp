@@ -16,6 +16,9 @@ std::optional<uint32_t> ownPortIndex(const DronePluginKind& kind, const char* sy
   if (std::strcmp(symbol, kSaNoteSymbol) == 0) return layout.saNote();
   if (std::strcmp(symbol, kA4Symbol) == 0) return layout.a4();
   if (std::strcmp(symbol, kTempoSyncSymbol) == 0 && layout.tampura) return layout.tempoSync();
+  if (std::strcmp(symbol, kPluckVariationSymbol) == 0 && layout.tampura) {
+    return layout.pluckVariation();
+  }
   for (const ParameterTableRow& row : parameterTableOf(kind.family).rows()) {
     if (std::strcmp(row.key, symbol) == 0) return static_cast<uint32_t>(row.index);
   }
@@ -41,10 +44,11 @@ StripModel::StripModel(const DronePluginKind& kind,
       quality ? indexOf(quality->key) : std::nullopt, 0, 2, 1, 1};
   if (layout.tampura) {
     ports[static_cast<size_t>(StripControl::TempoSync)] = {indexOf(kTempoSyncSymbol), 0, 1, 1, 1};
-    ports[static_cast<size_t>(StripControl::Variation)] = {indexOf(kPluckVariationSymbol), 0, 100,
-                                                           5, 1};
+    const auto [low, high] = range(kPluckVariationPortRange);
+    ports[static_cast<size_t>(StripControl::Variation)] = {indexOf(kPluckVariationSymbol), low,
+                                                           high, 5, 1};
   }
-  // Room for every port the strip may be told of, the variation's too wherever the host has it.
+  // Room for every port the strip may be told of, wherever the host has it.
   size_t count = layout.portCount();
   for (const Port& p : ports) {
     if (p.index) count = std::max<size_t>(count, *p.index + 1);
@@ -54,6 +58,8 @@ StripModel::StripModel(const DronePluginKind& kind,
   const FactoryPreset& first = factoryPresets(family_).front();
   values[layout.saNote()] = static_cast<float>(first.saNote);
   values[layout.a4()] = sa_tuning::kStandardA4;
+  // The variation port's default: the plucks' natural variation.
+  if (layout.tampura) values[layout.pluckVariation()] = kPluckVariationPortRange.maximum;
 }
 
 float StripModel::value(StripControl control) const {

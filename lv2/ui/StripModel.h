@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "lv2/DronePluginKinds.h"
+#include "lv2/OwnControls.h"
 #include "lv2/SoundFileStateValues.h"
 
 struct FactoryPreset;
@@ -15,10 +16,6 @@ struct FactoryPreset;
 // The controls of the musician's strip.
 enum class StripControl : int32_t { SaNote, A4, Quality, TempoSync, Variation };
 inline constexpr int32_t kStripControlCount = 5;
-
-// The symbol of the tampura's pluck variation port (0 to 100 %). The strip finds its index by
-// this symbol, through the host's port map where the plug-in's own layout has no such port.
-inline constexpr const char* kPluckVariationSymbol = "pluck_variation";
 
 // The index of the port with `symbol` in the plug-in's own layout: an engine parameter by its
 // key, or one of the LV2 port's own controls; nothing for any other symbol.

@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
 #include <cstdio>
 #include <cstring>
 #include <span>
@@ -260,6 +261,19 @@ TEST(KernelCrossCheck, PositionsWhereFloatsHoldLittleOfTheFraction) {
   expectThePortableBits(emulated, "eight lanes, emulated", d, far);
   if (const KernelTable* lanes = avx512LanesOnAnyProcessor())
     expectThePortableBits(*lanes, "AVX-512 lanes, portable intrinsics", d, far);
+}
+
+TEST(KernelCrossCheck, EachQualityPlaysWithTheSetFastestAtIt) {
+  const KernelTable* avx512 = kernelTable(InstructionSet::Avx512);
+  const KernelTable* avx2 = kernelTable(InstructionSet::Avx2);
+  if (avx512 == nullptr || avx2 == nullptr || std::getenv("DRONES_KERNELS") != nullptr)
+    GTEST_SKIP() << "needs AVX-512 and AVX2, and the kernels chosen at load";
+  useChosenKernels();
+  for (int stereo = 0; stereo < 2; ++stereo) {
+    EXPECT_EQ(activeKernels().kernels[0][stereo], avx2->kernels[0][stereo]);  // Medium
+    EXPECT_EQ(activeKernels().kernels[1][stereo], avx512->kernels[1][stereo]);
+    EXPECT_EQ(activeKernels().kernels[2][stereo], avx512->kernels[2][stereo]);
+  }
 }
 
 TEST(KernelCrossCheck, TheWidestSetIsChosenAndCanBeForced) {

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/LatestValue.h"
+#include "engine/ProcessRandom.h"
 #include "engine/RenderGuard.h"
 #include "engine/RenderPath.h"
 #include "samples/TampuraSoundFile.h"
@@ -286,4 +287,40 @@ TEST(RenderPath, AVoiceSwitchedWhileItSoundsFadesOverOneBlockAndKeepsItsPlace) {
     block();
     for (int i = 0; i < 4; ++i) EXPECT_EQ(o.left[i], others(16 + i) + m[12 + i]) << i;
   }
+}
+
+// Each pluck of a built-in set takes its own level: the next take sounds at that level from its
+// first frame, after a restart's fade as after a take that ended, never ramped from the last.
+TEST(RenderPath, ASetsNextTakeStartsAtItsOwnLevel) {
+  ProcessRandom::seed(3);
+  FakeEngine engine;
+  RenderPath path;
+  constexpr uint32_t kBlock = 8;  // far shorter than a level ramp
+  path.initialize(engine, kBlock);
+  auto set = fileWith({std::vector<float>(56, 1.0f)});
+  for (int32_t t = 0; t < 2; ++t) set->data->takes.push_back({28 * t, 28, 0, 1.0});
+  TampuraString& voice = engine.voices[0];
+  sounding(voice, *set, 1.0f);
+  Output out;
+  const auto expectBlockAt = [&](float level) {
+    path.renderInstrument(engine, out.left.data(), out.right.data(), kBlock);
+    EXPECT_EQ(out.left, std::vector<float>(kBlock, level));
+    EXPECT_EQ(out.right, std::vector<float>(kBlock, level));
+  };
+  expectBlockAt(voice.pluckLevel.get());
+
+  // A pluck while the take sounds: one block fades it, the next take follows at its own level.
+  const float before = voice.pluckLevel.get();
+  voice.pluck();
+  path.renderInstrument(engine, out.left.data(), out.right.data(), kBlock);
+  ASSERT_NE(voice.pluckLevel.get(), before);
+  expectBlockAt(voice.pluckLevel.get());
+
+  // The take ends inside a block; the pluck right after it starts the next at its own level.
+  for (int b = 0; b < 3; ++b) path.renderInstrument(engine, out.left.data(), out.right.data(), kBlock);
+  ASSERT_EQ(voice.playback.playing.get(), 0);
+  const float ended = voice.pluckLevel.get();
+  voice.pluck();
+  ASSERT_NE(voice.pluckLevel.get(), ended);
+  expectBlockAt(voice.pluckLevel.get());
 }

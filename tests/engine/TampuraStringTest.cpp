@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <vector>
@@ -176,4 +177,78 @@ TEST(TampuraString, LongNamesAreCutAndStayTerminated) {
   TampuraSoundFile file(std::string(600, 'x'));
   s.setStringFile(&file);
   EXPECT_EQ(std::string(s.fileName()), std::string(TampuraString::kFileNameCapacity - 1, 'x'));
+}
+
+namespace {
+
+// A built-in set as the loader gives it: three takes of the set's note and two an octave below,
+// 100 frames each.
+std::unique_ptr<TampuraSoundFile> loadedSet() {
+  auto file = loadedFile("::Set", 500);
+  const int32_t zones[] = {0, 0, 0, -1200, -1200};
+  for (int32_t t = 0; t < 5; ++t)
+    file->data->takes.push_back({100 * t, 100, zones[t], std::exp2(-zones[t] / 1200.0)});
+  return file;
+}
+
+// Plucks the string and, when it was sounding, lets the deferred restart happen: the take the
+// pluck chose is then the voice's region.
+int32_t pluckedTake(TampuraString& s) {
+  s.pluck();
+  float block[64] = {};
+  s.applyPendingRestart(1, block, block, 64);
+  return s.playback.begin() / 100;
+}
+
+}  // namespace
+
+TEST(TampuraString, EachPluckOfASetPlaysAnotherTakeOfTheZoneNearestItsPitch) {
+  auto file = loadedSet();
+  TampuraString s;
+  s.prepare(44100.0f, 64);
+  ASSERT_TRUE(s.setStringFile(file.get()));
+  for (int semitones : {0, -4, -8, -11}) {
+    SCOPED_TRACE(semitones);
+    s.setSemitones(static_cast<int16_t>(semitones));
+    const bool low = semitones < -6;
+    int32_t last = -1, seen = 0;
+    float quietest = 10.0f, loudest = 0.0f;
+    for (int i = 0; i < 60; ++i) {
+      const int32_t take = pluckedTake(s);
+      EXPECT_EQ(take >= 3, low) << "take " << take;
+      EXPECT_NE(take, last);
+      last = take;
+      seen |= 1 << take;
+      // The zone's step, a little out of tune.
+      const double detune =
+          1200.0 * std::log2(s.playback.takeStep.get() / file->data->takes[take].step);
+      EXPECT_LE(std::abs(detune), TampuraString::kPluckDetuneCents + 1e-9);
+      quietest = std::min(quietest, s.pluckLevel.get());
+      loudest = std::max(loudest, s.pluckLevel.get());
+    }
+    EXPECT_EQ(seen, low ? 0b11000 : 0b00111);
+    EXPECT_GE(20.0 * std::log10(quietest), -1.2);
+    EXPECT_LE(20.0 * std::log10(loudest), 1.2);
+    EXPECT_GT(20.0 * std::log10(loudest / quietest), 1.0);
+  }
+}
+
+TEST(TampuraString, WithoutVariationASetPlaysItsZonesFirstTakeAsItIs) {
+  auto file = loadedSet();
+  TampuraString s;
+  s.prepare(44100.0f, 64);
+  ASSERT_TRUE(s.setStringFile(file.get()));
+  s.variation.set(0.0f);
+  s.setSemitones(-12);
+  for (int i = 0; i < 5; ++i) {
+    EXPECT_EQ(pluckedTake(s), 3);
+    EXPECT_EQ(s.pluckLevel.get(), 1.0f);
+    EXPECT_EQ(s.playback.takeStep.get(), 2.0);
+  }
+  // A user's file after the set plays at its own step and level again.
+  auto plain = loadedFile("plain.wav", 300);
+  ASSERT_TRUE(s.setStringFile(plain.get()));
+  EXPECT_EQ(s.playback.takeStep.get(), 1.0);
+  EXPECT_EQ(s.pluckLevel.get(), 1.0f);
+  EXPECT_EQ(s.playback.end(), 300);
 }

@@ -112,7 +112,10 @@ class DronehostRender : public ::testing::Test {
 protected:
   ProgramRun run(std::vector<std::string> args) { return runIn(folder.path, args); }
   std::string file(const std::string& name) const { return folder.file(name); }
+  // Seeded unless the test seeds it: the tampura's plucks differ from render to render.
   Sound rendered(std::vector<std::string> args, const std::string& output) {
+    if (std::find(args.begin(), args.end(), "--seed") == args.end())
+      args.insert(args.end(), {"--seed", "1"});
     args.insert(args.begin(), "render");
     args.insert(args.end(), {"-q", "-o", output});
     expectSuccess(run(args));
@@ -357,6 +360,16 @@ TEST_F(DronehostRender, FindSaHearsTheTonicOfTheInputAndTunesToIt) {
   EXPECT_FALSE(fs::exists(file("none.wav")));
 }
 
+// Without variation every pluck of a string is the same take at the same level: two renders
+// with different seeds and no speed variation are alike.
+TEST_F(DronehostRender, NoPluckVariationRepeatsTheSameDrone) {
+  const Sound a = rendered({"-d", "6", "--variation", "0", "--seed", "1"}, "a.wav");
+  const Sound b = rendered({"-d", "6", "--variation", "0", "--seed", "2"}, "b.wav");
+  const Sound c = rendered({"-d", "6", "--seed", "2"}, "c.wav");
+  EXPECT_EQ(a.samples, b.samples);
+  EXPECT_NE(b.samples, c.samples);
+}
+
 TEST_F(DronehostRender, SeedMakesSpeedVariationRepeat) {
   // A gap set after the variation redraws the schedule at once, with the variation in it.
   const std::vector<std::string> varied = {"--set", "PR_G_FUZZ_AMOUNT=1", "--set",
@@ -408,7 +421,7 @@ TEST_F(DronehostRender, StateRoundTripRestoresParametersAndFiles) {
   fixtures::TempDir elsewhere;
   fs::copy_file(folder.path / "s.aupreset", elsewhere.path / "s.aupreset");
   const ProgramRun r = runIn(elsewhere.path, {"render", "-q", "--state", "s.aupreset", "-d",
-                                              "3", "-o", "r.wav"});
+                                              "3", "--seed", "1", "-o", "r.wav"});
   expectSuccess(r);
   EXPECT_EQ(readSound(elsewhere.file("r.wav")).samples, expected.samples);
 }
@@ -434,6 +447,9 @@ TEST_F(DronehostRender, BadInputIsOneLineAndLeavesNoFile) {
       {{"render", "--set", "PR_NOPE=1"}, kExitUsage, "--set 'PR_NOPE'"},
       {{"render", "--set", "PR_G_SPEED=fast"}, kExitUsage, "'fast' is not a number"},
       {{"render", "--set", "PR_G_SPEED=1000"}, kExitUsage, "out of the range 25 to 300"},
+      {{"render", "--variation", "101"}, kExitUsage, "--variation '101'"},
+      {{"render", "--variation", "some"}, kExitUsage, "not a percentage from 0 to 100"},
+      {{"render", "-c", "shruti", "--variation", "50"}, kExitFailed, "has no pluck variation"},
       {{"render", "-c", "shruti", "--set", "PR_G_SPEED=100"}, kExitUsage, "'PR_G_SPEED'"},
       {{"render", "--file", "2=missing.wav"}, kExitFailed, "--file 2=missing.wav: not found"},
       {{"render", "--file", "1=fifo.wav"}, kExitFailed, "fifo.wav: not a regular file (a FIFO)"},

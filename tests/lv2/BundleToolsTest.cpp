@@ -88,8 +88,10 @@ TEST_F(ToolsFixture, Lv2infoShowsEveryParameterAndPresetOfTheEngines) {
     const std::vector<std::string> defaults = field(info, "Default");
     const size_t count = static_cast<size_t>(table.parameterCount());
     // Sa note, A4, the tampura's tempo sync, the bypass switch and the instruments' MIDI channel,
-    // the five strings' swaras and the intonation, and the effects' Find Sa.
-    const size_t own = (tampura ? 3 : 2) + (kind.effect ? 1 : 2) + 6 + (kind.effect ? 1 : 0);
+    // the five strings' swaras and the intonation, the effects' Find Sa and the tampura's pluck
+    // variation.
+    const size_t own = (tampura ? 3 : 2) + (kind.effect ? 1 : 2) + 6 + (kind.effect ? 1 : 0) +
+                       (tampura ? 1 : 0);
     ASSERT_EQ(symbols.size(), count + (kind.effect ? 6 : 4) + own);
     ASSERT_GE(defaults.size(), count);
     for (const ParameterTableRow& row : table.rows()) {

@@ -37,8 +37,11 @@ std::vector<float> input(size_t frames) {
 TEST_P(Bypass, FadesTheDroneOutAndInAroundTheSwitch) {
   Instance steady(GetParam().uri, kRate), switched(GetParam().uri, kRate);
   ASSERT_TRUE(steady.ok() && switched.ok());
-  steady.applyPreset(0);
-  switched.applyPreset(0);
+  for (Instance* instance : {&steady, &switched}) {
+    instance->applyPreset(0);
+    // The tampura's plucks then play alike in both (a shruti box has no such port).
+    instance->setControl("pluck_variation", 0.0f);
+  }
   const size_t on = 40 * kBlock, off = 20 * kBlock;  // the frames before each switch
   const std::vector<float> in = input(on + off + 20 * kBlock);
   const std::vector<float>* through = GetParam().effect ? &in : nullptr;

@@ -341,6 +341,9 @@ TEST_F(DroneUIFixture, ClicksOnTheStripWriteItsPorts) {
       {StripControl::Quality, -1, 0, 0, 1.0f},  // from High to Correct
       {StripControl::Quality, 1, 0, 0, 2.0f},   // High is the top
       {StripControl::TempoSync, 1, 0, layout.tempoSync(), 1.0f},
+      // From the port's default, full variation.
+      {StripControl::Variation, -1, 0, layout.pluckVariation(), 95.0f},
+      {StripControl::Variation, -1, ShiftMask, layout.pluckVariation(), 99.0f},
   };
   for (const float scale : {1.0f, 1.5f}) {
     for (const Case& c : cases) {
@@ -360,14 +363,9 @@ TEST_F(DroneUIFixture, ClicksOnTheStripWriteItsPorts) {
   // The wheel over a field steps it too.
   openAt(kind.uri, 1.0f);
   const CRect a4 = ui->stripView().target(StripControl::A4, 1);
-  size_t from = written.size();
+  const size_t from = written.size();
   ui->stripFrame().mouseWheel(CPoint(a4.left - 20, (a4.top + a4.bottom) / 2), 1.0f, 0);
   EXPECT_EQ(portWrites(from), (std::vector<std::pair<uint32_t, float>>{{layout.a4(), 441.0f}}));
-  // The variation has a place but no port in this plug-in: its arrows write nothing.
-  EXPECT_FALSE(ui->stripModel().has(StripControl::Variation));
-  from = written.size();
-  clickOnStrip(ui->stripView().target(StripControl::Variation, 1));
-  EXPECT_TRUE(portWrites(from).empty());
   // The shruti box has neither tempo sync nor variation.
   ui.reset();
   open("urn:ovnr:drones:miravel");

@@ -56,10 +56,13 @@ double pitchHz(const std::vector<float>& x, size_t from, size_t length) {
 }
 
 // Only the voice at Sa (the second, 0 semitones in the first programs) sounding.
+// String 2 alone; a tampura plays the same take in tune at every pluck, so its pitch is the
+// note's exactly.
 void onlySa(Instance& instance, const std::string& prefix) {
   for (int v = 1; v <= 5; ++v) {
     instance.setControl(prefix + std::to_string(v) + "_ON", v == 2 ? 1.0f : 0.0f);
   }
+  if (prefix == "PR_S_") instance.setControl("pluck_variation", 0.0f);
 }
 
 TEST(LV2NewInstance, SoundsAtOnceAsProgram0DoesAndItsDefaultsAreThatProgram) {
@@ -121,6 +124,10 @@ TEST(LV2Swaras, AStringsSwaraPortPlaysItsNoteInTheIntonationAsItsNumbersWould) {
     for (const Case& c : cases) {
       SCOPED_TRACE(std::string(uri) + " swara " + std::to_string(c.swara));
       Instance bySwara(uri), byNumbers(uri);
+      // The tampura's plucks play alike in both (a shruti box has no such port).
+      for (Instance* instance : {&bySwara, &byNumbers}) {
+        instance->setControl("pluck_variation", 0.0f);
+      }
       bySwara.setControl("string_1_swara", c.swara);
       bySwara.setControl("intonation", c.intonation);
       byNumbers.setControl(prefix + "SEMI", c.semitones);
@@ -223,8 +230,10 @@ TEST(LV2Ports, ValuesBeyondTheDeclaredRangeAreHeldToIt) {
     SCOPED_TRACE(std::string(c.uri) + " " + c.symbol + " = " + std::to_string(c.beyond));
     Instance beyond(c.uri), limit(c.uri);
     for (Instance* instance : {&beyond, &limit}) {
-      // Sa at B3: the general semitones then carry an offset of their own.
+      // Sa at B3: the general semitones then carry an offset of their own. The tampura's
+      // plucks play alike in both (a shruti box has no such port).
       instance->setControl("sa_note", 59.0f);
+      instance->setControl("pluck_variation", 0.0f);
     }
     beyond.setControl(c.symbol, c.beyond);
     limit.setControl(c.symbol, c.limit);

@@ -167,11 +167,14 @@ TEST(MidiState, AProgramFromMidiIsKeptWithTheControlsMovedAfterIt) {
   played.setControl("PR_S_1_FADER", -6.0f);
   played.run(256);
 
+  // The reopened one (which takes the port from the state) and the preset pluck alike.
+  played.setControl("pluck_variation", 0.0f);
   Instance reopened("urn:ovnr:drones:kelvaro"), preset("urn:ovnr:drones:kelvaro");
   saveAndRestore(played, reopened, (dir.path / "project").string());
   EXPECT_EQ(reopened.notifications()[kProgramKey], "2");
   preset.applyPreset(2);
   preset.setControl("PR_S_1_FADER", -6.0f);
+  preset.setControl("pluck_variation", 0.0f);
   preset.run(256);
   std::vector<float> a, b, ignored;
   reopened.render(2 * 48000, {256}, a, ignored);

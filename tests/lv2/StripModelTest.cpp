@@ -85,20 +85,19 @@ TEST(StripModel, StepsLandOnWholeStepsWithinTheRange) {
   }
 }
 
-// The variation's port is found by its symbol wherever the host has it.
-TEST(StripModel, TheVariationIsWiredByItsSymbol) {
-  StripRig without;
-  EXPECT_FALSE(without.model->has(StripControl::Variation));
-  without.model->step(StripControl::Variation, 1, false);
-  EXPECT_TRUE(without.writes.empty());
-
-  StripRig with({{kPluckVariationSymbol, 60}});
-  ASSERT_TRUE(with.model->has(StripControl::Variation));
-  with.model->portChanged(60, 98.0f);
-  with.model->step(StripControl::Variation, 1, false);
-  with.model->step(StripControl::Variation, -1, true);
-  const std::vector<std::pair<uint32_t, float>> expected = {{60, 100.0f}, {60, 99.0f}};
-  EXPECT_EQ(with.writes, expected);
+// The variation field drives the tampura's own pluck variation port, held to 0 ... 100 %.
+TEST(StripModel, TheVariationDrivesItsPort) {
+  StripRig rig;
+  const uint32_t port = DronePortLayout::of(rig.kind).pluckVariation();
+  EXPECT_EQ(ownPortIndex(rig.kind, kPluckVariationSymbol), port);
+  ASSERT_TRUE(rig.model->has(StripControl::Variation));
+  rig.model->portChanged(port, 98.0f);
+  rig.model->step(StripControl::Variation, 1, false);
+  rig.model->step(StripControl::Variation, -1, true);
+  const std::vector<std::pair<uint32_t, float>> expected = {{port, 100.0f}, {port, 99.0f}};
+  EXPECT_EQ(rig.writes, expected);
+  // The shruti box has none.
+  EXPECT_FALSE(ownPortIndex(*findDronePluginKind("urn:ovnr:drones:miravel"), kPluckVariationSymbol));
 }
 
 TEST(StripModel, TheSaShownIsMidisUntilTheUserStepsIt) {

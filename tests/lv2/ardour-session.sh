@@ -67,7 +67,8 @@ rendered=$(rms "$work/both.wav")
 difference=$(awk -v a="$exported" -v b="$rendered" \
   'BEGIN { printf "%.2f", 20 * log(a / b) / log(10) }')
 echo "export RMS $exported, dronehost RMS $rendered, $difference dB apart"
-awk -v d="$difference" 'BEGIN { exit !(d > -1 && d < 1) }' || fail "levels differ by $difference dB"
+# No two renders pluck alike (each pluck its own take, a little louder or softer): 2 dB.
+awk -v d="$difference" 'BEGIN { exit !(d > -2 && d < 2) }' || fail "levels differ by $difference dB"
 
 # The user's file named in Kelvaro's saved state, as if chosen in the session.
 sox -n -r 48000 -c 1 -b 16 "$work/user-tone.wav" synth 2 sine 200 vol 0.3 || fail "sox"

@@ -13,6 +13,13 @@ namespace {
 constexpr uint32_t kFrames = 512;
 
 // An initialized instrument at 48 kHz with `kFrames` frames per slice and factory program 0.
+// The same take at every pluck: two instances that draw their plucks from the process's one
+// sequence in turn then play alike.
+void playSameTakes(Unit& unit) {
+  const float none = 0.0f;
+  ASSERT_EQ(unit.set(kDronesProperty_PluckVariation, kAudioUnitScope_Global, 0, none), noErr);
+}
+
 void startProgramZero(Unit& unit) {
   ASSERT_EQ(unit.openStatus, noErr);
   ASSERT_EQ(unit.setFormat(kAudioUnitScope_Output, 48000.0, 2), noErr);
@@ -71,6 +78,8 @@ TEST(InstrumentRender, InitializeAgainWithNothingChangedContinuesTheCycle) {
   // half-way, as a host does when it reconfigures a track. The drone must not restart.
   Unit straight("Kelvaro");
   Unit interrupted("Kelvaro");
+  playSameTakes(straight);
+  playSameTakes(interrupted);
   startProgramZero(straight);
   startProgramZero(interrupted);
   constexpr uint32_t kBlocks = 150;
@@ -106,6 +115,7 @@ protected:
     unit.setFormat(kAudioUnitScope_Output, 48000.0, 2);
     unit.setMaxFrames(kFrames);
     if (drone) unit.selectPreset(0);
+    if (drone && std::string(GetParam()) == "Kelvaro Effect") playSameTakes(unit);
     AURenderCallbackStruct input{rampInput, nullptr};
     unit.set(kAudioUnitProperty_SetRenderCallback, kAudioUnitScope_Input, 0, input);
     *initStatus = AudioUnitInitialize(unit.unit);

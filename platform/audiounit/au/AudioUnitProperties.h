@@ -67,3 +67,7 @@ struct DronesSoundFile {
 // Our components' own property (global scope, element = the 0-based string; get): the name of the
 // string's sound file, NUL-terminated in char[1024], empty when it has none.
 inline constexpr AudioUnitPropertyID kDronesProperty_SoundFileName = 64002;
+// Our tampura components' own property (global scope, float32 percent 0 ... 100; get, set): how
+// much the plucks of the built-in sets vary (100, the natural amount, by default; 0 plays the
+// same take at a fixed level every time). Not saved in the state.
+inline constexpr AudioUnitPropertyID kDronesProperty_PluckVariation = 64003;
