@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: ISC
 // Hours of drone from each of the four components, rendered offline at 48 kHz through the render
 // call as a host makes it, with changes at random moments between blocks: parameters anywhere in
 // their ranges (now and then far outside), factory presets, sound files attached as the editor

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: ISC
 // One-off check, not part of the test run: the interpolators' two-operation division against true
 // division, bit for bit (zero signs included), for every divisor the kernels use, over hundreds
 // of millions of dividends: the quintic's t - j for t in [2, 3) with random and with edge

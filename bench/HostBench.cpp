@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: ISC
 // Sixty seconds of the tampura's factory program 0 at 48 kHz in blocks of 512: rendered by
 // dronehost's session (the bundle loaded, the component opened and driven through its entry
 // point) and by the engine's render function alone, on the same work; then both writing the

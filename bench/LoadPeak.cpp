@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: ISC
 // The peak memory of loading a sound file against the decoded samples the load truly holds,
 // for honest files and for headers that lie about their length. Each load runs in a child
 // process of its own, so the peak resident size it adds is that load's alone. Prints a table:

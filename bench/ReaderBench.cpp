@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: ISC
 // Decode throughput of our WAVE and AIFF readers against libsndfile decoding the same files to
 // float, in the same run. Prints libsndfile's time over ours (>= 1.0: ours is at least as fast).
 #include <benchmark/benchmark.h>

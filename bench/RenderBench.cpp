@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: ISC
 // The full render path: five sounding stereo tampura strings at each quality and with each kernel
 // set this processor has (the AVX2 row is the figure with AVX-512 off), 48 kHz output from a
 // 44.1 kHz sample (so every voice interpolates), in blocks of 512 frames, and of 64 at "High";

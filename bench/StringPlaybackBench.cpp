@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: ISC
 // Cost per output frame of the playback kernel, per quality, channel layout and kernel set, at a
 // fractional step near 1 (a string a semitone above its 44.1 kHz sample, played at 48 kHz), at an
 // octave below that (neighbouring frames then share taps, which the kernels gather by permutes),

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: ISC
 // Creating a host view as a host does (the component open, the view made in an offscreen window
 // inside a host pane) and closing it again, for each of the four components; and the first draw
 // of the whole panel that the view's timer makes a second after creation. A view should be made

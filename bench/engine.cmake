@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: ISC
 drones_add_bench(string_playback_bench
   SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/StringPlaybackBench.cpp
   LIBS drones_engine)

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: ISC
 # dronehost's render of the bundle's tampura against the engine's render function alone.
 if(TARGET dronehost_session)
   drones_add_bench(host_bench

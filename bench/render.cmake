@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: ISC
 drones_add_bench(render_bench
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/RenderBench.cpp
   LIBS drones_engine drones_samples drones_version PkgConfig::SNDFILE)

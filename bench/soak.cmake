@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: ISC
 # The soak: hours of drone from each component rendered offline through the render call, with
 # random changes between blocks: build/bench/drones_soak [hours of audio per component]. A
 # program of its own, not a benchmark and not part of the test run.

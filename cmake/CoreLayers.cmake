@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: ISC
 # drones_link_closure(<out-var> <target>...): every library the targets link, directly or
 # through others (their LINK_LIBRARIES and INTERFACE_LINK_LIBRARIES), generator expressions left
 # out.

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: ISC
 if(DRONES_SANITIZE AND DRONES_TSAN)
   message(FATAL_ERROR "DRONES_SANITIZE and DRONES_TSAN exclude each other")
 endif()

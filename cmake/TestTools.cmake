@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: ISC
 # The tools and libraries only the tests and the benchmarks use come from `tools/install-deps
 # test`; the main job installs `build` alone. A test whose needs are missing is left out of the
 # build with one line saying so, so a build without them configures cleanly. tools/run-tests

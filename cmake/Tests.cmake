@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: ISC
 # drones_add_test(<name> SOURCES <files...> LIBS <targets...>)
 # One test executable per subsystem; its cases are registered with CTest one by one.
 function(drones_add_test name)

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: ISC
 # The bundle's version as one number for the code: drones_version carries PluginVersion.h,
 # generated from project(VERSION).
 configure_file(${CMAKE_CURRENT_LIST_DIR}/PluginVersion.h.in

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: ISC
 # The page (web/): built with emscripten's own CMake configuration into build/web/ when emcmake
 # is on PATH, after the built-in samples it serves; otherwise one line says it is not built.
 find_program(DRONES_EMCMAKE emcmake)

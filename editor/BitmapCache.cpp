@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: ISC
 #include "editor/BitmapCache.h"
 
 #include "listeners/LinkedList.h"

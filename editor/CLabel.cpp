@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: ISC
 #include "editor/CLabel.h"
 
 #include <cstring>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: ISC
 #include "editor/CNumberBoxIncDec.h"
 
 #include "editor/ControlPlacement.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: ISC
 #include "editor/EditorTexts.h"
 
 #include "editor/EditorLanguage.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: ISC
 #pragma once
 
 // The scale of the level faders: positions 0 to 1 for levels 0 to 2, piecewise linear with

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: ISC
 #include "editor/KVNoteLengthGUI.h"
 
 #include "editor/BitmapCache.h"

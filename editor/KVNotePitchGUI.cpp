@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: ISC
 #include "editor/KVNotePitchGUI.h"
 
 #include "editor/BitmapCache.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: ISC
 #include "editor/KVOptionsGUI.h"
 
 #include "listeners/OptionChangeListener.h"

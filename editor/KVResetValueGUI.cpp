@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: ISC
 #include "editor/KVResetValueGUI.h"
 
 #include "editor/BitmapCache.h"

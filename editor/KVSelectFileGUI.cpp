@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: ISC
 #include "editor/KVSelectFileGUI.h"
 
 #include <iterator>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: ISC
 #include "editor/KVViewEditor.h"
 
 #include "platform/gui/gui/CControl.h"

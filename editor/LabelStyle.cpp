@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: ISC
 #include "editor/LabelStyle.h"
 
 #include "platform/gui/gui/CViewContainer.h"

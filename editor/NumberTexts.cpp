@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: ISC
 #include "editor/NumberTexts.h"
 
 #include <cmath>

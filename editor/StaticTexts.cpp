@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: ISC
 #include "editor/StaticTexts.h"
 
 #include "editor/EditorTexts.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: ISC
 // The kernels for processors with AVX2 and fused multiply-add: four frames per vector of doubles
 // (eight of floats for the linear interpolator), quotients by small constants from the fused
 // division. Only the functions of the target region below are

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: ISC
 // The kernels for processors with AVX-512 (foundation and vector-length extensions): eight
 // frames per vector, quotients by small constants from the fused division, taps taken from a
 // window of the sample by permutes. Only the functions of the target region below are compiled

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: ISC
 // The lanes of the AVX-512 kernels: eight frames per vector, taps from a 16-frame window of the
 // sample by permutes or gathered. No include guard, on purpose: Avx512Kernels.cpp includes it
 // inside its target region, after the instruction set's intrinsics, and a test includes it after

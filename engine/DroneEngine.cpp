@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: ISC
 #include "engine/DroneEngine.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: ISC
 // The interpolators' arithmetic as templates over D = double, or a vector of doubles (or floats,
 // for the linear one) holding one frame per lane: the arithmetic is the same, lane by lane. The
 // quotients by small constants come from a Division policy; any correctly rounded division gives

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: ISC
 #include "engine/Kelvaro.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: ISC
 // The interpolating kernels for one instruction set, written once over its lanes. No include
 // guard, on purpose: each instruction set's kernel file includes it, with InterpolatorFormulas.h
 // before it, into a namespace of its own inside its target region, so that all of it compiles

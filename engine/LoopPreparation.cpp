@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: ISC
 #include "engine/LoopPreparation.h"
 
 #include <cmath>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: ISC
 #include "engine/ParameterRouting.h"
 
 #include "params/IntegerRule.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: ISC
 // The kernels for any processor: two frames per vector (SSE2 on x86-64), quotients from the
 // divider.
 #include <cstdint>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: ISC
 // Template definitions of RenderPath; included by RenderPath.h only.
 #include <algorithm>
 #include <cstring>

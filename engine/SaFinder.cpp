@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: ISC
 #include "engine/SaFinder.h"
 
 #include <algorithm>

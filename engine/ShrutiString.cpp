@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: ISC
 #include "engine/ShrutiString.h"
 
 #include <cmath>

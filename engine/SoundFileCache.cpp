@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: ISC
 #include "engine/SoundFileCache.h"
 
 TampuraSoundFile* SoundFileCache::find(const std::string& name) const {

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: ISC
 # The tampura engine, its pluck scheduler and the process-wide random numbers.
 target_sources(drones_engine PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/ProcessRandom.cpp

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: ISC
 // dronehost's .aupreset loading on arbitrary bytes, through the code dronehost runs: `render
 // --state` (the state file restored into the chosen component, then a short drone, every sample
 // of which must be a finite number), and `state --state` (the state saved again), whose file,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: ISC
 // dronehost's effect input on arbitrary bytes, through the code dronehost runs. The reader opens
 // the bytes as a sound file and counts the frames they decode, then delivers exactly those, every
 // sample a number within full scale. Then `render -c <effect> -i FILE` runs over it: as long as

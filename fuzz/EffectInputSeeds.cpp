@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: ISC
 #include "fuzz/EffectInputSeeds.h"
 
 #include <sndfile.h>

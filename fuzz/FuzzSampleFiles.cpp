@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: ISC
 #include "fuzz/FuzzSampleFiles.h"
 
 #include <cmath>

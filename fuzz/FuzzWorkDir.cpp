@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: ISC
 #include "fuzz/FuzzWorkDir.h"
 
 #include <unistd.h>

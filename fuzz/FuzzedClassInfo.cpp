@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: ISC
 #include "fuzz/FuzzedClassInfo.h"
 
 #include <bit>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: ISC
 #include "fuzz/InProcessUnit.h"
 
 #include <cmath>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: ISC
 #include "fuzz/LoadedRecordCheck.h"
 
 #include <cmath>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: ISC
 #include "fuzz/Lv2FuzzHost.h"
 
 #include <cstdarg>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: ISC
 // An arbitrary LV2 state restored into each of the four LV2 plug-ins, as a host restores a
 // project or a preset: properties of any key, type, flags and value (texts with and without
 // their terminator, with a NUL inside, about the longest name taken, names of the sample files,

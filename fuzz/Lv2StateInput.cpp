@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: ISC
 #include "fuzz/Lv2StateInput.h"
 
 #include <fuzzer/FuzzedDataProvider.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: ISC
 // The program text parser on arbitrary bytes, applied to a real Miravel engine.
 #include <cstddef>
 #include <cstdint>

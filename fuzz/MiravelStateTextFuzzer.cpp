@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: ISC
 // The sound-file text of the saved state on arbitrary bytes, restored into a real Miravel engine;
 // what the engine then saves must restore to the same sound files.
 #include <cstddef>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: ISC
 // A saved state restored into each of the four components through the class-info property, as a
 // host restores a project: either arbitrary bytes read as an XML property list, or a dictionary
 // built from the bytes (FuzzedClassInfo.h). A state the component takes must then render finite

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: ISC
 // Writes the seed corpus of every fuzz target: the sample files as reader inputs; for each
 // engine its factory program texts, full program texts naming every sample file, and the
 // sound-file state texts the engine itself writes; and for each component the saved states it

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: ISC
 // The second decoder of user sound files (FLAC, Ogg Vorbis, Opus and the WAVE and AIFF encodings
 // the built-in readers refuse) on arbitrary bytes, through its real path: the input is written
 // as a file and decoded as a load decodes it.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: ISC
 // Writes the seed corpus of the sndfile_decoder target: small files of every encoding the second
 // decoder takes, and the header lies it must refuse (a FLAC length beyond its bytes, one left
 // unknown, an Ogg stream whose last granule lies). Run by the build of the target:

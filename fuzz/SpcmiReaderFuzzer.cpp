@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: ISC
 // The SPCMI reader on arbitrary bytes, the way a user's file reaches it: a name ending in
 // ".spcmi" given to the loader.
 #include <cstddef>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: ISC
 // The WAVE reader on arbitrary bytes, through its real path: the process's shared reader opens
 // the input as a file.
 #include <cstddef>

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: ISC
 # The second sound-file decoder on arbitrary bytes, seeded with small files of its encodings.
 add_executable(fuzz_sndfile_seeds ${CMAKE_CURRENT_LIST_DIR}/SndfileSeeds.cpp)
 target_link_libraries(fuzz_sndfile_seeds PRIVATE PkgConfig::SNDFILE drones_warnings)

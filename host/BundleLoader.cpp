@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: ISC
 #include "host/BundleLoader.h"
 
 #include <dlfcn.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: ISC
 #include "host/CommandLineApp.h"
 
 #include "PluginVersion.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: ISC
 // The short usage, the manual page and the bash completion, written from the option tables so
 // that they always list what the parser takes.
 #include <string>

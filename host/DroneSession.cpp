@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: ISC
 #include "host/DroneSession.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: ISC
 // Writes dronehost's manual page or its bash completion, made from the option tables, at build
 // time: dronehost-docs man|bash FILE.
 #include <exception>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: ISC
 #include "host/EditorScreenshot.h"
 
 #include "host/DroneSession.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: ISC
 #include "host/HostedComponent.h"
 
 #include "host/HostFailure.h"

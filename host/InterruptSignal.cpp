@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: ISC
 #include "host/InterruptSignal.h"
 
 #include <fcntl.h>

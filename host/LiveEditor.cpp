@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: ISC
 #include "host/LiveEditor.h"
 
 #include <X11/keysym.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: ISC
 #include "host/WaveHeader.h"
 
 namespace dronehost {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: ISC
 // dronehost: renders, plays, shows and saves the drones of the plug-in bundle from the command
 // line.
 #include <exception>

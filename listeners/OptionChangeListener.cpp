@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: ISC
 #include "listeners/OptionChangeListener.h"
 
 void OptionChangeListener::setReservedOptionA(int32_t) {}

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: ISC
 #pragma once
 
 // Told the frequency factor of a tuning whenever it changes: 2^(pitch / 12) with the pitch in

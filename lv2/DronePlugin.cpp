@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: ISC
 #include "lv2/DronePlugin.h"
 
 #include <lv2/atom/util.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: ISC
 // The bundle's plug-in library: one LV2 descriptor per plug-in kind, each dispatching to a
 // DronePlugin over its engine. lv2_descriptor is the library's only exported symbol.
 #include <lv2/core/lv2.h>

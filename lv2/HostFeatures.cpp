@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: ISC
 #include "lv2/HostFeatures.h"
 
 #include <lv2/atom/atom.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: ISC
 #include "lv2/LV2Logger.h"
 
 #include <cstdarg>

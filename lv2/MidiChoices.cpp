@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: ISC
 #include "lv2/MidiChoices.h"
 
 #include <lv2/midi/midi.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: ISC
 #include "lv2/StateFileCopies.h"
 
 #include <unistd.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: ISC
 // Build step: writes the LV2 bundle's Turtle files.
 // Usage: drones_write_lv2_turtle <bundle folder> <plug-in binary> [<UI binary>]
 // (the binaries relative to the bundle folder).

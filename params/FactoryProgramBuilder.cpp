@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: ISC
 #include "params/FactoryProgramBuilder.h"
 
 std::unique_ptr<VstProgram> makeFactoryProgram(const FactoryProgramEntry& entry,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: ISC
 #include "params/ParameterTable.h"
 
 const ParameterTableRow* ParameterTable::row(int32_t index) const {

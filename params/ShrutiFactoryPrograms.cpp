@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: ISC
 #include "params/ShrutiFactoryPrograms.h"
 
 #include "params/FactoryProgramBuilder.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: ISC
 #include "params/SoundFileStateText.h"
 
 #include <string_view>

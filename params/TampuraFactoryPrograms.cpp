@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: ISC
 #include "params/TampuraFactoryPrograms.h"
 
 #include "params/FactoryProgramBuilder.h"

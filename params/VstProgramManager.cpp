@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: ISC
 #include "params/VstProgramManager.h"
 
 void VstProgramManager::addProgram(std::unique_ptr<VstProgram> program) {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: ISC
 #include "plugin/BundleResourceLocator.h"
 
 #include "plugin/OwnBundle.h"

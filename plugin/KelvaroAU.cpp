@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: ISC
 #include "plugin/KelvaroAU.h"
 
 #include "platform/audiounit/au/ComponentEntryPoint.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: ISC
 #include "plugin/KelvaroAbstractAU.h"
 
 KelvaroAbstractAU::KelvaroAbstractAU(ComponentInstance instance) : AbstractDroneAU(instance) {

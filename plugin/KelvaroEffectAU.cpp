@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: ISC
 #include "plugin/KelvaroEffectAU.h"
 
 #include "platform/audiounit/au/ComponentEntryPoint.h"

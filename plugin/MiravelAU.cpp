@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: ISC
 #include "plugin/MiravelAU.h"
 
 #include "platform/audiounit/au/ComponentEntryPoint.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: ISC
 #include "plugin/MiravelAbstractAU.h"
 
 MiravelAbstractAU::MiravelAbstractAU(ComponentInstance instance) : AbstractDroneAU(instance) {

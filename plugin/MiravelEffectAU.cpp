@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: ISC
 #include "plugin/MiravelEffectAU.h"
 
 #include "platform/audiounit/au/ComponentEntryPoint.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: ISC
 #include "plugin/OwnBundle.h"
 
 #include "platform/corefoundation/cf/Bundle.h"

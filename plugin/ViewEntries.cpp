@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: ISC
 #include "plugin/ViewEntries.h"
 
 #include "views/KelvaroAUView.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: ISC
 // Build step: writes the bundle's information file, with the bundle identifier and the catalogue
 // of its components, as the host's component catalogue reads it.
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: ISC
 #include "resources/BodyFilter.h"
 
 #include <cmath>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: ISC
 #pragma once
 
 // One time step of a one-sided contact with the linear power law F = k [h - y]_+ (exponent 1),

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: ISC
 #include "resources/Enclosure.h"
 
 #include <cmath>

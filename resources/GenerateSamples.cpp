@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: ISC
 // Writes the built-in samples into a resource folder as "<name>.spcmi" (with the other zones of a
 // reed set as "<name>~<n>.spcmi"), and a spectrogram of each named one into a picture folder,
 // reporting what it made and how long it took.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: ISC
 #include "resources/PeriodicNoise.h"
 
 #include <cmath>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: ISC
 #pragma once
 
 // The force of a finger or plectrum on the string: it presses the string aside ever harder and

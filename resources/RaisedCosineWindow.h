@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: ISC
 #pragma once
 
 // A force or contact spread over [centre - width/2, centre + width/2] with the raised-cosine

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: ISC
 #include "resources/SampleLevels.h"
 
 #include <algorithm>

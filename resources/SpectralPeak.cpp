@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: ISC
 #include "resources/SpectralPeak.h"
 
 #include <cmath>

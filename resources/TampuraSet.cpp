@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: ISC
 #include "resources/TampuraSet.h"
 
 #include <cmath>

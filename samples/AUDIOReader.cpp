@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: ISC
 #include "samples/AUDIOReader.h"
 
 #include <algorithm>

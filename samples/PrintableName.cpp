@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: ISC
 #include "samples/PrintableName.h"
 
 #include <cstdio>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: ISC
 #include "samples/SPCMIReader.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: ISC
 #include "samples/SampleTakes.h"
 
 #include <charconv>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: ISC
 #include "samples/SharedReaders.h"
 
 #include "samples/AIFFReader_File.h"

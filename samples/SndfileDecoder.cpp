@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: ISC
 #include "samples/SndfileDecoder.h"
 
 #include <sndfile.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: ISC
 #include "samples/TampuraSoundFile.h"
 
 #include "samples/AudioResource.h"

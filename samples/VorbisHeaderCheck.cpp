@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: ISC
 #include "samples/VorbisHeaderCheck.h"
 
 #include <ogg/ogg.h>

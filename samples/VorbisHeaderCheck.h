@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: ISC
 #pragma once
 
 // What the Ogg stream a file begins with holds as its Vorbis headers. The decoding library loses

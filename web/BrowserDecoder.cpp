@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: ISC
 // The page has no decoding library: a user file our readers refuse is decoded by the browser
 // instead (the page hands the worklet its frames as a WAVE file), so this decoder takes nothing.
 #include "samples/SndfileDecoder.h"

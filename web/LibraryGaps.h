@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: ISC
 #pragma once
 // What the C++ library of the WebAssembly tool chain lacks of C++20 and the core uses; this build
 // includes this header before every file.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: ISC
 // The functions the worklet calls, by their C names. Every one but drones_render is a control
 // call: the worklet makes it between two render quanta, when a message from the page arrives.
 #include <emscripten/emscripten.h>

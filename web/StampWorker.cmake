@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: ISC
 # cmake -DWORKER=<sw.js> -DOUTPUT=<its copy> -P StampWorker.cmake <files...>: copies the service
 # worker with its cache named after the MD5 of the page's files, so that any new build replaces
 # the offline copy a browser keeps (a worker whose bytes are unchanged is never installed again).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: ISC
 #include "web/WebDrone.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: ISC
 // The bundle's user-interface library: one X11 UI for the four plug-ins. lv2ui_descriptor is
 // its only exported symbol.
 #include <lv2/ui/ui.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: ISC
 #include "lv2/ui/PaneStack.h"
 
 #include <X11/Xlib.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: ISC
 #include "resources/artwork/Backgrounds.h"
 
 #include "resources/artwork/Canvas.h"

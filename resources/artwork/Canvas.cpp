@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: ISC
 #include "resources/artwork/Canvas.h"
 
 Canvas::Canvas(int width, int height, int scale)

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: ISC
 // Draws the editor's pictures into the bundle's resources, named by resource id
 // (bmp<id>.png), and each again at twice the size for screens of double density
 // (bmp<id>@2x.png). Usage: drones_generate_artwork <resources dir> [<preview dir>]

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: ISC
 #include "resources/artwork/NumberBox.h"
 
 #include "resources/artwork/Canvas.h"

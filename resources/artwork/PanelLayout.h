@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: ISC
 #pragma once
 
 // Where the editor places its controls and texts on the 337 x 267 panel; the backgrounds draw

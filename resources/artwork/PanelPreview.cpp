@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: ISC
 #include "resources/artwork/PanelPreview.h"
 
 #include <cairo.h>

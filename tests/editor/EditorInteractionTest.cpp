@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: ISC
 // The tampura panel driven as a user drives it: clicks and drags through the frame, with the
 // real engine behind the fan-out lists and a recording stand-in for the host view.
 #include <gtest/gtest.h>

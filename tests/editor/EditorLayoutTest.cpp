@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: ISC
 // What the panels show: the layout of both variants, the texts in each language, and the label.
 #include <gtest/gtest.h>
 

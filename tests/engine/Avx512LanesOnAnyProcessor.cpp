@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: ISC
 // The AVX-512 kernels' own lanes (engine/Avx512Lanes.h), compiled over portable versions of the
 // intrinsics they call, so that the cross-check runs their very code on processors without
 // AVX-512. The portable intrinsics come from the SIMD Everywhere headers, except for the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: ISC
 // The engines' numbered parameters, programs and sound-file state text.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: ISC
 // One thread renders blocks without pause while another changes everything a user or a host can
 // change: sound files (the same file on several strings, a missing file, switching back and forth
 // so records unload and reload), programs, parameters by index, switches, levels, pitches,

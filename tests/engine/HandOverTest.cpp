@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: ISC
 // The cells through which the control, loader and render threads hand values over, each driven
 // by two real threads. Run under ThreadSanitizer they show that the hand-overs are free of data
 // races; in every build they check that a reader never sees a torn, stale-before-known or

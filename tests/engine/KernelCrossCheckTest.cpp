@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: ISC
 // Every instruction set's kernels against the portable ones, bit for bit: outputs, positions,
 // loop counts and stops, over steps that keep the positions' rounding interesting.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: ISC
 // Find Sa on singing the test makes: phrases of a synthetic voice (a harmonic tone with
 // vibrato, glides and grace notes, resting on Sa and Pa) at 20 tonics across the octave, under
 // noise and some over the built-in tampura; and no Sa at all from noise or a voice that never

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: ISC
 // A sound-file request through the engine's slots: one decode per load, and the reason of a
 // refusal.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: ISC
 # The tampura engine and its pluck scheduler.
 target_sources(engine_tests PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/TSPTest.cpp

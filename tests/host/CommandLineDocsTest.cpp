@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: ISC
 // The manual page and the bash completion are made from the option tables: every option of
 // every command is in both, and the files the build makes are those texts.
 #include <gtest/gtest.h>

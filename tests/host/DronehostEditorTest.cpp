@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: ISC
 // dronehost's editor subcommands run as a user runs them: screenshots of each family's editor
 // in each language, their failures, and the live editor in a window on a virtual X display.
 #include <cairo.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: ISC
 // dronehost rendering an effect over inputs whose headers mislead: the render ends where the
 // input's data ends, inputs that hold nothing or run at no render rate are refused on one line,
 // and no input sample leaves the render unbounded.

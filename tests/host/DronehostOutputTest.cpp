@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: ISC
 // dronehost's outputs end to end: special targets, interrupted renders, renders too short to hold
 // a frame, and inputs that are not regular files.
 #include <fcntl.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: ISC
 // Live playback as a user starts it: through a JACK server when one runs (a private server on
 // JACK's dummy driver, started and stopped by the test), else through ALSA, to the device that
 // --device or AUDIODEV names. No sound card is needed.

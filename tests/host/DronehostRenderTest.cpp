@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: ISC
 // dronehost driving the built bundle end to end: what it renders, the options that shape it,
 // saved state, and every bad input as one line with no file left behind.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: ISC
 // dronehost reads back as a string's sound file what it writes itself: a FLAC rendered into a
 // FIFO, whose stream length stays unknown.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: ISC
 // The dronehost program as a user runs it: exit codes, one-line messages, no stray files.
 #include <gtest/gtest.h>
 #include <sys/wait.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: ISC
 // The command lines of dronehost's editor subcommands, screenshot and edit.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: ISC
 // Every file dronehost writes for the user goes through OutputFile: what each kind of existing
 // target becomes, and what is refused.
 #include <fcntl.h>

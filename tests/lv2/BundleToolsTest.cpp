@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: ISC
 // The bundle as LV2's own tools see it (lv2ls, lv2info), compared with the engines' tables,
 // initial values and factory programs.
 #include <gtest/gtest.h>

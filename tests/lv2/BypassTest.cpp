@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: ISC
 // The host's bypass through the lv2:enabled port: the drone fades out and in over about 20 ms,
 // and a bypassed effect passes its input as it is.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: ISC
 // The LV2 user interface in a window of its own (run on a virtual X display by
 // with-xvfb.sh): what it tells the plug-in when it opens and when the user chooses a sound
 // file, what it takes from the plug-in's notifications, the strip below the panel as it looks

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: ISC
 // What a musician meets first: a new instance sounds, presets set everything, levels read in
 // decibels, and MIDI moves Sa and selects presets.
 #include <gtest/gtest.h>

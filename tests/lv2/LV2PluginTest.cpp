@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: ISC
 // The bundle's plug-ins driven through lilv the way a host drives them.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: ISC
 #include "tests/lv2/LV2TestHost.h"
 
 #include <algorithm>

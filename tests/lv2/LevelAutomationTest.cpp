@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: ISC
 // Levels a host automates move smoothly: the gain of an automated render against the same
 // render at a steady level, sample by sample.
 #include <gtest/gtest.h>

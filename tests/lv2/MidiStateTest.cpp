@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: ISC
 // What MIDI chooses in an instrument: read on the channel it listens to, program changes within
 // the selected bank, kept in the saved state, restored, and told on the notify port.
 #include <gtest/gtest.h>

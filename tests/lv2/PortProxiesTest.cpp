@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: ISC
 // The LV2 user interface's stand-in for the engine: the editor's calls as port writes and sound
 // files, the getters from the reported port values, and port reports as reflect operations.
 #include <gtest/gtest.h>

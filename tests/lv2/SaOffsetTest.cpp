@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: ISC
 // The Sa offset added to the general tuning values a host hands the ports, whatever floats they
 // are.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: ISC
 // The sound files a saved state restores, from property values of every shape a host or a
 // hand-edited state may give.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: ISC
 // The plug-in's sound files through its worker: the file is decoded once on the worker, the
 // voice takes it only in the answer on the render thread, and the record it replaced goes back
 // to the worker to be freed.

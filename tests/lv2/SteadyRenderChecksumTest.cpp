@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: ISC
 // Renders whose levels and pitches never change keep the exact bits they had before levels and
 // pitches moved smoothly between blocks: checksums of whole renders, recorded before that change.
 #include <gtest/gtest.h>

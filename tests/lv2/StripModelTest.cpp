@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: ISC
 // The strip's model, texts and scales without a window: steps held to the ports' ranges, the Sa
 // MIDI chose, the preset the ports match, note names in both languages, the scale steps.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: ISC
 // The tampura's pluck cycle on the host's beat: the gaps in whole beats, the cycle placed where
 // the host's beat says, and the ports' timing back once the switch or the tempo is gone.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: ISC
 // Test tool: writes the whole screen of an X display to a PNG file and prints how many of its
 // pixels are not black, so a script can tell whether a window showed anything.
 // Usage: drones_x_screenshot OUTPUT.png   (the display from $DISPLAY)

@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: ISC
 # A real DAW: Ardour's headless Lua session on its dummy backend makes a session with a MIDI
 # track playing Kelvaro and an audio track through Miravel Effect, chooses a preset on each,
 # saves, opens the session again and checks that the presets and their sound files came back,

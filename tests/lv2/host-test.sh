@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: ISC
 # Sourced by the tests that run a real LV2 host: what they share.
 
 # require_tools TOOL...: the test is skipped when one of them is not installed.

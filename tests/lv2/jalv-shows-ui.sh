@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: ISC
 # jalv, a real LV2 host, runs the tampura instrument on a dummy JACK server under Xvfb and shows
 # its X11 user interface; the screen is then captured and must show the editor's panel.
 # Usage: jalv-shows-ui.sh BUNDLE SCREENSHOT_TOOL OUTPUT.png

@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: ISC
 # jalv, a real LV2 host, runs a freshly made tampura instrument on a dummy JACK server with no
 # control set and no preset chosen; what it plays is recorded and must be a drone.
 # Usage: jalv-sounds-at-once.sh BUNDLE

@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: ISC
 # lv2apply, which offers a plug-in no features and connects no message port, runs each effect
 # over a sound file: the output keeps the input and adds the drone.
 # Usage: lv2apply-runs-an-effect.sh BUNDLE

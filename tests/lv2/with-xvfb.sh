@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: ISC
 # Runs a command with DISPLAY on a virtual X server of its own, which ends with it; the screen
 # holds a user interface at twice its size whole, as a screenshot of it needs. Without shared
 # memory: cairo's X11 surfaces keep some of their shared-memory records past the display's

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: ISC
 // Sa by note name and A4 reference, and levels in decibels: the conversions front ends share.
 #include <gtest/gtest.h>
 

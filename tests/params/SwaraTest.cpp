@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: ISC
 // Strings named by swara: the ratio tables against their published cents, the names as
 // musicians write them, and the numbers a swara becomes and is read back from.
 #include <gtest/gtest.h>

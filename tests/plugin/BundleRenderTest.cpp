@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: ISC
 // Rendering through the built bundle: the instrument's drone, the effect's input with the drone
 // added, and the host's initialize calls around them.
 

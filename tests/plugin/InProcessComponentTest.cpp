@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: ISC
 // The components opened through their entry points inside this process, where the tests can
 // also reach the family registries and the engines the way the views will: what a host call
 // leaves in the engine, and which instances the registries hold.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: ISC
 // What a freshly opened component tells the host: its parameters, their descriptions and value
 // strings, its factory presets and its view, for each of the four components of the bundle.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: ISC
 // The state a host saves with its project and gives back: the class-info dictionary with the
 // parameter values and, under "vstdata", the sound files of the five strings.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: ISC
 // The LV2 plug-ins' run, once warmed up, allocates nothing, frees nothing, waits on no lock and
 // opens no file, also while the host's control thread moves every control port (now and then
 // far beyond its range) and the user chooses sound files, which arrive as patch:Set messages

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: ISC
 // The counting replacements of RealtimeProbe.h. Allocation goes on through glibc's own entry
 // points (__libc_malloc and its family), everything else through the next definition
 // (dlsym(RTLD_NEXT)), looked up on the first call. The counters are thread-local and plain, so

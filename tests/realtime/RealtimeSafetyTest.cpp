@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: ISC
 // The render thread of every component, once warmed up, allocates nothing, frees nothing, waits
 // on no lock and opens no file, also while the main thread changes parameters, selects factory
 // presets, restores saved states and attaches sound files (WAVE and AIFF files, built-in

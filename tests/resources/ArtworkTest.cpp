@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: ISC
 // The editor's pictures as the build writes them into the bundle's resources: the sizes the
 // layout depends on, two distinct states per button, opaque panels that leave the texts
 // readable, and the same bytes on every run of the generator.

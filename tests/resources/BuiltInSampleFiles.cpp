@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: ISC
 #include "tests/resources/BuiltInSampleFiles.h"
 
 #include <cmath>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: ISC
 #include "tests/resources/DroneFigures.h"
 
 #include <algorithm>

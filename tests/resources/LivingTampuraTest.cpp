@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: ISC
 // The built-in tampura as a musician hears it over a minute or two of factory program 0: whether
 // one pluck of a string differs from the next, whether the body stays where it is whatever the
 // string's pitch, how wide and how steady the drone is, and whether it ever repeats itself.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: ISC
 // A sound file that holds nothing playable (no frames, an impossible rate or channel count) is
 // refused with its reason, whichever decoder reads it; a file of the built-in readers' own kind
 // that contradicts itself stays refused with their reason instead of going to the other decoder.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: ISC
 // Our readers against files written, and decoded, by libsndfile.
 #include <gtest/gtest.h>
 #include <sndfile.h>

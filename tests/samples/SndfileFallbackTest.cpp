@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: ISC
 // Sound files the built-in readers refuse, decoded through libsndfile into the same record.
 #include <gtest/gtest.h>
 #include <sndfile.h>

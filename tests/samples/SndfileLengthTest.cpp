@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: ISC
 // The length a FLAC or Ogg header declares sizes nothing: a load holds what truly decodes, a
 // header that disagrees with the data is refused with the figures, and a stream of unknown
 // length decodes to its end.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: ISC
 // Why a sound file is not loaded: every refusal comes at once, before anything large is
 // allocated, with a reason a person can act on.
 #include <fcntl.h>

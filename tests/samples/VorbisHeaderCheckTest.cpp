@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: ISC
 // Ogg Vorbis files whose headers are cut short or damaged are refused before the decoding
 // library sees them (it loses memory on them: the sanitizer build's leak check fails this test
 // without the check); whole streams and other codecs pass on to it.

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: ISC
 # drones_test_needs: needs that are all found set the variable; a missing one leaves it false
 # with one line naming what is missing, or, with DRONES_REQUIRE_TEST_TOOLS, fails.
 #   cmake -DTEST_TOOLS=<cmake/TestTools.cmake> -P TestNeeds.cmake

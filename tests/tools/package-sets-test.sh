@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: ISC
 # tools/check-package-sets on small trees of its own: a need whose package is missing from the
 # set that runs it, or that no installed package holds, is reported; one a listed package brings
 # in as a dependency is not. The packages named are all in the build or the test set, so they are

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: ISC
 #pragma once
 
 // A test host for the views: components and views opened through the bundle's entry points in

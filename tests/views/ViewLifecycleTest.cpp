@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: ISC
 // A view's life: what its creation builds in the host's window, its timer, what it builds for a
 // component it cannot find, and its end, before or after the component's.
 

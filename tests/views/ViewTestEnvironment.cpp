@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: ISC
 // Before any test: the views find their pictures in the built bundle, and the main loop runs on
 // its manual clock, so that the tests step the views' timers.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: ISC
 // How an editor change travels: through the view's lists to the engine first, then into the
 // component's host parameters, and for the instruments back to the editor.
 

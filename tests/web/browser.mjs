@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: ISC
 // What the page's tests share: a static server of the page's folder on the loopback address,
 // the system's chromium started headless with a fresh profile, and a page that records every
 // console error.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: ISC
 // The engine module under node, without a browser: node module-tests.mjs PAGE_DIR. The
 // WebAssembly build parses program numbers through its own stand-in for the floating-point
 // std::from_chars its C++ library lacks; these cases are what the desktop build reads.

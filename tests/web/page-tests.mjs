@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: ISC
 // The web page in the system's chromium, headless: node page-tests.mjs CHECK PAGE_DIR CHROMIUM
 // DRONEHOST OUTPUT_DIR. Each check is one test of the suite; it prints what it measured and
 // exits 0 when it holds, 1 with the reason when not.

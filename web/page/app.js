@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: ISC
 // The page's control thread: the controls, the state they edit, and the audio graph that the
 // worklet (the render thread) plays. Every change goes to the state (saved at once) and, while
 // the worklet runs, to the engine.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: ISC
 // Control thread (the page's main thread): the compiled engine module, a catalogue of what the
 // engines offer (program names and texts, parameter keys, the editor's texts, Sa tunings) from an
 // instance of its own, and the client of the worklet that renders.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: ISC
 // What the user set, as one plain object: kept in the browser (localStorage) and in the link's
 // fragment, so that a reload restores it and a shared link opens it. Control thread.
 const STORAGE_KEY = 'drones-state';

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: ISC
 // The page's offline copy: the page and its module are kept at install; every built-in sample
 // the page fetches is kept as it comes, so that after one visit the page opens and plays
 // without a network. The build names the cache after the page's files, so a new build is a new

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: ISC
 // The page's texts in English and French. The words the editor shows too (Duration, Semi tone,
 // Cent, Tenth, dB, Main, the file prompts) come from the editor's own tables through the engine
 // module (EDITOR entries: the panel text numbers), so both front ends say the same.

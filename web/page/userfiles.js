@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: ISC
 // The user's own sound files, kept in the browser (IndexedDB) with the bytes the engine took, so
 // that the next visit plays them again; a link cannot carry them. Keyed by drone and slot (-1:
 // one file for all the strings or voices, which replaces theirs). Control thread.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: ISC
 // A decoded sound as a WAVE file of 24-bit samples (one or two channels), for our own reader to
 // take what the browser decoded.
 export function wavOfAudioBuffer(buffer) {

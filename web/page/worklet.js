@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: ISC
 // The render thread of the page: the drones' engines in WebAssembly, inside an AudioWorklet.
 // The page's main thread (the control thread) sends messages through the port; they arrive
 // between two calls of process(), so a control call never overlaps a render. process() renders

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: ISC
 // The selector dispatcher of AUBase: a host's call, as the entry point receives it, to the
 // unit's operation.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: ISC
 // The standard properties of AUBase: which exist where, their sizes, and their get and set.
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: ISC
 #include "platform/audiounit/au/AUElement.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: ISC
 #include "platform/audiounit/au/AUIOElement.h"
 
 #include "platform/audiounit/au/AudioUnitStatus.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: ISC
 #include "platform/audiounit/au/AudioUnitParameterInfo.h"
 
 #include <cstring>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: ISC
 #include "platform/audiounit/au/ComponentCatalogue.h"
 
 #include "platform/corefoundation/cf/Value.h"

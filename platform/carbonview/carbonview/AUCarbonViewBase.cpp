@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: ISC
 #include "platform/carbonview/carbonview/AUCarbonViewBase.h"
 
 #include "platform/audiounit/au/AudioUnitStatus.h"

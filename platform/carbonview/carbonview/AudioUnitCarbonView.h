@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: ISC
 #pragma once
 
 #include "platform/audiounit/au/AudioUnitTypes.h"

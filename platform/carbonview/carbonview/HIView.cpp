@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: ISC
 #include "platform/carbonview/carbonview/HIView.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: ISC
 #include "platform/corefoundation/cf/Array.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: ISC
 #include "platform/corefoundation/cf/Dictionary.h"
 
 #include "platform/corefoundation/cf/Value.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: ISC
 #include "platform/corefoundation/cf/InfoPlist.h"
 
 #include "platform/corefoundation/cf/XMLPropertyList.h"

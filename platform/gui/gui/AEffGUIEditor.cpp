@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: ISC
 #include "platform/gui/gui/AEffGUIEditor.h"
 
 #include "platform/gui/gui/CFrame.h"

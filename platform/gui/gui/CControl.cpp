@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: ISC
 #include "platform/gui/gui/CControl.h"
 
 #include "platform/gui/gui/CControlListener.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: ISC
 #include "platform/gui/gui/CFileSelector.h"
 
 #include <fcntl.h>

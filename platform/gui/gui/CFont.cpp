@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: ISC
 #include "platform/gui/gui/CFont.h"
 
 int32_t standardFontSize(CFont font) {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: ISC
 #include "platform/gui/gui/CKickButton.h"
 
 #include "platform/gui/gui/CBitmap.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: ISC
 #include "platform/gui/gui/CView.h"
 
 #include "platform/gui/gui/CBitmap.h"

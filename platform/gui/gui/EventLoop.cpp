@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: ISC
 #include "platform/gui/gui/EventLoop.h"
 
 #include <poll.h>

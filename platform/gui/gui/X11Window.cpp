@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: ISC
 #include "platform/gui/gui/X11Window.h"
 
 #include <X11/Xlib.h>

@@ -1,3 +1,4 @@
+-- SPDX-License-Identifier: ISC
 -- Run by ardour7-lua: opens the session in $SESSION_DIR again and prints what came back: the
 -- session range, each plug-in's preset and its first string's semitones (parameter 20).
 ARDOUR.config():set_hide_dummy_backend(false)

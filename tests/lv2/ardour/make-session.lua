@@ -1,3 +1,4 @@
+-- SPDX-License-Identifier: ISC
 -- Run by ardour7-lua: makes a session in $SESSION_DIR with a MIDI track playing Kelvaro and an
 -- audio track through Miravel Effect, chooses a preset on each and saves the session.
 ARDOUR.config():set_hide_dummy_backend(false)

@@ -1,3 +1,4 @@
+-- SPDX-License-Identifier: ISC
 -- Run by ardour7-lua: opens the session in $SESSION_DIR and saves it again.
 ARDOUR.config():set_hide_dummy_backend(false)
 assert(AudioEngine:set_backend("None (Dummy)", "", ""), "FAIL: no dummy backend")

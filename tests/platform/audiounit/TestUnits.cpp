@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: ISC
 #include "tests/platform/audiounit/TestUnits.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: ISC
 // A small view component over the base, opened and created through its entry point as a host
 // does, with a loop of the test's own so that its clock is the test's.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: ISC
 #include <dlfcn.h>
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: ISC
 #include <cairo.h>
 #include <gtest/gtest.h>
 #include <unistd.h>

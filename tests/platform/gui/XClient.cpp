@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: ISC
 #include "tests/platform/gui/XClient.h"
 
 #include <X11/Xlib.h>
