@@ -1,8 +1,12 @@
 // SPDX-License-Identifier: ISC
 #include "resources/TampuraSet.h"
 
+#include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstdio>
+#include <thread>
+#include <vector>
 
 #include "resources/Random.h"
 #include "resources/SampleLevels.h"
@@ -90,21 +94,43 @@ TampuraTone::Settings TampuraSet::take(TampuraTone::Settings s, const PluckPulse
 StereoSample TampuraSet::render(const std::vector<TampuraTone::Settings>& zoneStrings,
                                 const PluckPulse& pluck, uint64_t seed, double peakDb,
                                 std::vector<Take>& takes) {
-  StereoSample set;
-  takes.clear();
+  // Every take is a string of its own, seeded by its zone and number: they are rendered on
+  // every core at once, then laid end to end in their order, the same bits either way.
+  struct Job {
+    size_t zone;
+    int take;
+    StereoSample sound;
+  };
+  std::vector<Job> jobs;
   const std::vector<Zone>& z = zones();
   for (size_t zone = 0; zone < z.size() && zone < zoneStrings.size(); ++zone) {
-    for (int t = 0; t < z[zone].takes; ++t) {
-      TampuraTone::Settings s = take(zoneStrings[zone], pluck, seed + 7919u * zone, t);
-      s.seconds = zone == 0 && t == 0 ? kFirstTakeSeconds : kTakeSeconds;
-      StereoSample one = TampuraTone::render(s);
-      balanceChannels(one);
-      normalisePeak(one, peakDb);
-      set.rate = one.rate;
-      takes.push_back({z[zone].cents, set.frames(), one.frames()});
-      set.left.insert(set.left.end(), one.left.begin(), one.left.end());
-      set.right.insert(set.right.end(), one.right.begin(), one.right.end());
+    for (int t = 0; t < z[zone].takes; ++t) jobs.push_back({zone, t, {}});
+  }
+  std::atomic<size_t> next{0};
+  const auto work = [&] {
+    for (size_t i; (i = next++) < jobs.size();) {
+      Job& job = jobs[i];
+      TampuraTone::Settings s =
+          take(zoneStrings[job.zone], pluck, seed + 7919u * job.zone, job.take);
+      s.seconds = job.zone == 0 && job.take == 0 ? kFirstTakeSeconds : kTakeSeconds;
+      job.sound = TampuraTone::render(s);
+      balanceChannels(job.sound);
+      normalisePeak(job.sound, peakDb);
     }
+  };
+  std::vector<std::thread> threads(
+      std::clamp<size_t>(std::thread::hardware_concurrency(), 1, std::max<size_t>(jobs.size(), 1)));
+  for (std::thread& t : threads) t = std::thread(work);
+  for (std::thread& t : threads) t.join();
+
+  StereoSample set;
+  takes.clear();
+  for (const Job& job : jobs) {
+    const StereoSample& one = job.sound;
+    set.rate = one.rate;
+    takes.push_back({z[job.zone].cents, set.frames(), one.frames()});
+    set.left.insert(set.left.end(), one.left.begin(), one.left.end());
+    set.right.insert(set.right.end(), one.right.begin(), one.right.end());
   }
   return set;
 }
