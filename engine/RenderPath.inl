@@ -11,12 +11,18 @@
 
 namespace render_detail {
 
-inline void scale(float* x, float g, uint32_t n) {
-  for (uint32_t i = 0; i < n; ++i) x[i] *= g;
+// A voice's level at frame i of the block: one factor, or a point on its ramp.
+inline float gainAt(float g, uint32_t) { return g; }
+inline float gainAt(const LevelRamp& g, uint32_t i) { return g.gain(i); }
+
+template <class Level>
+void scale(float* x, const Level& g, uint32_t n) {
+  for (uint32_t i = 0; i < n; ++i) x[i] *= gainAt(g, i);
 }
 
-inline void multiplyAdd(float* dst, const float* src, float g, uint32_t n) {
-  for (uint32_t i = 0; i < n; ++i) dst[i] += src[i] * g;
+template <class Level>
+void multiplyAdd(float* dst, const float* src, const Level& g, uint32_t n) {
+  for (uint32_t i = 0; i < n; ++i) dst[i] += src[i] * gainAt(g, i);
 }
 
 inline void add(float* dst, const float* src, uint32_t n) {
@@ -25,14 +31,6 @@ inline void add(float* dst, const float* src, uint32_t n) {
 
 inline void copy(float* dst, const float* src, uint32_t n) {
   if (dst != src) std::memmove(dst, src, n * sizeof(float));
-}
-
-inline void scale(float* x, const LevelRamp& g, uint32_t n) {
-  for (uint32_t i = 0; i < n; ++i) x[i] *= g.gain(i);
-}
-
-inline void multiplyAdd(float* dst, const float* src, const LevelRamp& g, uint32_t n) {
-  for (uint32_t i = 0; i < n; ++i) dst[i] += src[i] * g.gain(i);
 }
 
 // The voice's level, as one factor or along its ramp: the first voice in place (a mono one then
@@ -56,24 +54,14 @@ inline uint32_t minimumRampFrames(float outputRate) {
                                                   : 0u;
 }
 
-// x[i] * g * (g0 + (g1 - g0) i / n), written to dst or added to it: the bellows' level moving
-// through the block (dst may be x).
-inline void scaleGliding(float* dst, const float* x, float g, float g0, float g1, uint32_t n,
-                         bool add) {
-  const float from = g * g0, slope = g * (g1 - g0) / static_cast<float>(n);
-  if (add) {
-    for (uint32_t i = 0; i < n; ++i) dst[i] += x[i] * (from + slope * static_cast<float>(i));
-  } else {
-    for (uint32_t i = 0; i < n; ++i) dst[i] = x[i] * (from + slope * static_cast<float>(i));
-  }
-}
-
-// The same along the voice's own level ramp.
-inline void scaleGliding(float* dst, const float* x, const LevelRamp& g, float g0, float g1,
-                         uint32_t n, bool add) {
+// x[i] * g(i) * (g0 + (g1 - g0) i / n), written to dst or added to it: the bellows' level moving
+// through the block, along the voice's own level (dst may be x).
+template <class Level>
+void scaleGliding(float* dst, const float* x, const Level& g, float g0, float g1, uint32_t n,
+                  bool add) {
   const float slope = (g1 - g0) / static_cast<float>(n);
   for (uint32_t i = 0; i < n; ++i) {
-    const float y = x[i] * g.gain(i) * (g0 + slope * static_cast<float>(i));
+    const float y = x[i] * gainAt(g, i) * (g0 + slope * static_cast<float>(i));
     dst[i] = add ? dst[i] + y : y;
   }
 }
