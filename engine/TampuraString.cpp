@@ -185,14 +185,7 @@ void TampuraString::pluck() {
 void TampuraString::applyPendingRestart(int channels, float* left, float* right,
                                         uint32_t frames) {
   if (channels == 0 || !playback.restart.pending()) return;
-  const float* ramp = playback.fadeRamp.get();
-  const uint32_t n = std::min<uint32_t>(frames, playback.blockSize);
-  if (ramp != nullptr) {
-    for (uint32_t k = 0; k < n; ++k) left[k] *= ramp[k];
-    if (channels == 2) {
-      for (uint32_t k = 0; k < n; ++k) right[k] *= ramp[k];
-    }
-  }
+  fadeBlock(/*in=*/false, channels, left, right, frames);
   if (pending_.take >= 0) {
     // The set may have been replaced since the pluck: only a take it still holds is used.
     const AudioData* s = playback.sample.get();
@@ -222,11 +215,16 @@ TampuraString::SwitchFade TampuraString::takeSwitch(bool ready) {
 
 void TampuraString::applySwitchFade(SwitchFade fade, int channels, float* left, float* right,
                                     uint32_t frames) const {
-  if (fade != SwitchFade::In && fade != SwitchFade::Out) return;
+  if (fade == SwitchFade::In || fade == SwitchFade::Out) {
+    fadeBlock(fade == SwitchFade::In, channels, left, right, frames);
+  }
+}
+
+void TampuraString::fadeBlock(bool in, int channels, float* left, float* right,
+                              uint32_t frames) const {
   const float* ramp = playback.fadeRamp.get();
   if (ramp == nullptr) return;
   const uint32_t n = std::min<uint32_t>(frames, playback.blockSize);
-  const bool in = fade == SwitchFade::In;
   for (int c = 0; c < channels; ++c) {
     float* x = c == 0 ? left : right;
     for (uint32_t k = 0; k < n; ++k) x[k] *= in ? 1.0f - ramp[k] : ramp[k];

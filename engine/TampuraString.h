@@ -123,6 +123,9 @@ protected:
   virtual void recomputeRatio();
 
 private:
+  // Render thread: the block faded out along the fade ramp, or in along its mirror.
+  void fadeBlock(bool in, int channels, float* left, float* right, uint32_t frames) const;
+
   // Render thread: the index of the take the next pluck of `set` plays, and the pluck drawn at
   // once with its level and detune (so the draws keep their order whatever the host's blocks);
   // and playing it: its region, its zone's step with the detune, and the level.
