@@ -13,6 +13,7 @@
 #include "engine/ProcessRandom.h"
 #include "engine/RenderPath.h"
 #include "PluginVersion.h"
+#include "tests/support/SampleChecksum.h"
 #include "tests/support/SoundFixtures.h"
 #include "tests/support/TempDir.h"
 
@@ -38,20 +39,7 @@ std::string writeTone(const fixtures::TempDir& dir) {
   return path;
 }
 
-// FNV-1a over the bits of every output sample.
-struct Checksum {
-  uint64_t value = 1469598103934665603ull;
-  void add(const float* x, uint32_t n) {
-    for (uint32_t i = 0; i < n; ++i) {
-      uint32_t bits;
-      std::memcpy(&bits, &x[i], sizeof bits);
-      for (int b = 0; b < 4; ++b) {
-        value ^= (bits >> (8 * b)) & 0xFFu;
-        value *= 1099511628211ull;
-      }
-    }
-  }
-};
+using Checksum = fixtures::SampleChecksum;
 
 // Three seconds at 48 kHz in blocks of 512. (A retune glides over the block since pitches
 // moved smoothly, so the voices hold their tuning here.)

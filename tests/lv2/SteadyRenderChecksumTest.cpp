@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "tests/lv2/LV2TestHost.h"
+#include "tests/support/SampleChecksum.h"
 #include "tests/support/SoundFixtures.h"
 #include "tests/support/TempDir.h"
 
@@ -18,26 +19,10 @@ namespace {
 
 using lv2test::Instance;
 
-// FNV-1a over the bits of both channels.
-uint64_t checksum(const std::vector<float>& left, const std::vector<float>& right) {
-  uint64_t h = 1469598103934665603ull;
-  for (const std::vector<float>* channel : {&left, &right}) {
-    for (float v : *channel) {
-      uint32_t bits;
-      std::memcpy(&bits, &v, sizeof bits);
-      for (int b = 0; b < 4; ++b) {
-        h ^= (bits >> (8 * b)) & 0xFF;
-        h *= 1099511628211ull;
-      }
-    }
-  }
-  return h;
-}
-
 uint64_t renderChecksum(Instance& instance, uint32_t frames) {
   std::vector<float> left, right;
   instance.render(frames, {256}, left, right);
-  return checksum(left, right);
+  return fixtures::checksumOf(left, right);
 }
 
 // A second of a 330 Hz tone with its octave, 16-bit stereo at 44.1 kHz: played at another rate,

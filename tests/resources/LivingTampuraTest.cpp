@@ -17,6 +17,7 @@
 #include "engine/ProcessRandom.h"
 #include "engine/RenderPath.h"
 #include "plugin/BundleResourceLocator.h"
+#include "tests/support/SampleChecksum.h"
 #include "tests/resources/ToneAnalysis.h"
 
 namespace {
@@ -281,16 +282,7 @@ TEST(LivingTampura, EveryProgramIsBalancedLeftAndRight) {
 // pluck starts at its own level and step.
 TEST(LivingTampura, PlucksAtFullVariationKeepTheirBitsWhileNothingMoves) {
   const Drone d = render(0, 12.0);
-  uint64_t h = 1469598103934665603ull;  // FNV-1a over the bits of both channels
-  for (const std::vector<float>* channel : {&d.left, &d.right}) {
-    for (const float v : *channel) {
-      const auto bits = std::bit_cast<uint32_t>(v);
-      for (int b = 0; b < 4; ++b) {
-        h ^= (bits >> (8 * b)) & 0xFF;
-        h *= 1099511628211ull;
-      }
-    }
-  }
+  const uint64_t h = fixtures::checksumOf(d.left, d.right);
   std::printf("program 0 at seed 1: %lluull\n", static_cast<unsigned long long>(h));
   EXPECT_EQ(h, 4824817169029665404ull);
 }
